@@ -1,0 +1,26 @@
+#include "screen/screen.h"
+
+namespace kesh {
+
+Screen::Screen() { setVideoMode(3); }
+
+void Screen::setVideoMode(int mode) {
+    videoSegment = VIDEO_SEGMENT;
+    videoMode = static_cast<int16_t>(mode);
+    // Modes 4 and up are the adapter's graphics modes; below 4 text.
+    graphics_ = mode >= 4;
+    chars_.fill(' ');
+    attrs_.fill(graphics_ ? 0 : 7);
+    pixels_.fill(0);
+    if (graphics_) palette_ = 1;
+    cursorRow_ = 0;
+    cursorColumn_ = 0;
+    ++changes_;
+}
+
+void Screen::setPalette(int id) {
+    palette_ = (id & 1) ? 1 : 0;
+    ++changes_;
+}
+
+}  // namespace kesh
