@@ -18,6 +18,7 @@ bool HeadlessKeyboard::reachNextKey() {
 }
 
 void HeadlessKeyboard::endOfInput() {
+    screenAtEnd_ = screenText(screen_);
     finish();
     throw InputEnded{};
 }

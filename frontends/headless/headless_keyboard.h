@@ -32,6 +32,8 @@ public:
     // Writes the final dumps (once), if not written yet; false when a file could not be written.
     bool finish();
     const std::string& error() const { return error_; }
+    // The character grid as it stood when the script ran out while the program waited.
+    const std::string& screenAtEnd() const { return screenAtEnd_; }
     // Keys handed to the program so far.
     long keysDelivered() const { return delivered_; }
 
@@ -48,6 +50,7 @@ private:
     long delivered_ = 0;
     bool finished_ = false;
     std::string error_;
+    std::string screenAtEnd_;
 };
 
 }  // namespace kesh
