@@ -18,7 +18,7 @@ bool HeadlessKeyboard::reachNextKey() {
 }
 
 void HeadlessKeyboard::endOfInput() {
-    screenAtEnd_ = screenText(screen_);
+    screenAtEnd_ = screen_;
     finish();
     throw InputEnded{};
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,8 @@ public:
     // Writes the final dumps (once), if not written yet; false when a file could not be written.
     bool finish();
     const std::string& error() const { return error_; }
-    // The character grid as it stood when the script ran out while the program waited.
-    const std::string& screenAtEnd() const { return screenAtEnd_; }
+    // The screen as it stood when the script ran out while the program waited, if it did.
+    const std::optional<Screen>& screenAtEnd() const { return screenAtEnd_; }
     // Keys handed to the program so far.
     long keysDelivered() const { return delivered_; }
 
@@ -50,7 +51,7 @@ private:
     long delivered_ = 0;
     bool finished_ = false;
     std::string error_;
-    std::string screenAtEnd_;
+    std::optional<Screen> screenAtEnd_;
 };
 
 }  // namespace kesh

@@ -50,8 +50,10 @@ struct ProgramRun : Harness {
     // (empty when the program ended before that, with 'q' say).
     std::string run() {
         runProgram(session);
-        return keyboard.screenAtEnd();
+        return keyboard.screenAtEnd() ? screenText(*keyboard.screenAtEnd()) : std::string();
     }
+    // The screen as the script ran out; the final screen when the program ended first.
+    const Screen& endScreen() const { return keyboard.screenAtEnd() ? *keyboard.screenAtEnd() : screen; }
 };
 
 }  // namespace kesh::test

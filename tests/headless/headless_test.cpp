@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "frontends/headless/dump.h"
+#include "frontends/headless/headless_keyboard.h"
+#include "frontends/headless/run_headless.h"
+
+namespace kesh {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<ScriptStep> steps(const std::string& script) {
+    std::string error;
+    return *parseKeyScript(script, false, error);
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct TempDir {
+    TempDir() : path(fs::temp_directory_path() / ("kesh-test-" + std::to_string(::getpid()) + "-" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+    fs::path path;
+};
+
+TEST(HeadlessKeyboard, AKeyArrivesAfterTheProgramHasPolledLongEnough) {
+    Screen screen;
+    HeadlessKeyboard k(screen, steps("ab"), {});
+    long polls = 0;
+    while (!k.keyReady()) ++polls;
+    EXPECT_EQ(polls, HeadlessKeyboard::POLLS_BEFORE_KEY);
+    EXPECT_EQ(k.keyReady(), 255);  // still waiting, not consumed
+    EXPECT_EQ(k.readKey(), 'a');
+    EXPECT_EQ(k.keyReady(), 0);  // the count starts again
+    EXPECT_EQ(k.readKey(), 'b');
+    EXPECT_THROW(k.readKey(), InputEnded);
+}
+
+TEST(HeadlessKeyboard, ATypedAheadKeyIsThereAtOnce) {
+    Screen screen;
+    HeadlessKeyboard k(screen, steps("{ahead}x{text:/nonexistent-dir/t.txt}y"), {});
+    EXPECT_EQ(k.keyReady(), 255);
+    EXPECT_EQ(k.readKey(), 'x');
+    EXPECT_EQ(k.keyReady(), 0);
+    EXPECT_THROW(k.readKey(), InputEnded);  // the dump cannot be written: the run ends
+    EXPECT_FALSE(k.finish());
+    EXPECT_NE(k.error().find("/nonexistent-dir/t.txt"), std::string::npos);
+}
+
+TEST(HeadlessKeyboard, DumpsShowTheScreenWhenTheProgramNextWaits) {
+    TempDir dir;
+    Screen screen;
+    HeadlessKeyboard::Options options;
+    options.finalText = dir / "end.txt";
+    HeadlessKeyboard k(screen, steps("a{text:" + (dir / "mid.txt") + "}b"), options);
+    EXPECT_EQ(k.readKey(), 'a');
+    screen.setCursor(0, 2, 3);
+    screen.putText("drawn after a");
+    EXPECT_EQ(k.readKey(), 'b');
+    screen.setVideoMode(4);
+    screen.putText("graphics");
+    EXPECT_THROW(k.readKey(), InputEnded);
+    EXPECT_EQ(slurp(dir / "mid.txt"), "\n\n   drawn after a" + std::string(23, '\n'));
+    EXPECT_EQ(slurp(dir / "end.txt"), "graphics" + std::string(25, '\n'));
+    ASSERT_TRUE(k.screenAtEnd());
+    EXPECT_EQ(screenText(*k.screenAtEnd()), slurp(dir / "end.txt"));
+}
+
+TEST(TextDump, ShowsTheCodePageAsUnicode) {
+    Screen screen;
+    screen.setCursor(0, 0, 0);
+    for (int c : {1, 0xB0, int{'A'}, int{' '}, 0}) screen.putChar(c, 1);
+    EXPECT_EQ(screenText(screen).substr(0, screenText(screen).find('\n')), "\u263A\u2591A");
+}
+
+int run(std::vector<std::string> args) {
+    args.insert(args.begin(), "kesh");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return runHeadless(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(RunHeadless, RefusesBadOptionsBeforeTheRun) {
+    TempDir dir;
+    const std::vector<std::vector<std::string>> bad = {
+        {"--headless"},
+        {"--headless", "--keys"},
+        {"--headless", "--keys", "q", "--keys-file", "f"},
+        {"--headless", "--keys", "{nope}", "--png", dir / "never.png"},
+        {"--headless", "--keys", "q", "--seed", "-3"},
+        {"--headless", "--keys", "q", "--scale", "0"},
+        {"--headless", "--keys", "q", "--clock", "2026-02-30 10:00:00"},
+        {"--headless", "--keys", "q", "--frobnicate", "1"},
+        {"--headless", "--keys-file", dir / "missing.keys"},
+    };
+    for (const auto& args : bad) EXPECT_EQ(run(args), 2) << args.back();
+    EXPECT_FALSE(fs::exists(dir / "never.png"));
+}
+
+TEST(RunHeadless, EndsCleanlyAtTheEndOfTheScriptWritingTheDumps) {
+    TempDir dir;
+    {
+        std::ofstream keys(dir / "run.keys");
+        keys << "x\n{png:" << (dir / "menu.png") << "}\n";
+    }
+    EXPECT_EQ(run({"--headless", "--keys-file", dir / "run.keys", "--scale", "2", "--png", dir / "end.png", "--text",
+                   dir / "end.txt", "--clock", "2026-12-22 14:00:00", "--seed", "7"}),
+              0);
+    EXPECT_TRUE(fs::exists(dir / "menu.png"));
+    EXPECT_GT(fs::file_size(dir / "end.png"), 100u);
+    EXPECT_TRUE(fs::exists(dir / "end.txt"));
+    EXPECT_EQ(run({"--headless", "--keys", "xq", "--png", dir / "no-such-dir/end.png"}), 1);
+}
+
+}  // namespace
+}  // namespace kesh
