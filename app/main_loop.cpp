@@ -1,4 +1,8 @@
 #include "app/program.h"
+#include "line/line.h"
+#include "line/line_view.h"
+#include "rules/rule_display.h"
+#include "rules/rule_tables.h"
 
 namespace kesh {
 
@@ -20,13 +24,17 @@ bool evolveAndPrompt(Session& s, LoopState& loop) {
         loop.answer = static_cast<int16_t>(s.keyboard.readKey());
     } while (loop.answer == keys::ENTER);
     s.screen.setVideoMode(3);
-    return loop.answer != 'n';
+    if (loop.answer == 'n') return false;
+    showRule(s);
+    showLine(s);
+    return true;
 }
 
 }  // namespace
 
 void runMainLoop(Session& s) {
     LoopState loop;
+    ProgramState& state = s.state;
     for (;;) {
         const auto key = static_cast<signed char>(s.keyboard.readKey());
         switch (key) {
@@ -36,10 +44,28 @@ void runMainLoop(Session& s) {
             case 'q':
                 loop.answer = 'n';
                 return;
+            case 'y':
+                clearNumberFields(s);
+                randomLine(state, s.random, state.pl);
+                showLine(s);
+                break;
+            case 'u':
+                clearNumberFields(s);
+                unitLine(state);
+                showLine(s);
+                break;
+            case '=':
+                replicateWindow(state, 40);
+                showLine(s);
+                break;
+            case '~':
+                replicateWindow(state, 20);
+                showLine(s);
+                break;
             case '-': loop.colourScheme = 0; break;
             case '+': loop.colourScheme = 1; break;
             case '*': loop.colourScheme = 2; break;
-            case 'o': s.state.co = s.keyboard.readNumber(0); break;
+            case 'o': state.co = s.keyboard.readNumber(0); break;
             default: break;
         }
     }

@@ -1,4 +1,8 @@
 #include "app/program.h"
+#include "line/line.h"
+#include "line/line_view.h"
+#include "rules/rule_display.h"
+#include "rules/rule_tables.h"
 
 namespace kesh {
 
@@ -38,6 +42,13 @@ void startUp(Session& s) {
     const int stored = s.random.rand() % 4;
     s.state.chooserRow = static_cast<int16_t>(stored);
     s.state.chooserColumn = 1;
+    showStoredRuleNumber(s, stored + 1);
+    loadStoredRule(s.state, stored);
+    ruleFromBornLive(s.state);
+    randomLine(s.state, s.random, s.state.pl);
+    fillSpaces(s.state.ruleMask.data(), RULE_SIZE);
+    showRule(s);
+    showLine(s);
 }
 
 void runProgram(Session& s) {

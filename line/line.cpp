@@ -1,0 +1,20 @@
+#include "line/line.h"
+
+namespace kesh {
+
+void randomLine(ProgramState& s, Random& random, int density) {
+    for (auto& cell : s.cells) cell = random.rand() % 1000 < density ? 1 : 0;
+}
+
+void unitLine(ProgramState& s) {
+    s.cells.fill(0);
+    s.cells[4096] = 1;
+    s.cells[8192] = 1;
+}
+
+void replicateWindow(ProgramState& s, int period) {
+    for (int k = 1; k < VIEW_CELLS / period; ++k)
+        for (int c = 0; c < period; ++c) s.cells[period * k + c] = s.cells[c];
+}
+
+}  // namespace kesh
