@@ -1,0 +1,20 @@
+#include "measure/entropy.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace kesh {
+
+double pLogP(double p) { return p == 0.0 ? 0.0 : p * std::log(p); }
+
+double entropyNats(std::span<const double> probabilities) {
+    double sum = 0.0;
+    for (double p : probabilities) sum += pLogP(p);
+    return -sum;
+}
+
+double entropyBits(std::span<const double> probabilities) {
+    return entropyNats(probabilities) / std::numbers::ln2;
+}
+
+}  // namespace kesh
