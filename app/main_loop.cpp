@@ -1,7 +1,11 @@
+#include <algorithm>
+
 #include "app/program.h"
 #include "line/line.h"
+#include "line/line_editor.h"
 #include "line/line_view.h"
 #include "rules/rule_display.h"
+#include "rules/rule_editors.h"
 #include "rules/rule_tables.h"
 
 namespace kesh {
@@ -12,6 +16,8 @@ struct LoopState {
     int16_t answer = 'r';
     int16_t colourScheme = 0;
 };
+
+void cursorToHelpRow(Session& s) { s.screen.setCursor(0, 7, 0); }
 
 // 'g': the evolution display, then "y/n/cr". Returns false when the program is to end.
 bool evolveAndPrompt(Session& s, LoopState& loop) {
@@ -30,43 +36,127 @@ bool evolveAndPrompt(Session& s, LoopState& loop) {
     return true;
 }
 
+void storedRule(Session& s, int place) {
+    showStoredRuleNumber(s, place);
+    loadStoredRule(s.state, place - 1);
+    ruleFromBornLive(s.state);
+}
+
+void totalisticRule(Session& s, int n) {
+    totalisticFromNumber(s.state, n);
+    ruleFromTotalistic(s.state);
+}
+
+// Runs the command of a menu key other than 'g' and 'q'; keys without a command do nothing.
+void runCommand(Session& s, LoopState& loop, signed char key) {
+    ProgramState& state = s.state;
+    Keyboard& keyboard = s.keyboard;
+    switch (key) {
+        // The rule.
+        case 'r':
+            clearNumberFields(s);
+            editRule(s);
+            cursorToHelpRow(s);
+            showRule(s);
+            break;
+        case 'S':
+            clearNumberFields(s);
+            showBornLive(s);
+            editBornLive(s);
+            ruleFromBornLive(state);
+            cursorToHelpRow(s);
+            showRule(s);
+            break;
+        case 'T':
+            clearNumberFields(s);
+            showTotalistic(s);
+            editTotalistic(s);
+            ruleFromTotalistic(state);
+            cursorToHelpRow(s);
+            showRule(s);
+            break;
+        case '#':
+            // Only the first four places hold stored rules.
+            storedRule(s, std::clamp(chooseStoredRule(s), 1, 4));
+            showRule(s);
+            showLine(s);
+            break;
+        case '@':
+            totalisticRule(s, keyboard.readNumber(0));
+            showRule(s);
+            cursorToHelpRow(s);
+            break;
+        case 'w': {
+            // All sixteen bits, taken without sign, number the rule and the field alike.
+            const auto n = static_cast<uint16_t>(keyboard.readNumber(0));
+            showEnteredNumber(s, n);
+            ruleFromNumber(state, n);
+            showRule(s);
+            break;
+        }
+        case 'x':
+            clearNumberFields(s);
+            randomFreeEntries(state, s.random);
+            showRule(s);
+            break;
+        case 'X':
+            clearNumberFields(s);
+            randomDigits(s.random, state.ruleText.data(), state.pr, RULE_SIZE);
+            showRule(s);
+            break;
+        case 'Y':
+            symmetrizeRule(state);
+            showRule(s);
+            break;
+
+        // The line.
+        case 'y':
+            clearNumberFields(s);
+            randomLine(state, s.random, state.pl);
+            showLine(s);
+            break;
+        case 'u':
+            clearNumberFields(s);
+            unitLine(state);
+            showLine(s);
+            break;
+        case '=':
+            replicateWindow(state, 40);
+            showLine(s);
+            break;
+        case '~':
+            replicateWindow(state, 20);
+            showLine(s);
+            break;
+        case 'l':
+            clearNumberFields(s);
+            editLine(s, VIEW_ROWS, VIEW_COLUMNS);
+            cursorToHelpRow(s);
+            showLine(s);
+            break;
+
+        // The evolution.
+        case '-': loop.colourScheme = 0; break;
+        case '+': loop.colourScheme = 1; break;
+        case '*': loop.colourScheme = 2; break;
+        case 'o': state.co = keyboard.readNumber(0); break;
+        default: break;
+    }
+}
+
 }  // namespace
 
 void runMainLoop(Session& s) {
     LoopState loop;
-    ProgramState& state = s.state;
     for (;;) {
         const auto key = static_cast<signed char>(s.keyboard.readKey());
-        switch (key) {
-            case 'g':
-                if (!evolveAndPrompt(s, loop)) return;
-                break;
-            case 'q':
-                loop.answer = 'n';
-                return;
-            case 'y':
-                clearNumberFields(s);
-                randomLine(state, s.random, state.pl);
-                showLine(s);
-                break;
-            case 'u':
-                clearNumberFields(s);
-                unitLine(state);
-                showLine(s);
-                break;
-            case '=':
-                replicateWindow(state, 40);
-                showLine(s);
-                break;
-            case '~':
-                replicateWindow(state, 20);
-                showLine(s);
-                break;
-            case '-': loop.colourScheme = 0; break;
-            case '+': loop.colourScheme = 1; break;
-            case '*': loop.colourScheme = 2; break;
-            case 'o': state.co = s.keyboard.readNumber(0); break;
-            default: break;
+        if (key == 'g') {
+            if (!evolveAndPrompt(s, loop)) return;
+        } else if (key == 'q') {
+            loop.answer = 'n';
+            return;
+        } else {
+            runCommand(s, loop, key);
         }
     }
 }

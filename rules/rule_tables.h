@@ -31,6 +31,9 @@ int isTotalisticForm(const ProgramState& state);
 // count characters '0'/'1', one draw each: '1' when the draw mod 1000 is below density.
 void randomDigits(Random& random, char* buffer, int density, int count);
 void fillSpaces(char* buffer, int count);
+// count characters '0'/'1' eight to a draw: digit j is bit j mod 8 of the draw made at digit
+// 8 (j div 8), lowest bit first. The short-form editors' random rows.
+void randomBitDigits(Random& random, char* buffer, int count);
 
 // `ruleText` from the bits of n taken as unsigned 16-bit: entry i gets bit i, entries 16...511 '0'.
 void ruleFromNumber(ProgramState& state, int n);

@@ -10,6 +10,14 @@ void fillSpaces(char* buffer, int count) {
     for (int k = 0; k < count; ++k) buffer[k] = ' ';
 }
 
+void randomBitDigits(Random& random, char* buffer, int count) {
+    int draw = 0;
+    for (int j = 0; j < count; ++j) {
+        if (j % 8 == 0) draw = random.rand();
+        buffer[j] = static_cast<char>('0' + ((draw >> (j % 8)) & 1));
+    }
+}
+
 void ruleFromNumber(ProgramState& s, int n) {
     unsigned v = static_cast<uint16_t>(n);
     for (int i = 0; i < RULE_SIZE; ++i) {
