@@ -1,0 +1,22 @@
+#pragma once
+// The probability workbench: a command loop in graphics mode over a status row, an evolution
+// strip (window e), a text area (window m) and three plot boxes (windows a, b, c).
+#include "app/session.h"
+
+namespace kesh {
+
+// The workbench's menu, from the main loop's 't'; returns on carriage return, in text mode 3.
+void runWorkbench(Session& session);
+
+// Rows 3 ... 11 cleared, then the help lines there.
+void showWorkbenchHelp(Session& session);
+// Rows 3 ... 11 cleared, then the date line and the parameters there.
+void showParameterSheet(Session& session);
+// Clears window 'a', 'b', 'c', 'e', 'm' or 'x' to colour 0; any other key clears nothing.
+void clearWorkbenchWindow(Session& session, int key);
+// A number typed in thousandths (readNumber from 0) as a real value.
+double readMils(Session& session);
+// The clock's local time at the cursor: " Tue Dec 22 14:00:00 2026" and a new line.
+void printDateLine(Session& session);
+
+}  // namespace kesh
