@@ -7,6 +7,7 @@
 #include "rules/rule_display.h"
 #include "rules/rule_editors.h"
 #include "rules/rule_tables.h"
+#include "workbench/workbench.h"
 
 namespace kesh {
 
@@ -140,6 +141,13 @@ void runCommand(Session& s, LoopState& loop, signed char key) {
         case '+': loop.colourScheme = 1; break;
         case '*': loop.colourScheme = 2; break;
         case 'o': state.co = keyboard.readNumber(0); break;
+
+        // The submenus; each returns in text mode 3.
+        case 't':
+            runWorkbench(s);
+            showRule(s);
+            showLine(s);
+            break;
         default: break;
     }
 }
