@@ -42,8 +42,12 @@ struct Editor {
         }
     }
 
-    // The entry the cell under the cursor follows, or NO_NEIGHBOURHOOD (also on row 0).
-    int entryUnderCursor() { return y == 0 ? NO_NEIGHBOURHOOD : taughtEntry(s.state, columns, y, x); }
+    // The neighbourhood of the cell under the cursor; row 0 has none.
+    int neighbourhoodUnderCursor() const {
+        return y == 0 ? NO_NEIGHBOURHOOD : windowNeighbourhood(s.state, columns, y, x);
+    }
+    // The entry the cell under the cursor can teach: none when the cell itself is unknown.
+    int entryUnderCursor() const { return y == 0 ? NO_NEIGHBOURHOOD : taughtEntry(s.state, columns, y, x); }
 
     // '?' and '/': on the last row the ring first moves up a row, so there is room below.
     void nextRow(bool fixedOnly) {
@@ -103,9 +107,12 @@ struct Editor {
                 down();
                 break;
             case '.':
-                // The whole rule decides the cell; an unknown neighbourhood leaves it unknown.
+                // An unknown neighbourhood has no entry: the cell becomes unknown, as with '/'.
                 if (y == 0) break;
-                nextRowCell();
+                if (const int index = neighbourhoodUnderCursor(); index != NO_NEIGHBOURHOOD)
+                    cell(y, x) = static_cast<uint8_t>(state.ruleText[index] - '0');
+                else
+                    cell(y, x) = UNKNOWN_CELL;
                 break;
             case '=':
                 if (const int entry = entryUnderCursor(); entry != NO_NEIGHBOURHOOD)
@@ -113,8 +120,7 @@ struct Editor {
                 return -1;
             case '+':
             case '-':
-                if (const int index = y == 0 ? NO_NEIGHBOURHOOD : windowNeighbourhood(state, columns, y, x);
-                    index != NO_NEIGHBOURHOOD)
+                if (const int index = neighbourhoodUnderCursor(); index != NO_NEIGHBOURHOOD)
                     state.ruleMask[index] = key == '+' ? FIXED_MARK : FREE_MARK;
                 return key == '+' ? -1 : before;
             case '*':
@@ -132,11 +138,6 @@ struct Editor {
             default: break;
         }
         return before;
-    }
-
-    void nextRowCell() {
-        const int index = windowNeighbourhood(s.state, columns, y, x);
-        cell(y, x) = index == NO_NEIGHBOURHOOD ? UNKNOWN_CELL : static_cast<uint8_t>(s.state.ruleText[index] - '0');
     }
 };
 
