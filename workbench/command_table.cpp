@@ -1,8 +1,16 @@
 #include "workbench/command_table.h"
 
 #include "line/line.h"
+#include "measure/apriori_display.h"
+#include "measure/density_plots.h"
+#include "measure/monte_carlo.h"
+#include "measure/quadratic_map.h"
+#include "measure/sample_evolutions.h"
+#include "measure/window_model_plots.h"
+#include "measure/window_sum_display.h"
 #include "rules/rule_tables.h"
 #include "workbench/parameter_keys.h"
+#include "workbench/plot.h"
 #include "workbench/workbench.h"
 
 namespace kesh {
@@ -50,31 +58,31 @@ void runWorkbenchCommand(Session& s, int key) {
         case 'f': randomDigits(s.random, state.ruleText.data(), state.pr, RULE_SIZE); break;
 
         // A priori estimates, entropy and the quadratic map.
-        case 'a': break;
-        case 'h': break;
-        case '*': break;
-        case '#': break;
+        case 'a': showAprioriEstimates(s, 3); break;
+        case 'h': plotEntropyCurve(s, 219, 0, 100); break;
+        case '*': showBernsteinCoeffs(s); break;
+        case '#': fitQuadraticMap(s); break;
 
         // Monte Carlo measurements and sample evolutions.
-        case 'm': break;
-        case 'M': break;
-        case 'g': break;
-        case 'G': break;
-        case '.': break;
-        case 'S': break;
-        case 's': break;
-        case 'p': break;
-        case 'P': break;
-        case 'e': break;
-        case 'E': break;
+        case 'm': runMonteCarlo(s, 1, 2); break;
+        case 'M': runMonteCarlo(s, 50, 1); break;
+        case 'g': plotDensityPairs(s, 50, 1, 2); break;
+        case 'G': plotDensityPairs(s, 200, 1, 1); break;
+        case '.': plotDensityPairs(s, 1, 1, 2); break;
+        case 'S': plotDensityPairs(s, 50, 2, 2); break;
+        case 's': plotDensityPairs(s, 50, 3, 2); break;
+        case 'p': drawPlotFrame(s.screen, 109, 0, 100, 3); plotDensityTrace(s, 100, 0); break;
+        case 'P': drawPlotFrame(s.screen, 0, 0, 100, 3); plotDensityHistogram(s, 1000, 0); break;
+        case 'e': showEvolutionStrip(s); break;
+        case 'E': showSectionSnapshots(s); break;
 
         // Window sums and their two-parameter model.
-        case 'n': break;
-        case 'N': break;
-        case '&': break;
-        case '$': break;
-        case '%': break;
-        case 'K': break;
+        case 'n': clearWorkbenchWindow(s, 'm'); measureWindowSums(s, 24, RING_SIZE, 25); break;
+        case 'N': clearWorkbenchWindow(s, 'm'); measureWindowSumsAveraged(s, 24, RING_SIZE, 10); break;
+        case '&': plotWindowModelCurve(s, 100, readMils(s)); break;
+        case '$': for (int k = 0; k <= 10; ++k) plotWindowModelCurve(s, 100, k * 0.0999); break;
+        case '%': clearWorkbenchWindow(s, 'm'); compareWindowSums(s, 24); break;
+        case 'K': plotWindowModelFit(s); break;
 
         // Mean-field maps, their iterates and orbits.
         case 'x': break;
