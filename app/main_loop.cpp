@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "app/program.h"
+#include "evolve/evolution_display.h"
+#include "evolve/generation.h"
 #include "line/line.h"
 #include "line/line_editor.h"
 #include "line/line_view.h"
@@ -23,7 +25,7 @@ void cursorToHelpRow(Session& s) { s.screen.setCursor(0, 7, 0); }
 // 'g': the evolution display, then "y/n/cr". Returns false when the program is to end.
 bool evolveAndPrompt(Session& s, LoopState& loop) {
     do {
-        s.screen.setVideoMode(4);
+        showEvolution(s, loop.colourScheme);
         s.screen.setCursor(0, 0, 0);
         s.screen.putText("?");
         s.screen.setCursor(0, 0, 34);
@@ -46,6 +48,33 @@ void storedRule(Session& s, int place) {
 void totalisticRule(Session& s, int n) {
     totalisticFromNumber(s.state, n);
     ruleFromTotalistic(s.state);
+}
+
+// '$' and 'D': each rule of a series on a fresh random line, in colour scheme 0; a key ends
+// one display only.
+void evolveOnARandomLine(Session& s) {
+    randomLine(s.state, s.random, s.state.pl);
+    showEvolution(s, 0);
+}
+
+void totalisticSeries(Session& s, int16_t n) {
+    for (int j = 0; j < 12; ++j) {
+        totalisticRule(s, static_cast<int16_t>(n + j));
+        evolveOnARandomLine(s);
+    }
+}
+
+void storedRuleSeries(Session& s) {
+    for (int place = 1; place <= 4; ++place) {
+        storedRule(s, place);
+        evolveOnARandomLine(s);
+    }
+}
+
+void backToTheMenu(Session& s) {
+    s.screen.setVideoMode(3);
+    showRule(s);
+    showLine(s);
 }
 
 // Runs the command of a menu key other than 'g' and 'q'; keys without a command do nothing.
@@ -86,6 +115,14 @@ void runCommand(Session& s, LoopState& loop, signed char key) {
             totalisticRule(s, keyboard.readNumber(0));
             showRule(s);
             cursorToHelpRow(s);
+            break;
+        case '$':
+            totalisticSeries(s, keyboard.readNumber(0));
+            backToTheMenu(s);
+            break;
+        case 'D':
+            storedRuleSeries(s);
+            backToTheMenu(s);
             break;
         case 'w': {
             // All sixteen bits, taken without sign, number the rule and the field alike.
@@ -137,6 +174,11 @@ void runCommand(Session& s, LoopState& loop, signed char key) {
             break;
 
         // The evolution.
+        case '.':
+            buildRuleTable(state);
+            generationStep(state, RING_SIZE);
+            showLine(s);
+            break;
         case '-': loop.colourScheme = 0; break;
         case '+': loop.colourScheme = 1; break;
         case '*': loop.colourScheme = 2; break;

@@ -76,9 +76,14 @@ TEST(MainLoop, QuitEndsAtOnceInTextMode) {
 TEST(MainLoop, EvolutionPromptAnswers) {
     {  // the prompt waits on the graphics screen
         ProgramRun run("xg");
-        const std::string screen = run.run();
-        EXPECT_TRUE(run.endScreen().graphics());
-        EXPECT_EQ(screen.substr(0, screen.find('\n')), "?" + std::string(33, ' ') + "y/n/cr");
+        run.run();
+        const Screen& screen = run.endScreen();
+        EXPECT_TRUE(screen.graphics());
+        // Over the display's caption, which keeps columns 1 ... 32.
+        EXPECT_EQ(screen.charAt(0, 0), '?');
+        std::string prompt;
+        for (int c = 34; c < 40; ++c) prompt += static_cast<char>(screen.charAt(0, c));
+        EXPECT_EQ(prompt, "y/n/cr");
     }
     {  // carriage return shows the display again; any other key returns to the menu
         ProgramRun run("xg{Enter}{Enter}y");
