@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "app/program.h"
+#include "debruijn/debruijn_menu.h"
 #include "evolve/evolution_display.h"
 #include "evolve/generation.h"
 #include "line/line.h"
@@ -187,6 +188,11 @@ void runCommand(Session& s, LoopState& loop, signed char key) {
         // The submenus; each returns in text mode 3.
         case 't':
             runWorkbench(s);
+            showRule(s);
+            showLine(s);
+            break;
+        case 'd':
+            runDeBruijnMenu(s);
             showRule(s);
             showLine(s);
             break;
