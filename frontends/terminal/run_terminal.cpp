@@ -1,0 +1,39 @@
+#include "frontends/terminal/run_terminal.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/program.h"
+#include "frontends/terminal/terminal_keyboard.h"
+
+namespace kesh {
+
+namespace {
+
+// The adapter's exact colours where the terminal says it has 24-bit colour.
+ColourDepth colourDepth() {
+    const char* colorterm = std::getenv("COLORTERM");
+    if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
+        return ColourDepth::TrueColour;
+    return ColourDepth::Ansi16;
+}
+
+}  // namespace
+
+std::optional<int> runTerminal(uint32_t seed, std::string& error) {
+    const auto device = TerminalDevice::open(error);
+    if (!device) return std::nullopt;
+    Screen screen;
+    TerminalKeyboard keyboard(screen, *device, colourDepth());
+    SystemClock clock;
+    Session session(screen, keyboard, clock, seed);
+    try {
+        keyboard.start();
+    } catch (const InputEnded&) {
+        return 0;
+    }
+    runProgram(session);
+    return 0;
+}
+
+}  // namespace kesh

@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kesh {
+
+// Runs the program in the terminal on standard input and output: its exit status, or nullopt
+// (with the reason in `error`) when they are not a terminal.
+std::optional<int> runTerminal(uint32_t seed, std::string& error);
+
+}  // namespace kesh

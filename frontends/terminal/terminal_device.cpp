@@ -1,0 +1,212 @@
+#include "frontends/terminal/terminal_device.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace kesh {
+
+namespace {
+
+// What the signal handlers need: only async-signal-safe calls touch these.
+struct termios savedTermios;
+volatile sig_atomic_t active = 0;
+volatile sig_atomic_t changed = 1;
+volatile sig_atomic_t hungUp = 0;
+int wakePipe[2] = {-1, -1};
+
+constexpr char ENTER[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";  // alternate screen, no cursor, no wrap
+constexpr char LEAVE[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void writeAll(const char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+void enterRaw() {
+    struct termios raw = savedTermios;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK | INPCK);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+    writeAll(ENTER, sizeof ENTER - 1);
+}
+
+void giveBack() {
+    writeAll(LEAVE, sizeof LEAVE - 1);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTermios);
+}
+
+void wake() {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wakePipe[1], &byte, 1);
+    errno = saved;
+}
+
+void onEndingSignal(int signal) {
+    // Installed with SA_RESETHAND: raising the signal again after giving the terminal back
+    // ends the program the way the signal would have.
+    if (active) giveBack();
+    active = 0;
+    raise(signal);
+}
+
+void onStopHandler();
+
+void onStop(int) {
+    const int saved = errno;
+    if (active) giveBack();
+    std::signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    // The stop happens here (unless the kernel drops it, for a process group with no shell
+    // to continue it); either way the program goes on from here in raw mode.
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    onStopHandler();
+    if (active) enterRaw();
+    changed = 1;
+    wake();
+    errno = saved;
+}
+
+// Continued after a stop (by Ctrl-Z or not): draw everything afresh.
+void onContinue(int) {
+    changed = 1;
+    wake();
+}
+
+// The terminal went away: the input has ended, and the program ends as at its end.
+void onHangUp(int) {
+    hungUp = 1;
+    wake();
+}
+
+void onResize(int) {
+    changed = 1;
+    wake();
+}
+
+void install(int signal, void (*handler)(int), int flags) {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal, &action, nullptr);
+}
+
+void onStopHandler() { install(SIGTSTP, onStop, SA_RESTART); }
+
+}  // namespace
+
+std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        error = "standard input and output are not a terminal";
+        return nullptr;
+    }
+    if (tcgetattr(STDIN_FILENO, &savedTermios) != 0) {
+        error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+        return nullptr;
+    }
+    if (wakePipe[0] < 0) {
+        if (pipe(wakePipe) != 0) {
+            error = std::string("cannot make a pipe: ") + std::strerror(errno);
+            return nullptr;
+        }
+        for (const int fd : wakePipe) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    for (const int signal : ENDING_SIGNALS) install(signal, onEndingSignal, SA_RESETHAND);
+    onStopHandler();
+    install(SIGCONT, onContinue, SA_RESTART);
+    install(SIGWINCH, onResize, SA_RESTART);
+    install(SIGHUP, onHangUp, SA_RESTART);
+    enterRaw();
+    active = 1;
+    changed = 1;
+    return std::unique_ptr<TerminalDevice>(new TerminalDevice());
+}
+
+TerminalDevice::~TerminalDevice() {
+    for (const int signal : {SIGTSTP, SIGCONT, SIGWINCH, SIGHUP}) std::signal(signal, SIG_DFL);
+    if (active) giveBack();
+    active = 0;
+    for (const int signal : ENDING_SIGNALS) std::signal(signal, SIG_DFL);
+}
+
+void TerminalDevice::write(std::string_view bytes) {
+    if (gone_) return;
+    const char* p = bytes.data();
+    size_t size = bytes.size();
+    while (size > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            struct pollfd out = {STDOUT_FILENO, POLLOUT, 0};
+            poll(&out, 1, 100);
+            continue;
+        }
+        if (n <= 0) {
+            gone_ = true;
+            return;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+TerminalDevice::Wake TerminalDevice::wait(int milliseconds, std::string& bytes) {
+    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+    const int ready = poll(fds, 2, changed ? 0 : milliseconds);
+    if (fds[1].revents & POLLIN) {
+        char drain[64];
+        while (::read(wakePipe[0], drain, sizeof drain) > 0) {
+        }
+    }
+    if (hungUp) return Wake::Closed;
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes.append(buffer, static_cast<size_t>(n));
+            return Wake::Input;
+        }
+        if (n == 0 || (errno != EINTR && errno != EAGAIN)) return Wake::Closed;
+    }
+    if (changed) return Wake::Changed;
+    return Wake::Timeout;
+}
+
+bool TerminalDevice::takeChange() {
+    if (!changed) return false;
+    changed = 0;
+    return true;
+}
+
+TerminalSize TerminalDevice::size() const {
+    struct winsize size;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+    return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
+}
+
+}  // namespace kesh

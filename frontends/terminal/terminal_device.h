@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kesh {
+
+struct TerminalSize {
+    int columns = 0, rows = 0;
+    int pixelWidth = 0, pixelHeight = 0;  // 0 when the terminal does not say
+};
+
+// The terminal on standard input and output, in raw mode on the alternate screen with the
+// cursor hidden, for as long as the object lives. It is given back as it was on every way
+// out: the end of the run, Ctrl-C, SIGTERM, SIGQUIT, a crash signal; on Ctrl-Z it is given
+// back while the program is stopped and taken again when it continues. Keys keep Ctrl-C,
+// Ctrl-\ and Ctrl-Z as signals. A hang-up counts as the input closing.
+class TerminalDevice {
+public:
+    // nullptr, with the reason in `error`, when standard input and output are not a terminal.
+    static std::unique_ptr<TerminalDevice> open(std::string& error);
+    ~TerminalDevice();
+    TerminalDevice(const TerminalDevice&) = delete;
+    TerminalDevice& operator=(const TerminalDevice&) = delete;
+
+    // Writes all of it; once the terminal is gone, writes nothing.
+    void write(std::string_view bytes);
+
+    enum class Wake { Input, Timeout, Changed, Closed };
+    // Waits up to `milliseconds` (negative: without end) for input or a change of the
+    // terminal (a resize, or continuing after Ctrl-Z). Input is appended to `bytes`.
+    Wake wait(int milliseconds, std::string& bytes);
+    // True once after each resize or continue since the last call (and at first): the
+    // terminal must be measured and drawn afresh.
+    bool takeChange();
+    TerminalSize size() const;
+
+private:
+    TerminalDevice() = default;
+    bool gone_ = false;
+};
+
+}  // namespace kesh

@@ -1,0 +1,18 @@
+#include "frontends/window/run_window.h"
+
+#include "app/program.h"
+#include "frontends/window/window_keyboard.h"
+
+namespace kesh {
+
+std::optional<int> runWindow(uint32_t seed, std::string& error) {
+    Screen screen;
+    const auto keyboard = WindowKeyboard::open(screen, error);
+    if (!keyboard) return std::nullopt;
+    SystemClock clock;
+    Session session(screen, *keyboard, clock, seed);
+    runProgram(session);
+    return 0;
+}
+
+}  // namespace kesh

@@ -1,0 +1,205 @@
+#include "frontends/window/window_keyboard.h"
+
+#include <ctime>
+#include <filesystem>
+
+#include "frontends/interactive/typed_text.h"
+#include "frontends/window/key_map.h"
+#include "frontends/window/screenshot_name.h"
+#include "frontends/window/viewport.h"
+#include "screen/png.h"
+
+namespace kesh {
+
+namespace {
+
+constexpr const char* TITLE = "KESH";
+constexpr auto PUMP_INTERVAL = std::chrono::milliseconds(1);
+constexpr auto TITLE_TIME = std::chrono::seconds(4);
+
+// The picture at the base size: text doubled down, graphics doubled both ways.
+RgbImage basePicture(const Screen& screen) {
+    return scaleImage(renderScreen(screen), screen.graphics() ? 2 : 1, 2);
+}
+
+}  // namespace
+
+std::unique_ptr<WindowKeyboard> WindowKeyboard::open(const Screen& screen, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    int scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = initialScale(usable.w, usable.h);
+    SDL_Window* window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, BASE_WIDTH * scale,
+                                          BASE_HEIGHT * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // Text mode's 640x200 is the larger picture; graphics uses the top-left 320x200.
+    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                                        Screen::TEXT_COLUMNS * 8, Screen::PIXEL_ROWS)
+                                    : nullptr;
+    if (!texture) {
+        error = SDL_GetError();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, BASE_WIDTH, BASE_HEIGHT);
+    return std::unique_ptr<WindowKeyboard>(new WindowKeyboard(screen, window, renderer, texture));
+}
+
+WindowKeyboard::WindowKeyboard(const Screen& screen, SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
+    : screen_(screen), window_(window), renderer_(renderer), texture_(texture) {
+    SDL_StartTextInput();
+}
+
+WindowKeyboard::~WindowKeyboard() {
+    SDL_StopTextInput();
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+}
+
+void WindowKeyboard::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: closed_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            else exposed_ = true;  // shown, moved, resized: draw the picture again
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F12) {
+                if (!event.key.repeat) saveScreenshot();
+            } else if (const auto key = keyFromKeyPress(event.key.keysym.sym, event.key.keysym.mod)) {
+                keys_.push_back(*key);
+            }
+            break;
+        case SDL_TEXTINPUT:
+            for (const int key : keysFromUtf8(event.text.text)) keys_.push_back(key);
+            break;
+        default: break;
+    }
+}
+
+void WindowKeyboard::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    lastPump_ = std::chrono::steady_clock::now();
+    restoreTitleWhenDue(lastPump_);
+    endIfClosed();
+}
+
+void WindowKeyboard::waitForEvents(int milliseconds) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds)) handle(event);
+    pumpEvents();
+}
+
+void WindowKeyboard::endIfClosed() {
+    if (closed_) throw InputEnded{};
+}
+
+void WindowKeyboard::drawFrame() {
+    if (!textureFilled_ || screen_.changes() != textureChanges_) {
+        const RgbImage image = renderScreen(screen_);
+        const SDL_Rect area{0, 0, image.width, image.height};
+        SDL_UpdateTexture(texture_, &area, image.pixels.data(), image.width * 3);
+        textureChanges_ = screen_.changes();
+        textureFilled_ = true;
+    }
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const PictureRect fit = fitPicture(width, height);
+    const SDL_Rect source{0, 0, screen_.graphics() ? Screen::PIXEL_COLUMNS : Screen::TEXT_COLUMNS * 8,
+                          Screen::PIXEL_ROWS};
+    const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, &source, &target);
+}
+
+void WindowKeyboard::present(SteadyTime now) {
+    drawFrame();
+    SDL_RenderPresent(renderer_);
+    shownChanges_ = textureChanges_;
+    exposed_ = false;
+    pacer_.presented(now);
+}
+
+RgbImage WindowKeyboard::readWindow() {
+    drawFrame();
+    RgbImage image;
+    SDL_GetRendererOutputSize(renderer_, &image.width, &image.height);
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height * 3);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, image.pixels.data(), image.width * 3);
+    SDL_RenderPresent(renderer_);
+    return image;
+}
+
+void WindowKeyboard::saveScreenshot() {
+    const std::time_t seconds = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const std::string name = screenshotName(local, [](const std::string& n) { return std::filesystem::exists(n); });
+    std::string error;
+    const std::string title = writePng(name, basePicture(screen_), error)
+                                  ? std::string(TITLE) + " - saved " + name
+                                  : std::string(TITLE) + " - could not save " + name + ": " + error;
+    SDL_SetWindowTitle(window_, title.c_str());
+    titleRestore_ = std::chrono::steady_clock::now() + TITLE_TIME;
+}
+
+void WindowKeyboard::restoreTitleWhenDue(SteadyTime now) {
+    if (titleRestore_ && now >= *titleRestore_) {
+        SDL_SetWindowTitle(window_, TITLE);
+        titleRestore_.reset();
+    }
+}
+
+int WindowKeyboard::untilTitleRestore(SteadyTime now) const {
+    if (!titleRestore_) return -1;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*titleRestore_ - now).count();
+    return static_cast<int>(left < 0 ? 0 : left + 1);
+}
+
+int WindowKeyboard::keyReady() {
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastPump_ >= PUMP_INTERVAL) pumpEvents();
+    if (!keys_.empty()) {
+        idle_.reset();
+        return 255;
+    }
+    if (pictureStale() && pacer_.due(now)) present(now);
+    if (idle_.idlePoll(now, screen_.changes())) {
+        // The program is waiting in a poll loop: show what it has drawn and sleep a little.
+        if (pictureStale()) present(now);
+        if (waitHook_) waitHook_();
+        waitForEvents(1);
+        now = std::chrono::steady_clock::now();
+    }
+    idle_.answered(now);
+    if (keys_.empty()) return 0;
+    idle_.reset();
+    return 255;
+}
+
+int WindowKeyboard::readKey() {
+    pumpEvents();
+    while (keys_.empty()) {
+        if (pictureStale()) present(std::chrono::steady_clock::now());
+        if (waitHook_) waitHook_();
+        waitForEvents(untilTitleRestore(std::chrono::steady_clock::now()));
+    }
+    idle_.reset();
+    const int key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+}  // namespace kesh

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+
+#include "tests/frontends/pty_run.h"
+
+namespace kesh {
+namespace {
+
+using test::PtyRun;
+
+constexpr const char* BANNER = "KESH in One Dimension";
+
+bool leftAsItWas(const PtyRun& run) {
+    return run.settingsRestored() && run.model.mode(1049) == 0 && run.model.mode(25) == 1 && run.model.mode(7) == 1;
+}
+
+TEST(TerminalEndToEnd, WithoutADisplayKeshRunsInTheTerminalAndLeavesItAsItWas) {
+    PtyRun run(80, 25);
+    ASSERT_TRUE(run.waitForText(BANNER)) << run.model.text();
+    EXPECT_EQ(run.model.row(4), "          ********* KESH in One Dimension *********");
+    EXPECT_EQ(run.model.row(21), "Now, ... press any key to continue.");
+    EXPECT_EQ(run.model.mode(1049), 1);  // on the alternate screen
+    EXPECT_EQ(run.model.mode(25), 0);    // cursor hidden
+    EXPECT_TRUE(run.rawNow());
+    run.type("x");
+    ASSERT_TRUE(run.waitFor([&] { return run.model.text().find(BANNER) == std::string::npos; }));
+    // The evolution display in half blocks, the prompt's text over it as characters.
+    run.type("g");
+    ASSERT_TRUE(run.waitForText("y/n/cr", 120)) << run.model.text();
+    EXPECT_EQ(run.model.row(0).substr(68), "y/n/cr");
+    run.type("n");
+    const int status = run.wait();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(leftAsItWas(run));
+}
+
+TEST(TerminalEndToEnd, QuitWithQLeavesTheTerminalAsItWas) {
+    PtyRun run(100, 30);
+    ASSERT_TRUE(run.waitForText(BANNER));
+    run.type("xq");
+    const int status = run.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(leftAsItWas(run));
+}
+
+TEST(TerminalEndToEnd, SignalsGiveTheTerminalBackAndEndTheProgramAsTheyWould) {
+    const struct {
+        const char* name;
+        const char* keys;  // typed, or nullptr to send `signal`
+        int signal;
+    } cases[] = {
+        {"Ctrl-C", "\x03", SIGINT},
+        {"SIGTERM", nullptr, SIGTERM},
+        {"a crash", nullptr, SIGSEGV},
+    };
+    for (const auto& c : cases) {
+        PtyRun run(80, 25);
+        ASSERT_TRUE(run.waitForText(BANNER)) << c.name;
+        if (c.keys)
+            run.type(c.keys);
+        else
+            run.signal(c.signal);
+        const int status = run.wait();
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.name << ": " << status;
+        EXPECT_EQ(WTERMSIG(status), c.signal) << c.name;
+        EXPECT_TRUE(leftAsItWas(run)) << c.name;
+    }
+}
+
+TEST(TerminalEndToEnd, CtrlZGivesTheTerminalBackUntilTheProgramContinues) {
+    PtyRun run(80, 25);
+    ASSERT_TRUE(run.waitForText(BANNER));
+    run.type("\x1a");
+    ASSERT_TRUE(run.waitFor([&] { return run.stopped(); }));
+    run.waitFor([] { return false; }, 1);  // what it wrote before stopping
+    EXPECT_TRUE(leftAsItWas(run));
+    run.signal(SIGCONT);
+    ASSERT_TRUE(run.waitFor([&] { return run.model.mode(1049) == 1 && run.model.text().find(BANNER) != std::string::npos; }));
+    EXPECT_TRUE(run.rawNow());
+    run.type("xq");
+    const int status = run.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(leftAsItWas(run));
+}
+
+TEST(TerminalEndToEnd, ATerminalTooSmallSaysWhatItNeedsAndWaitsForAResize) {
+    PtyRun run(60, 20);
+    ASSERT_TRUE(run.waitForText("at least 80x25")) << run.model.text();
+    EXPECT_NE(run.model.text().find("60x20"), std::string::npos);
+    EXPECT_EQ(run.model.text().find(BANNER), std::string::npos);
+    run.type("q");  // not taken while nothing can be shown
+    run.resize(80, 25);
+    ASSERT_TRUE(run.waitForText(BANNER)) << run.model.text();
+    run.type("xq");
+    const int status = run.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(TerminalEndToEnd, TheInputClosingEndsTheProgramCleanly) {
+    PtyRun run(80, 25);
+    ASSERT_TRUE(run.waitForText(BANNER));
+    run.closeMaster();
+    const int status = run.wait();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(TerminalEndToEnd, GraphicsGoOutAsSixelsWhenTheTerminalSaysItHasThem) {
+    PtyRun run(80, 25);
+    ASSERT_TRUE(run.waitFor([&] { return run.output.find("\x1b[c") != std::string::npos; }));
+    run.type("\x1b[?62;4;22c");
+    ASSERT_TRUE(run.waitForText(BANNER));
+    run.type("xg");
+    ASSERT_TRUE(run.waitFor([&] { return !run.model.controlStrings().empty(); }, 120));
+    EXPECT_EQ(run.model.controlStrings().back().rfind("0;1;0q\"1;1;320;200", 0), 0u);
+    run.type("n");
+    const int status = run.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(leftAsItWas(run));
+}
+
+// kesh with its output going elsewhere than a terminal, and no display.
+struct PlainRun {
+    int status = -1;
+    std::string errors;
+};
+
+PlainRun runPlain(std::vector<std::string> arguments) {
+    int pipeFds[2];
+    EXPECT_EQ(pipe(pipeFds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(pipeFds[1], 2);
+        close(pipeFds[0]);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        std::vector<char*> argv{const_cast<char*>("kesh")};
+        for (auto& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(test::keshPath(), argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    PlainRun run;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) run.errors.append(buffer, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    waitpid(pid, &run.status, 0);
+    return run;
+}
+
+TEST(FrontEndChoice, WithNoDisplayAndNoTerminalOneLineSaysHowToRun) {
+    const PlainRun run = runPlain({});
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 2);
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    for (const char* option : {"--window", "--terminal", "--headless"})
+        EXPECT_NE(run.errors.find(option), std::string::npos) << run.errors;
+}
+
+TEST(FrontEndChoice, BadOptionsAndAMissingTerminalAreRefused) {
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {{"--terminal"}, 1, "not a terminal"},
+        {{"--frobnicate"}, 2, "unknown option: --frobnicate"},
+        {{"--seed"}, 2, "--seed needs a value"},
+        {{"--seed", "x1"}, 2, "bad --seed: x1"},
+        {{"--window", "--terminal"}, 2, "one of --window and --terminal"},
+    };
+    for (const auto& c : cases) {
+        const PlainRun run = runPlain(c.arguments);
+        ASSERT_TRUE(WIFEXITED(run.status));
+        EXPECT_EQ(WEXITSTATUS(run.status), c.status) << run.errors;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+    }
+}
+
+}  // namespace
+}  // namespace kesh

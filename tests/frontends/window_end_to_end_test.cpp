@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "app/program.h"
+#include "frontends/window/viewport.h"
+#include "frontends/window/window_keyboard.h"
+#include "screen/render.h"
+
+namespace kesh {
+namespace {
+
+namespace fs = std::filesystem;
+
+// No display needed: SDL draws into memory.
+struct OffscreenWindow : ::testing::Test {
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        keyboard = WindowKeyboard::open(screen, error);
+        ASSERT_TRUE(keyboard) << error;
+    }
+    void TearDown() override { keyboard.reset(); }
+
+    void pushText(const char* text) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+        SDL_PushEvent(&event);
+    }
+    void pushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = key;
+        event.key.keysym.mod = mod;
+        SDL_PushEvent(&event);
+    }
+    void pushQuit() {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        SDL_PushEvent(&event);
+    }
+
+    // The window shows `picture` (the screen at the base size) scaled to fit, black around it.
+    void expectWindowShows(const RgbImage& picture) {
+        const RgbImage shown = keyboard->readWindow();
+        const PictureRect fit = fitPicture(shown.width, shown.height);
+        ASSERT_GE(fit.x, 0);
+        ASSERT_GE(fit.y, 0);
+        long wrong = 0;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x) {
+                const uint8_t* got = &shown.pixels[(static_cast<size_t>(y) * shown.width + x) * 3];
+                const bool inside = x >= fit.x && x < fit.x + fit.width && y >= fit.y && y < fit.y + fit.height;
+                uint8_t want[3] = {0, 0, 0};
+                if (inside) {
+                    const int px = (x - fit.x) * BASE_WIDTH / fit.width, py = (y - fit.y) * BASE_HEIGHT / fit.height;
+                    std::memcpy(want, &picture.pixels[(static_cast<size_t>(py) * picture.width + px) * 3], 3);
+                }
+                wrong += std::memcmp(got, want, 3) != 0;
+            }
+        EXPECT_EQ(wrong, 0) << "of " << shown.width << "x" << shown.height;
+    }
+
+    static RgbImage basePicture(const Screen& s) { return scaleImage(renderScreen(s), s.graphics() ? 2 : 1, 2); }
+
+    Screen screen;
+    std::string error;
+    std::unique_ptr<WindowKeyboard> keyboard;
+};
+
+RgbImage readPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    RgbImage out;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+    image.format = PNG_FORMAT_RGB;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.pixels.resize(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr);
+    return out;
+}
+
+TEST_F(OffscreenWindow, TheProgramShowsItsBannerTakesKeysAndSavesAScreenshot) {
+    const fs::path folder = fs::temp_directory_path() / ("kesh-window-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const fs::path home = fs::current_path();
+    fs::current_path(folder);
+
+    Screen banner;
+    showBanner(banner);
+    std::string screenshot;
+    FixedClock clock(*parseClockText("2026-12-22 14:00:00"));
+    Session session(screen, *keyboard, clock, 1);
+    const std::vector<std::function<void()>> steps = {
+        [&] {
+            expectWindowShows(basePicture(banner));
+            pushKey(SDLK_F12);
+        },
+        [&] {
+            // F12 was not a key to the program: still the banner, and a picture of it saved.
+            EXPECT_TRUE(screen.graphics() == false && screen.charAt(4, 20) == 'K');
+            for (const auto& entry : fs::directory_iterator(folder)) screenshot = entry.path().filename().string();
+            EXPECT_NE(keyboard->title().find(screenshot), std::string::npos) << keyboard->title();
+            pushText("x");
+        },
+        [&] { pushText("g"); },
+        [&] {
+            // Graphics mode doubled both ways fills the same area.
+            EXPECT_TRUE(screen.graphics());
+            expectWindowShows(basePicture(screen));
+            pushText("n");
+        },
+    };
+    size_t step = 0;
+    keyboard->setWaitHook([&] {
+        if (step < steps.size()) steps[step++]();
+        else pushQuit();
+    });
+    runProgram(session);
+    EXPECT_EQ(step, steps.size());
+
+    ASSERT_EQ(screenshot.rfind("kesh-", 0), 0u);
+    const RgbImage saved = readPng((folder / screenshot).string());
+    const RgbImage want = basePicture(banner);
+    EXPECT_EQ(saved.width, 640);
+    EXPECT_EQ(saved.height, 400);
+    EXPECT_TRUE(saved.pixels == want.pixels);
+    fs::current_path(home);
+    fs::remove_all(folder);
+}
+
+TEST_F(OffscreenWindow, ClosingTheWindowEndsTheProgram) {
+    FixedClock clock(*parseClockText("2026-12-22 14:00:00"));
+    Session session(screen, *keyboard, clock, 1);
+    int waits = 0;
+    keyboard->setWaitHook([&] {
+        ++waits;
+        pushQuit();
+    });
+    runProgram(session);  // returns: the input ended
+    EXPECT_EQ(waits, 1);
+}
+
+TEST_F(OffscreenWindow, KeyEventsAndTextArriveAsTheProgramsKeys) {
+    pushKey(SDLK_LEFT, KMOD_LCTRL);
+    pushText("\xC3\xA9#");  // é #
+    pushKey(SDLK_LSHIFT, KMOD_LSHIFT);  // no key
+    pushKey(SDLK_F12);                  // a screenshot, no key
+    pushKey(SDLK_RETURN);
+    fs::current_path(fs::temp_directory_path());
+    EXPECT_EQ(keyboard->readKey(), keys::CTRL_LEFT);
+    EXPECT_EQ(keyboard->keyReady(), 255);
+    EXPECT_EQ(keyboard->readKey(), 0x82);
+    EXPECT_EQ(keyboard->readKey(), '#');
+    EXPECT_EQ(keyboard->readKey(), keys::ENTER);
+    EXPECT_EQ(keyboard->keyReady(), 0);
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+        if (entry.path().filename().string().rfind("kesh-20", 0) == 0) fs::remove(entry.path());
+}
+
+}  // namespace
+}  // namespace kesh
