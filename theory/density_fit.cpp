@@ -21,6 +21,7 @@ void addPair(ReturnMapSums& sums, double x, double y) {
 
 void normaliseSums(ReturnMapSums& sums) {
     const double count = sums.S[0];
+    if (count == 0.0) return;  // no pairs: nothing to divide, and no fit will be made
     for (int k = 1; k <= 8; ++k) sums.S[k] /= count;
     for (double& t : sums.T) t /= count;
     sums.S[0] /= count;

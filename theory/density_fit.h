@@ -19,7 +19,7 @@ struct ReturnMapSums {
 };
 
 void addPair(ReturnMapSums& sums, double x, double y);
-// Every sum divided by S[0], S[0] itself last (so it becomes 1).
+// Every sum divided by S[0], S[0] itself last (so it becomes 1); no pairs leave all at 0.
 void normaliseSums(ReturnMapSums& sums);
 // Entry (i, j) = S[i + j], i, j = 0 ... 4.
 Matrix5 momentMatrix(const ReturnMapSums& sums);
@@ -43,11 +43,11 @@ QuadraticFit fitQuadratic(const ReturnMapSums& normalisedSums);
 // y ≈ a[0] + a[1]·x + … + a[4]·x⁴ from invert5 of the moment matrix refined by six
 // Newton–Schulz steps. Nearly singular when invert5 finds a zero pivot, when the refined
 // inverse misses the identity by more than QUARTIC_RESIDUAL_LIMIT in some entry, or when a
-// coefficient is not a finite number. Measured against fits in quadruple precision, up to
-// that limit the expansion about a fixed point keeps its printed three decimals; beyond it
-// the coefficients soon lose every digit. Densities sampled close together (a ring near its
-// steady state) usually land beyond it.
-constexpr double QUARTIC_RESIDUAL_LIMIT = 1e-10;
+// coefficient is not a finite number. Measured against fits in quadruple precision, within
+// that limit the expansion about a fixed point is right to a few units of its third printed
+// decimal; beyond it the coefficients soon lose every digit. Densities sampled close together
+// (a ring near its steady state) usually land beyond it.
+constexpr double QUARTIC_RESIDUAL_LIMIT = 1e-9;
 constexpr int NEWTON_SCHULZ_STEPS = 6;
 struct QuarticFit {
     FitStatus status = FitStatus::TooFewDensities;

@@ -9,6 +9,11 @@
 #include "measure/window_model_plots.h"
 #include "measure/window_sum_display.h"
 #include "rules/rule_tables.h"
+#include "theory/block_bar_chart.h"
+#include "theory/density_return_map.h"
+#include "theory/mean_field_curves.h"
+#include "theory/mean_field_iterates.h"
+#include "theory/pair_flow_graph.h"
 #include "workbench/parameter_keys.h"
 #include "workbench/plot.h"
 #include "workbench/workbench.h"
@@ -85,26 +90,26 @@ void runWorkbenchCommand(Session& s, int key) {
         case 'K': plotWindowModelFit(s); break;
 
         // Mean-field maps, their iterates and orbits.
-        case 'x': break;
-        case 'y': break;
-        case 'c': break;
-        case 'C': break;
-        case 'd': break;
-        case 'D': break;
-        case 'i': break;
-        case 'j': break;
-        case 'k': break;
-        case 'l': break;
+        case 'x': selfConsistentCurve(s, 100); break;
+        case 'y': twoStepCurve(s, 100); break;
+        case 'c': meanFieldOrbit(s, s.keyboard.readNumber(0), 8, 3); break;
+        case 'C': meanFieldSeries(s, s.keyboard.readNumber(0), 0); break;
+        case 'd': meanFieldSeries(s, s.keyboard.readNumber(0), 2500); break;
+        case 'D': meanFieldSeries(s, s.keyboard.readNumber(0), 50000); break;
+        case 'i': iteratedCurve(s, 100, 2, 3); break;
+        case 'j': iteratedCurve(s, 100, 3, 2); break;
+        case 'k': iteratedCurve(s, 100, 4, 3); break;
+        case 'l': iteratedCurve(s, 100, 5, 3); break;
 
         // Return-map fits, the two-block graph and the n-block bar charts.
-        case 'L': break;
-        case 'H': break;
-        case 't': break;
-        case '1': break;
-        case '2': break;
-        case '3': break;
-        case '4': break;
-        case '5': break;
+        case 'L': densityReturnMap(s, 50, 2); break;
+        case 'H': densityReturnMap(s, 3, 2); break;
+        case 't': pairFlowGraph(s, 100); break;
+        case '1': clearWorkbenchWindow(s, 'm'); blockBarChart(s, 1, 24, 300, 48); break;
+        case '2': clearWorkbenchWindow(s, 'm'); blockBarChart(s, 2, 24, 300, 48); break;
+        case '3': clearWorkbenchWindow(s, 'm'); blockBarChart(s, 3, 24, 300, 48); break;
+        case '4': clearWorkbenchWindow(s, 'm'); blockBarChart(s, 4, 24, 300, 48); break;
+        case '5': clearWorkbenchWindow(s, 'm'); blockBarChart(s, 5, 24, 300, 48); break;
 
         default: break;
     }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tests/theory/rules.h"
+#include "tests/theory/fixtures.h"
 #include "theory/block_map.h"
 #include "theory/mean_field.h"
 #include "theory/pair_step.h"

@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "evolve/generation.h"
-#include "tests/theory/rules.h"
+#include "tests/theory/fixtures.h"
 #include "theory/mean_field.h"
 
 namespace kesh {
