@@ -1,0 +1,112 @@
+// The generation step: the hot loop of every display and measurement. The naive and the
+// sliding-index kernels stand beside the program's step as yardsticks; all of them read the
+// bytes of the ring and write the new generation back into it.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "app/session.h"
+#include "evolve/generation.h"
+
+namespace kesh {
+namespace {
+
+ProgramState randomState(int dn, int co) {
+    ProgramState s;
+    setDefaults(s);
+    Random random(12345);
+    for (char& entry : s.ruleText) entry = static_cast<char>('0' + (random.rand() & 1));
+    for (uint8_t& cell : s.cells) cell = static_cast<uint8_t>(random.rand() & 1);
+    buildRuleTable(s);
+    s.dn = static_cast<int16_t>(dn);
+    s.co = static_cast<int16_t>(co);
+    return s;
+}
+
+// Nine byte reads per cell, each position wrapped around the ring.
+void naiveStep(ProgramState& s) {
+    constexpr int n = RING_SIZE;
+    for (int i = 0; i < n; ++i) {
+        int index = 0;
+        for (int d = -4; d <= 4; ++d) {
+            int j = i + d;
+            if (j < 0) j += n;
+            if (j >= n) j -= n;
+            index = 2 * index + s.cells[j];
+        }
+        s.nextCells[i] = s.ruleTable[index];
+    }
+    std::memcpy(s.cells.data(), s.nextCells.data(), n);
+}
+
+// One byte read per cell: the 9-bit index slides one cell to the right each time.
+void slidingStep(ProgramState& s) {
+    constexpr int n = RING_SIZE;
+    const uint8_t* c = s.cells.data();
+    unsigned index = 0;
+    for (int d = -4; d < 4; ++d) index = 2 * index + c[(d + n) % n];
+    for (int i = 0; i < n - 4; ++i) {
+        index = (2 * index + c[i + 4]) & 511;
+        s.nextCells[i] = s.ruleTable[index];
+    }
+    for (int i = n - 4; i < n; ++i) {
+        index = (2 * index + c[i + 4 - n]) & 511;
+        s.nextCells[i] = s.ruleTable[index];
+    }
+    std::memcpy(s.cells.data(), s.nextCells.data(), n);
+}
+
+template <void (*Step)(ProgramState&)>
+void runKernel(benchmark::State& state) {
+    ProgramState s = randomState(1, 1);
+    for (auto _ : state) {
+        Step(s);
+        benchmark::DoNotOptimize(s.cells.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * RING_SIZE);
+}
+
+void projectStep(ProgramState& s) { generationStep(s, RING_SIZE); }
+
+BENCHMARK(runKernel<naiveStep>)->Name("ring/naive");
+BENCHMARK(runKernel<slidingStep>)->Name("ring/sliding_index");
+BENCHMARK(runKernel<projectStep>)->Name("ring/project");
+
+// The project's step in each geometry (dn) and, in one dimension, each write-back scheme (co).
+void geometryStep(benchmark::State& state) {
+    ProgramState s = randomState(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        generationStep(s, RING_SIZE);
+        benchmark::DoNotOptimize(s.cells.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * RING_SIZE);
+}
+BENCHMARK(geometryStep)
+    ->ArgNames({"dn", "co"})
+    ->Args({2, 1})
+    ->Args({3, 1})
+    ->Args({4, 1})
+    ->Args({7, 1})
+    ->Args({1, 0})
+    ->Args({1, 3})
+    ->Args({1, 6});
+
+// A rule edited before every step: the cost of following ruleTable.
+void editedRuleStep(benchmark::State& state) {
+    ProgramState s = randomState(1, 1);
+    int entry = 0;
+    for (auto _ : state) {
+        s.ruleTable[entry] ^= 1;
+        entry = (entry + 1) & 511;
+        generationStep(s, RING_SIZE);
+        benchmark::DoNotOptimize(s.cells.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * RING_SIZE);
+}
+BENCHMARK(editedRuleStep)->Name("ring/project_rule_edited_each_step");
+
+}  // namespace
+}  // namespace kesh

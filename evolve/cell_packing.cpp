@@ -1,0 +1,65 @@
+#include "evolve/cell_packing.h"
+
+#include <bit>
+#include <cstring>
+
+#include "evolve/live_cell.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KESH_X86_PACKING 1
+#endif
+
+namespace kesh {
+
+namespace {
+
+[[maybe_unused]] inline void store32(uint8_t* to, uint32_t bits) {
+    if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap32(bits);
+    std::memcpy(to, &bits, 4);
+}
+
+void packBytes(const uint8_t* cells, int from, int to, uint8_t* packed) {
+    for (int i = from; i < to; i += 8) {
+        unsigned byte = 0;
+        for (int j = 0; j < 8 && i + j < to; ++j) byte |= static_cast<unsigned>(liveBit(cells[i + j])) << j;
+        packed[i / 8] = static_cast<uint8_t>(byte);
+    }
+}
+
+#if KESH_X86_PACKING
+// One compare and one mask extraction per 32 cells; the machine's vector width decides how.
+__attribute__((target("avx2"))) int packAvx2(const uint8_t* cells, int i, int to, uint8_t* packed) {
+    const __m256i one = _mm256_set1_epi8(1);
+    for (; i + 32 <= to; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + i));
+        store32(packed + i / 8, static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, one))));
+    }
+    return i;
+}
+
+int packSse2(const uint8_t* cells, int i, int to, uint8_t* packed) {
+    const __m128i one = _mm_set1_epi8(1);
+    for (; i + 32 <= to; i += 32) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i + 16));
+        const auto lowBits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, one)));
+        const auto highBits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, one)));
+        store32(packed + i / 8, lowBits | highBits << 16);
+    }
+    return i;
+}
+#endif
+
+}  // namespace
+
+void packCells(const uint8_t* cells, int from, int to, uint8_t* packed) {
+    int i = from;
+#if KESH_X86_PACKING
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    i = avx2 ? packAvx2(cells, i, to, packed) : packSse2(cells, i, to, packed);
+#endif
+    packBytes(cells, i, to, packed);
+}
+
+}  // namespace kesh

@@ -1,0 +1,41 @@
+#include "evolve/generation.h"
+
+#include <algorithm>
+
+#include "evolve/lattice_step.h"
+#include "evolve/ring_step.h"
+#include "evolve/step_rule.h"
+#include "evolve/write_back.h"
+
+namespace kesh {
+
+void buildRuleTable(ProgramState& s) {
+    for (int k = 0; k < RULE_SIZE; ++k) s.ruleTable[k] = static_cast<uint8_t>(s.ruleText[k] - '0');
+}
+
+void generationStep(ProgramState& s, int16_t n) {
+    // The ring has RING_SIZE cells; a larger n would read and write past it.
+    const int cellCount = std::min<int>(n, RING_SIZE);
+    if (s.dn == 1) {
+        if (cellCount <= 0) return;
+        const StepRule& rule = stepRuleFor(s.ruleTable);
+        if (s.co == 1) return ringStepInPlace(s.cells.data(), s.nextCells.data(), cellCount, rule);
+        ringNextGeneration(s.cells.data(), s.nextCells.data(), cellCount, rule);
+        writeBack(s.cells.data(), s.nextCells.data(), cellCount, s.co);
+        return;
+    }
+    if (cellCount < RING_SIZE) return;
+    if (latticeNextGeneration(s.dn, s.cells.data(), s.nextCells.data(), stepRuleFor(s.ruleTable)))
+        s.cells = s.nextCells;
+}
+
+// Axis sizes are powers of two, so masking is the wrap-around modulo, for any coordinate.
+int16_t index2d(int x, int y) { return static_cast<int16_t>((x & 127) + 128 * (y & 127)); }
+
+int16_t index3d(int x, int y, int z) { return static_cast<int16_t>((x & 31) + 32 * (y & 31) + 1024 * (z & 15)); }
+
+int16_t index4d(int a, int b, int c, int d) {
+    return static_cast<int16_t>((a & 15) + 16 * (b & 7) + 128 * (c & 15) + 2048 * (d & 7));
+}
+
+}  // namespace kesh

@@ -1,0 +1,210 @@
+#include "evolve/lattice_step.h"
+
+#include "evolve/live_cell.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KESH_X86_DISPATCH 1
+#endif
+
+namespace kesh {
+
+namespace {
+
+// A lattice is stored as rows along its x axis (the contiguous one); a geometry names, for
+// each bit of the index from bit 8 down to bit 0, the shift along x and the row it reads.
+constexpr int HALO = 2;  // cells copied beyond each end of a row: x shifts of up to 2
+
+// 128 x 128, row = y; the eight Moore neighbours and the centre.
+struct Moore2d {
+    static constexpr int WIDTH = 128;
+    static constexpr int DX[9] = {-1, 0, 1, -1, 0, 1, -1, 0, 1};
+    static void rows(int r, int (&row)[9]) {
+        const int up = (r + 1) & 127, down = (r - 1) & 127;
+        const int rows[9] = {up, up, up, r, r, r, down, down, down};
+        for (int b = 0; b < 9; ++b) row[b] = rows[b];
+    }
+};
+
+// 128 x 128, row = y; the cross of radius 2, centre last.
+struct Cross2d {
+    static constexpr int WIDTH = 128;
+    static constexpr int DX[9] = {0, 0, 0, 0, -2, 2, -1, 1, 0};
+    static void rows(int r, int (&row)[9]) {
+        const int rows[9] = {(r - 2) & 127, (r + 2) & 127, (r - 1) & 127, (r + 1) & 127, r, r, r, r, r};
+        for (int b = 0; b < 9; ++b) row[b] = rows[b];
+    }
+};
+
+// 32 x 32 x 16, row = y + 32 z; the eight diagonal neighbours (x+1 first), centre last.
+struct Diagonal3d {
+    static constexpr int WIDTH = 32;
+    static constexpr int DX[9] = {1, 1, 1, 1, -1, -1, -1, -1, 0};
+    static void rows(int r, int (&row)[9]) {
+        const int y = r & 31, z = r >> 5;
+        const int yUp = (y + 1) & 31, yDown = (y - 1) & 31;
+        const int zUp = ((z + 1) & 15) << 5, zDown = ((z - 1) & 15) << 5;
+        const int rows[9] = {yUp + zUp, yUp + zDown, yDown + zUp, yDown + zDown,
+                             yUp + zUp, yUp + zDown, yDown + zUp, yDown + zDown, r};
+        for (int b = 0; b < 9; ++b) row[b] = rows[b];
+    }
+};
+
+// 16 x 8 x 16 x 8 (a, b, c, d), row = b + 8 c + 128 d; a-1, a+1, b-1, ... d+1, centre last.
+struct Axes4d {
+    static constexpr int WIDTH = 16;
+    static constexpr int DX[9] = {-1, 1, 0, 0, 0, 0, 0, 0, 0};
+    static void rows(int r, int (&row)[9]) {
+        const auto along = [r](int mask, int delta) { return (r & ~mask) | ((r + delta) & mask); };
+        const int rows[9] = {r,
+                             r,
+                             along(7, -1),
+                             along(7, 1),
+                             along(15 << 3, -(1 << 3)),
+                             along(15 << 3, 1 << 3),
+                             along(7 << 7, -(1 << 7)),
+                             along(7 << 7, 1 << 7),
+                             r};
+        for (int b = 0; b < 9; ++b) row[b] = rows[b];
+    }
+};
+
+// Every row of the lattice, each with its ends wrapped into the halo, every cell 0 or 1.
+template <int X>
+void padRows(const uint8_t* cells, uint8_t* padded) {
+    constexpr int PADDED = X + 2 * HALO;
+    for (int r = 0; r < RING_SIZE / X; ++r) {
+        const uint8_t* from = cells + r * X;
+        uint8_t* to = padded + r * PADDED;
+        to[0] = liveBit(from[X - 2]);
+        to[1] = liveBit(from[X - 1]);
+        for (int x = 0; x < X; ++x) to[HALO + x] = liveBit(from[x]);
+        to[HALO + X] = liveBit(from[0]);
+        to[HALO + X + 1] = liveBit(from[1]);
+    }
+}
+
+// The nine rows a row of the lattice reads, bit 8 first, each at its shift along x.
+template <class Geometry>
+struct Sources {
+    static constexpr int PADDED = Geometry::WIDTH + 2 * HALO;
+    Sources(const uint8_t* padded, int r) {
+        int row[9];
+        Geometry::rows(r, row);
+        for (int b = 0; b < 9; ++b) at[b] = padded + row[b] * PADDED + HALO + Geometry::DX[b];
+    }
+    const uint8_t* at[9];
+};
+
+// Sixteen cells from the nine sources, each read from x0 on, one table lookup per cell.
+inline void stepSixteen(const uint8_t* const (&source)[9], int x0, uint8_t* out, const StepRule& rule) {
+#if defined(__SSE2__)
+    // Bits 7 ... 0 of the index side by side as bytes; bit 8 joins them as the high byte.
+    __m128i low = _mm_setzero_si128();
+    for (int b = 1; b < 9; ++b) {
+        const __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source[b] + x0));
+        low = _mm_add_epi8(_mm_add_epi8(low, low), cells);
+    }
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source[0] + x0));
+    alignas(16) uint16_t index[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_unpacklo_epi8(low, high));
+    _mm_store_si128(reinterpret_cast<__m128i*>(index + 8), _mm_unpackhi_epi8(low, high));
+    for (int l = 0; l < 16; ++l) out[l] = rule.live[index[l]];
+#else
+    uint8_t low[16] = {};
+    for (int b = 1; b < 9; ++b)
+        for (int l = 0; l < 16; ++l) low[l] = static_cast<uint8_t>(2 * low[l] + source[b][x0 + l]);
+    for (int l = 0; l < 16; ++l) out[l] = rule.live[low[l] | source[0][x0 + l] << 8];
+#endif
+}
+
+template <class Geometry>
+void stepRows(const uint8_t* padded, uint8_t* next, const StepRule& rule) {
+    constexpr int X = Geometry::WIDTH;
+    for (int r = 0; r < RING_SIZE / X; ++r) {
+        const Sources<Geometry> source(padded, r);
+        for (int x0 = 0; x0 < X; x0 += 16) stepSixteen(source.at, x0, next + r * X + x0, rule);
+    }
+}
+
+#if KESH_X86_DISPATCH
+// Thirty-two cells, sixteen from each of two sets of sources, with the rule looked up in
+// registers: the index's top six bits choose one of the 64 bytes of the rule's bit table
+// (four 16-byte shuffles and a two-level blend), its low three bits the bit in that byte.
+// Sixteen cells from each of two places, one in each half of the register.
+__attribute__((target("avx2"))) inline __m256i loadPair(const uint8_t* first, const uint8_t* second) {
+    return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(second), reinterpret_cast<const __m128i*>(first));
+}
+
+// table[index & 15] for every byte of index.
+__attribute__((target("avx2"))) inline __m256i lookupSixteen(const uint8_t* table, __m256i index) {
+    return _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table))),
+                               index);
+}
+
+__attribute__((target("avx2"))) inline void stepThirtyTwo(const uint8_t* const (&first)[9], int firstX,
+                                                           const uint8_t* const (&second)[9], int secondX,
+                                                           uint8_t* out, const StepRule& rule) {
+    __m256i low = _mm256_setzero_si256();
+    for (int b = 1; b < 9; ++b) low = _mm256_add_epi8(_mm256_add_epi8(low, low), loadPair(first[b] + firstX, second[b] + secondX));
+    const __m256i high = loadPair(first[0] + firstX, second[0] + secondX);
+
+    const __m256i byteIndex = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(low, 3), _mm256_set1_epi8(0x1F)),
+                                              _mm256_slli_epi16(high, 5));
+    const uint8_t* bits = rule.liveBits.data();
+    const __m256i bit4 = _mm256_slli_epi16(byteIndex, 3), bit5 = _mm256_slli_epi16(byteIndex, 2);
+    const __m256i byte = _mm256_blendv_epi8(
+        _mm256_blendv_epi8(lookupSixteen(bits, byteIndex), lookupSixteen(bits + 16, byteIndex), bit4),
+        _mm256_blendv_epi8(lookupSixteen(bits + 32, byteIndex), lookupSixteen(bits + 48, byteIndex), bit4), bit5);
+    const __m256i bitMasks = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8,
+                                              16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    const __m256i mask = _mm256_shuffle_epi8(bitMasks, _mm256_and_si256(low, _mm256_set1_epi8(7)));
+    const __m256i state = _mm256_min_epu8(_mm256_and_si256(byte, mask), _mm256_set1_epi8(1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), state);
+}
+
+template <class Geometry>
+__attribute__((target("avx2"))) void stepRowsAvx2(const uint8_t* padded, uint8_t* next, const StepRule& rule) {
+    constexpr int X = Geometry::WIDTH;
+    if constexpr (X >= 32) {
+        for (int r = 0; r < RING_SIZE / X; ++r) {
+            const Sources<Geometry> source(padded, r);
+            for (int x0 = 0; x0 < X; x0 += 32)
+                stepThirtyTwo(source.at, x0, source.at, x0 + 16, next + r * X + x0, rule);
+        }
+    } else {
+        static_assert(X == 16);
+        for (int r = 0; r < RING_SIZE / X; r += 2) {
+            const Sources<Geometry> first(padded, r), second(padded, r + 1);
+            stepThirtyTwo(first.at, 0, second.at, 0, next + r * X, rule);
+        }
+    }
+}
+#endif
+
+template <class Geometry>
+void stepLattice(const uint8_t* cells, uint8_t* next, const StepRule& rule) {
+    constexpr int X = Geometry::WIDTH;
+    static_assert(X % 16 == 0);
+    uint8_t padded[RING_SIZE / X * (X + 2 * HALO)];
+    padRows<X>(cells, padded);
+#if KESH_X86_DISPATCH
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return stepRowsAvx2<Geometry>(padded, next, rule);
+#endif
+    stepRows<Geometry>(padded, next, rule);
+}
+
+}  // namespace
+
+bool latticeNextGeneration(int dn, const uint8_t* cells, uint8_t* next, const StepRule& rule) {
+    switch (dn) {
+        case 2: stepLattice<Moore2d>(cells, next, rule); return true;
+        case 3: stepLattice<Diagonal3d>(cells, next, rule); return true;
+        case 4: stepLattice<Axes4d>(cells, next, rule); return true;
+        case 7: stepLattice<Cross2d>(cells, next, rule); return true;
+        default: return false;
+    }
+}
+
+}  // namespace kesh
