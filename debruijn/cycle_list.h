@@ -1,0 +1,33 @@
+#pragma once
+// The shortest cycles of the subdiagram written out as the cells of the periodic
+// configurations they stand for. Pure: no screen, no keyboard.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "debruijn/progress.h"
+#include "debruijn/subdiagram.h"
+
+namespace kesh::debruijn {
+
+using Cells = std::vector<uint8_t>;  // cell values 0 and 1
+
+// Most search steps a listing takes before it says that its bound was reached.
+constexpr uint64_t CYCLE_LIST_WORK_LIMIT = uint64_t{1} << 28;
+
+struct CycleList {
+    Outcome outcome = Outcome::complete;
+    // Shortest first, each length in lexicographic order; every word has least period its
+    // length and is the least of its rotations (a Lyndon word), so each configuration of the
+    // subdiagram stands here once, in one position.
+    std::vector<Cells> cycles;
+};
+
+// Up to `maxCount` cycles of lengths 1 ... maxLength.
+CycleList shortestCycles(const Subdiagram& diagram, const CycleCore& core, int maxCount, int maxLength,
+                         Progress& progress, uint64_t workLimit = CYCLE_LIST_WORK_LIMIT);
+
+// True when every window of the configuration that repeats `word` lies on a kept link.
+bool isCycleOf(const Subdiagram& diagram, const Cells& word);
+
+}  // namespace kesh::debruijn

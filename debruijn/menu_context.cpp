@@ -1,0 +1,66 @@
+#include <algorithm>
+#include <cstdarg>
+
+#include "debruijn/menu_context.h"
+
+namespace kesh::debruijn {
+
+namespace {
+constexpr int PROGRESS_COLUMN = 50;
+constexpr int PROGRESS_WIDTH = 24;
+}  // namespace
+
+const LocalRule& MenuContext::power() {
+    if (!power_ || powerPeriod_ != period) {
+        power_.reset();  // a power of 3 takes 4 MB; never hold two
+        power_.emplace(rulePower(rule, period));
+        powerPeriod_ = period;
+    }
+    return *power_;
+}
+
+void MenuContext::clearWindow() {
+    session.screen.scrollWindow(WINDOW_TOP, 0, WINDOW_BOTTOM, Screen::TEXT_COLUMNS - 1, 0, WINDOW_ATTRIBUTE);
+}
+
+void MenuContext::line(int row, const char* format, ...) {
+    session.screen.setCursor(0, row, 0);
+    va_list args;
+    va_start(args, format);
+    session.screen.vprintf(format, args);
+    va_end(args);
+}
+
+void MenuContext::drawStatus() {
+    line(STATUS_ROW, " de Bruijn diagram   period p = %d   shift s = %3d", period, shift);
+}
+
+void MenuContext::reportUnfinished(int row, Outcome outcome, const char* bound) {
+    if (outcome == Outcome::stopped) line(row, " stopped by a key");
+    else line(row, " bound reached: %s", bound);
+}
+
+KeyStopProgress::KeyStopProgress(MenuContext& menu) : menu_(menu) {}
+
+KeyStopProgress::~KeyStopProgress() {
+    Screen& screen = menu_.session.screen;
+    screen.setCursor(0, STATUS_ROW, PROGRESS_COLUMN);
+    screen.printf("%*s", PROGRESS_WIDTH, "");
+}
+
+bool KeyStopProgress::proceed(uint64_t done, uint64_t total) {
+    // Some searches cannot tell how far they are: no percentage then.
+    const int percent = total == 0 ? -2 : static_cast<int>(std::min<uint64_t>(99, done * 100 / total));
+    if (percent != shownPercent_) {
+        shownPercent_ = percent;
+        Screen& screen = menu_.session.screen;
+        screen.setCursor(0, STATUS_ROW, PROGRESS_COLUMN);
+        if (percent < 0) screen.printf("working      (key stops)");
+        else screen.printf("working %3d%% (key stops)", percent);
+    }
+    if (!menu_.session.keyboard.keyReady()) return true;
+    menu_.session.keyboard.readKey();
+    return false;
+}
+
+}  // namespace kesh::debruijn

@@ -1,0 +1,109 @@
+#include "debruijn/ring_counts.h"
+
+#include <algorithm>
+
+namespace kesh::debruijn {
+
+namespace {
+
+int moebius(int n) {
+    int mu = 1;
+    for (int p = 2; p * p <= n; ++p) {
+        if (n % p) continue;
+        n /= p;
+        if (n % p == 0) return 0;
+        mu = -mu;
+    }
+    return n > 1 ? -mu : mu;
+}
+
+// The links of a component in its own numbering: succ[2v], succ[2v+1], UINT32_MAX for none.
+std::vector<uint32_t> componentLinks(const Subdiagram& d, const std::vector<uint32_t>& nodes) {
+    std::vector<uint32_t> succ(2 * nodes.size(), UINT32_MAX);
+    for (size_t v = 0; v < nodes.size(); ++v)
+        for (int c = 0; c < 2; ++c) {
+            const uint32_t link = Subdiagram::outLink(nodes[v], c);
+            if (!d.kept(link)) continue;
+            const auto it = std::lower_bound(nodes.begin(), nodes.end(), d.target(link));
+            if (it != nodes.end() && *it == d.target(link)) succ[2 * v + c] = static_cast<uint32_t>(it - nodes.begin());
+        }
+    return succ;
+}
+
+}  // namespace
+
+RingCounts countRings(const Subdiagram& diagram, const CycleCore& core, int maxLength, Progress& progress,
+                      uint64_t workLimit) {
+    RingCounts result;
+    maxLength = std::clamp(maxLength, 0, MAX_RING_LENGTH);
+    result.rings.assign(maxLength + 1, 0);
+    if (core.outcome != Outcome::complete) {
+        result.outcome = core.outcome;
+        return result;
+    }
+    const uint64_t starts = core.cycleNodeCount();
+    uint64_t started = 0;
+    WorkMeter meter(progress, workLimit, 1 << 22);
+    // For each start node, the walks from it to the nodes of its component, one length at a
+    // time, carried only over the nodes they reach; the walks back to the start add to the
+    // trace.
+    for (const auto& nodes : core.components) {
+        const std::vector<uint32_t> succ = componentLinks(diagram, nodes);
+        const size_t m = nodes.size();
+        std::vector<uint64_t> walks(m, 0), next(m, 0);
+        std::vector<uint32_t> reached, nextReached;
+        for (uint32_t start = 0; start < m; ++start) {
+            walks[start] = 1;
+            reached.assign(1, start);
+            for (int length = 1; length <= maxLength; ++length) {
+                for (uint32_t v : reached)
+                    for (int c = 0; c < 2; ++c) {
+                        const uint32_t w = succ[2 * v + c];
+                        if (w == UINT32_MAX) continue;
+                        if (next[w] == 0) nextReached.push_back(w);
+                        next[w] += walks[v];
+                    }
+                result.work += reached.size();
+                if (!meter.add(reached.size())) {
+                    result.outcome = Outcome::stopped;
+                    return result;
+                }
+                for (uint32_t v : reached) walks[v] = 0;
+                walks.swap(next);
+                reached.swap(nextReached);
+                nextReached.clear();
+                result.rings[length] += walks[start];
+            }
+            for (uint32_t v : reached) walks[v] = 0;
+            // The work so far, spread over every start, tells whether the count can finish.
+            const uint64_t projected = result.work / ++started * starts;
+            meter.setTotal(projected);
+            if (projected > workLimit) {
+                result.work = projected;
+                result.outcome = Outcome::boundReached;
+                std::fill(result.rings.begin(), result.rings.end(), 0);
+                return result;
+            }
+        }
+    }
+    return result;
+}
+
+std::vector<uint64_t> primitiveCycles(const std::vector<uint64_t>& rings) {
+    std::vector<uint64_t> cycles(rings.size(), 0);
+    for (size_t n = 1; n < rings.size(); ++n) {
+        // The positive terms stay below 2^64 for n <= MAX_RING_LENGTH: rings[n] <= 2^n and the
+        // others are at most n/2 terms of at most 2^(n/2).
+        uint64_t plus = 0, minus = 0;
+        for (size_t d = 1; d <= n; ++d) {
+            if (n % d) continue;
+            const int mu = moebius(static_cast<int>(n / d));
+            if (mu > 0) plus += rings[d];
+            if (mu < 0) minus += rings[d];
+        }
+        cycles[n] = (plus - minus) / n;
+    }
+    return cycles;
+}
+
+}  // namespace kesh::debruijn

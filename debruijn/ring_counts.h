@@ -1,0 +1,35 @@
+#pragma once
+// How many configurations of each ring length the subdiagram's cycles give: the trace of the
+// L-th power of its matrix, the number of closed walks of length L, one for each ring of L
+// cells (counted with its position on the ring). Pure: no screen, no keyboard.
+#include <cstdint>
+#include <vector>
+
+#include "debruijn/progress.h"
+#include "debruijn/subdiagram.h"
+
+namespace kesh::debruijn {
+
+// Every node has at most two links out, so there are at most 2^L walks of length L between
+// two nodes, and every count up to this length is exact in 64 bits.
+constexpr int MAX_RING_LENGTH = 63;
+// Work (steps of a walk to a node) a count may take. It grows with the square of a
+// component where walks spread over all of it, linearly where they do not.
+constexpr uint64_t RING_COUNT_WORK_LIMIT = uint64_t{1} << 32;
+
+struct RingCounts {
+    Outcome outcome = Outcome::complete;
+    // The work done; when the bound was reached, the work the whole count was seen to need.
+    uint64_t work = 0;
+    std::vector<uint64_t> rings;  // rings[L] for L = 0 ... maxLength; rings[0] = 0
+};
+
+// Needs a core split into components (outcome complete); maxLength <= MAX_RING_LENGTH.
+RingCounts countRings(const Subdiagram& diagram, const CycleCore& core, int maxLength, Progress& progress,
+                      uint64_t workLimit = RING_COUNT_WORK_LIMIT);
+
+// The cycles of least period exactly L, each counted once (not once for each of its L
+// positions), by Moebius inversion of the ring counts: (1/L) sum over d | L of mu(L/d) rings[d].
+std::vector<uint64_t> primitiveCycles(const std::vector<uint64_t>& rings);
+
+}  // namespace kesh::debruijn

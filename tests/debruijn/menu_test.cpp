@@ -1,0 +1,197 @@
+// The de Bruijn submenu driven through the headless keyboard, its screen read back.
+#include <gtest/gtest.h>
+
+#include "debruijn/debruijn_menu.h"
+#include "tests/debruijn/brute_force.h"
+#include "tests/support/harness.h"
+
+namespace kesh::debruijn::test {
+namespace {
+
+using kesh::test::Harness;
+
+void setRule(ProgramState& state, const RuleTable& rule) {
+    for (int i = 0; i < BASE_LINKS; ++i) state.ruleText[i] = rule[i] ? '1' : '0';
+}
+
+// Runs the menu on the harness's script, which must not leave it; returns the screen as it
+// stood when the script ran out.
+std::string screenAfter(Harness& h) {
+    EXPECT_THROW(runDeBruijnMenu(h.session), InputEnded);
+    return h.keyboard.screenAtEnd() ? screenText(*h.keyboard.screenAtEnd()) : std::string();
+}
+
+std::string rowOf(const std::string& text, int r) {
+    size_t start = 0;
+    for (int k = 0; k < r; ++k) start = text.find('\n', start) + 1;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+Word windowOf(const ProgramState& state) { return Word(state.cells.begin(), state.cells.begin() + 320); }
+
+TEST(DeBruijnMenu, OpensOnTheDiagramAndLeavesAClearedTextScreen) {
+    Harness h("{Enter}");
+    setRule(h.state(), storedRuleOne());
+    h.state().cells[5] = 1;
+    const auto before = h.state().cells;
+    runDeBruijnMenu(h.session);
+    EXPECT_FALSE(h.screen.graphics());
+    EXPECT_EQ(h.screen.videoMode, 3);
+    for (int r = 0; r < Screen::ROWS; ++r) EXPECT_EQ(h.row(r), "") << r;
+    EXPECT_EQ(h.state().cells, before);
+
+    Harness opened("");
+    setRule(opened.state(), storedRuleOne());
+    const std::string text = screenAfter(opened);
+    EXPECT_NE(rowOf(text, 0).find("de Bruijn diagram   period p = 1   shift s =   0"), std::string::npos);
+    EXPECT_EQ(rowOf(text, 0).substr(76, 1), "?");
+    EXPECT_NE(rowOf(text, 1).find("p(period)"), std::string::npos);
+    EXPECT_NE(rowOf(text, 2).find("?(help) <cr>(exit)"), std::string::npos);
+    EXPECT_NE(text.find("links labelled 0: "), std::string::npos);
+    EXPECT_NE(text.find("nodes on cycles: 103, in 8 strongly connected components"), std::string::npos);
+    EXPECT_EQ(opened.keyboard.screenAtEnd()->attrAt(1, 0), 3);
+    EXPECT_EQ(opened.keyboard.screenAtEnd()->attrAt(3, 0), 7);
+}
+
+TEST(DeBruijnMenu, PeriodAndShiftAreTypedAndHeldInBounds) {
+    struct Case {
+        const char* script;
+        const char* status;
+    };
+    for (const Case& c : {Case{"p2{Enter}s3{Enter}", "period p = 2   shift s =   3"},
+                          Case{"p2{Enter}-99{Enter}", "period p = 2   shift s =  -8"},
+                          Case{"s4{Enter}{Right}", "period p = 1   shift s =   4"},
+                          Case{"{Left}{Left}", "period p = 1   shift s =  -2"},
+                          Case{"p9{Enter}", "period p = 3   shift s =   0"},
+                          Case{"p{Enter}", "period p = 1   shift s =   0"},
+                          Case{"p3{Enter}s12{Enter}p1{Enter}", "period p = 1   shift s =   4"}}) {
+        Harness h(c.script);
+        setRule(h.state(), zeroRule());
+        EXPECT_NE(rowOf(screenAfter(h), 0).find(c.status), std::string::npos) << c.script;
+    }
+}
+
+TEST(DeBruijnMenu, HelpListsEveryCommand) {
+    Harness h("?");
+    const std::string text = screenAfter(h);
+    for (const char* key : {" pnn ", " snn ", " -nn ", " c ", " l ", " Lnn ", " e ", " i ", " a ", " A ", " ! "})
+        EXPECT_NE(text.find(key), std::string::npos) << key;
+    EXPECT_EQ(rowOf(text, 0).substr(78, 1), "?");  // the echo
+}
+
+TEST(DeBruijnMenu, CountsTheStillLivesOfTheIdentity) {
+    Harness h("c");
+    setRule(h.state(), identityRule());
+    const std::string text = screenAfter(h);
+    EXPECT_NE(rowOf(text, 5).find("  1           2          2"), std::string::npos) << text;
+    // L = 32 stands in the third column's last row: 2^32 rings.
+    EXPECT_NE(rowOf(text, 14).find(" 32  4294967296  134215680"), std::string::npos) << text;
+}
+
+TEST(DeBruijnMenu, ATooLargeCountSaysSo) {
+    Harness h("p2{Enter}c");
+    setRule(h.state(), identityRule());
+    EXPECT_NE(screenAfter(h).find("bound reached: 65536 nodes on bi-infinite paths, too many to count"),
+              std::string::npos);
+}
+
+TEST(DeBruijnMenu, AStillLifeLoadedStandsStill) {
+    Harness h("lL2{Enter}{Enter}");
+    setRule(h.state(), storedRuleOne());
+    runDeBruijnMenu(h.session);
+    Word ring(h.state().cells.begin(), h.state().cells.end());
+    const Word window = windowOf(h.state());
+    EXPECT_EQ(Word(window.begin(), window.begin() + 4), (Word{0, 1, 0, 1}));  // "01", the second still life
+    for (int g = 0; g < 200; ++g) ring = ringStep(storedRuleOne(), ring);
+    EXPECT_EQ(Word(ring.begin(), ring.begin() + 320), window);
+
+    Harness listed("l");
+    setRule(listed.state(), storedRuleOne());
+    const std::string text = screenAfter(listed);
+    EXPECT_NE(rowOf(text, 4).find("  1: 0"), std::string::npos);
+    EXPECT_NE(rowOf(text, 5).find("  2: 01"), std::string::npos);
+    EXPECT_NE(rowOf(text, 6).find("  3: 0001"), std::string::npos);
+    EXPECT_NE(rowOf(text, 24).find("Lnn loads pattern nn"), std::string::npos);
+
+    Harness loaded("L2{Enter}");
+    setRule(loaded.state(), storedRuleOne());
+    const std::string shown = screenAfter(loaded);
+    EXPECT_NE(shown.find(" 2: 01, repeated over the ring"), std::string::npos);
+    EXPECT_EQ(rowOf(shown, 6), ".1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1");
+
+    Harness missing("L99{Enter}");
+    setRule(missing.state(), storedRuleOne());
+    EXPECT_NE(screenAfter(missing).find("no pattern 99: l lists them"), std::string::npos);
+}
+
+TEST(DeBruijnMenu, GardensOfEdenAndOneToOne) {
+    {
+        Harness h("e");
+        setRule(h.state(), zeroRule());
+        const std::string text = screenAfter(h);
+        EXPECT_NE(text.find("the rule is not onto"), std::string::npos);
+        EXPECT_NE(text.find("a shortest block without an ancestor (1 cells):"), std::string::npos);
+        EXPECT_EQ(rowOf(text, 7), " 1");
+    }
+    {
+        Harness h("e");
+        setRule(h.state(), xorRule());
+        EXPECT_NE(screenAfter(h).find("the rule is onto: every block of cells has an ancestor"), std::string::npos);
+    }
+    {
+        Harness h("i");
+        setRule(h.state(), copyRule(3));
+        EXPECT_NE(screenAfter(h).find("the rule is one-to-one (reversible)"), std::string::npos);
+    }
+    {
+        Harness h("i");
+        setRule(h.state(), xorRule());
+        const std::string text = screenAfter(h);
+        EXPECT_NE(text.find("the rule is not one-to-one"), std::string::npos);
+        EXPECT_NE(text.find("for instance these two rings of"), std::string::npos);
+    }
+}
+
+TEST(DeBruijnMenu, AncestorsOfTheLine) {
+    {
+        Harness h("a");
+        setRule(h.state(), zeroRule());
+        const std::string text = screenAfter(h);
+        // 2^320 has 97 digits: the count wraps onto a second row.
+        const std::string digits =
+            "2135987035920910082395021706169552114602704522356652769947041607822219725780640550022962086936576";
+        EXPECT_EQ(rowOf(text, 6), " " + digits.substr(0, 79));
+        EXPECT_EQ(rowOf(text, 7), digits.substr(79));
+    }
+    {
+        Harness h("a");
+        setRule(h.state(), zeroRule());
+        h.state().cells[7] = 1;
+        EXPECT_NE(screenAfter(h).find("none: the line is a garden of Eden on this ring"), std::string::npos);
+    }
+    {  // a step back in time
+        Harness h("A{Enter}");
+        setRule(h.state(), storedRuleOne());
+        Word x(320);
+        Random random(9);
+        for (auto& c : x) c = static_cast<uint8_t>(random.rand() % 2);
+        const Word line = ringStep(storedRuleOne(), x);
+        std::copy(line.begin(), line.end(), h.state().cells.begin());
+        runDeBruijnMenu(h.session);
+        const Word ring(h.state().cells.begin(), h.state().cells.end());
+        const Word next = ringStep(storedRuleOne(), ring);
+        EXPECT_EQ(Word(next.begin(), next.begin() + 320), line);
+    }
+}
+
+TEST(DeBruijnMenu, AKeyStopsALongComputationAndIsConsumed) {
+    Harness h("a{ahead}x");
+    setRule(h.state(), zeroRule());
+    const std::string text = screenAfter(h);
+    EXPECT_NE(text.find("stopped by a key"), std::string::npos);
+    EXPECT_EQ(h.keyboard.keysDelivered(), 2);
+    EXPECT_EQ(rowOf(text, 0).find("working"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kesh::debruijn::test
