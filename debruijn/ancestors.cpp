@@ -31,34 +31,47 @@ AncestorCount countAncestors(const RuleTable& rule, const Cells& ring, Progress&
     // At most 2^j walks of length j join two nodes, and there are at most 2^n ancestors.
     const size_t limbs = n / 64 + 1;
     result.count = WideCount(limbs);
-    std::vector<WideCount> walks(BASE_NODES, WideCount(limbs)), next(BASE_NODES, WideCount(limbs));
+    // The walks to node v are limbs v * limbs ... v * limbs + limbs - 1, lowest first.
+    std::vector<uint64_t> walks(BASE_NODES * limbs), next(BASE_NODES * limbs);
+    std::vector<uint8_t> live(BASE_NODES), nextLive(BASE_NODES);
     WorkMeter meter(progress, BASE_NODES, 1);
     for (uint32_t start = 0; start < BASE_NODES; ++start) {
         if (!meter.add()) {
             result.outcome = Outcome::stopped;
             return result;
         }
-        for (auto& w : walks) w.clear();
-        walks[start] = WideCount::one(limbs);
-        std::vector<uint8_t> live(BASE_NODES, 0), nextLive(BASE_NODES, 0);
+        // Within one start the limbs in use only grow, so a limb not yet in use is still 0.
+        std::fill(walks.begin(), walks.end(), 0);
+        std::fill(next.begin(), next.end(), 0);
+        std::fill(live.begin(), live.end(), 0);
+        walks[start * limbs] = 1;
         live[start] = 1;
         for (size_t j = 0; j < n; ++j) {
             const size_t active = std::min(limbs, j / 64 + 1);
-            for (auto& w : next) w.clear();
             std::fill(nextLive.begin(), nextLive.end(), 0);
             for (uint32_t v = 0; v < BASE_NODES; ++v) {
                 if (!live[v]) continue;
+                const uint64_t* from = &walks[v * limbs];
                 for (uint32_t c = 0; c < 2; ++c) {
                     const uint32_t link = v << 1 | c;
                     if (!fits(rule, link, ring[j])) continue;
-                    next[link & NODE_MASK].add(walks[v], active);
-                    nextLive[link & NODE_MASK] = 1;
+                    const uint32_t to = link & NODE_MASK;
+                    uint64_t* sum = &next[to * limbs];
+                    if (!nextLive[to]) std::fill_n(sum, active, 0);
+                    nextLive[to] = 1;
+                    uint64_t carry = 0;
+                    for (size_t k = 0; k < active; ++k) {
+                        const uint64_t a = sum[k] + carry;
+                        carry = a < carry;
+                        sum[k] = a + from[k];
+                        carry += sum[k] < a;
+                    }
                 }
             }
             walks.swap(next);
             live.swap(nextLive);
         }
-        result.count.add(walks[start]);
+        if (live[start]) result.count.add(WideCount::of(&walks[start * limbs], limbs));
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A counter of as many 64-bit limbs as it is given: exact for any count below 2^(64 limbs).
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,11 @@ class WideCount {
 public:
     explicit WideCount(size_t limbs = 1) : limbs_(limbs, 0) {}
 
+    static WideCount of(const uint64_t* limbs, size_t count) {
+        WideCount c(count);
+        std::copy(limbs, limbs + count, c.limbs_.begin());
+        return c;
+    }
     static WideCount one(size_t limbs) {
         WideCount c(limbs);
         c.limbs_[0] = 1;

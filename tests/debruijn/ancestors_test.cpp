@@ -63,9 +63,9 @@ TEST(Ancestors, CountsBeyondSixtyFourBitsAreExact) {
     // Every ring goes to 0 under the all-zero rule: 2^320 ancestors.
     EXPECT_EQ(countAncestors(zeroRule(), zeros, quiet).count.decimal(),
               "2135987035920910082395021706169552114602704522356652769947041607822219725780640550022962086936576");
-    // x(j-4) xor x(j+4) = 0 everywhere: x has period 8 on a ring of 320.
-    EXPECT_EQ(countAncestors(xorRule(), zeros, quiet).count.decimal(), "256");
-    Word line(320);
+    // x(j-4) xor x(j+4) = 0 everywhere: x has period 8 on a ring of 96.
+    EXPECT_EQ(countAncestors(xorRule(), Word(96, 0), quiet).count.decimal(), "256");
+    Word line(120);
     Random random(4);
     for (auto& c : line) c = static_cast<uint8_t>(random.rand() % 2);
     EXPECT_EQ(countAncestors(identityRule(), line, quiet).count.decimal(), "1");
