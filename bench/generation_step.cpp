@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "app/session.h"
+#include "evolve/evolution_display.h"
 #include "evolve/generation.h"
+#include "evolve/kernel_choice.h"
 
 namespace kesh {
 namespace {
@@ -73,6 +75,21 @@ BENCHMARK(runKernel<naiveStep>)->Name("ring/naive");
 BENCHMARK(runKernel<slidingStep>)->Name("ring/sliding_index");
 BENCHMARK(runKernel<projectStep>)->Name("ring/project");
 
+// The program's step restricted to the instructions of the default build (no AVX2 or BMI):
+// what older processors get.
+void baselineStep(benchmark::State& state) {
+    chooseKernels(KernelChoice::Baseline);
+    ProgramState s = randomState(static_cast<int>(state.range(0)), 1);
+    for (auto _ : state) {
+        generationStep(s, RING_SIZE);
+        benchmark::DoNotOptimize(s.cells.data());
+        benchmark::ClobberMemory();
+    }
+    chooseKernels(KernelChoice::Widest);
+    state.SetItemsProcessed(state.iterations() * RING_SIZE);
+}
+BENCHMARK(baselineStep)->Name("baseline_kernels")->ArgName("dn")->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(7);
+
 // The project's step in each geometry (dn) and, in one dimension, each write-back scheme (co).
 void geometryStep(benchmark::State& state) {
     ProgramState s = randomState(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -107,6 +124,27 @@ void editedRuleStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * RING_SIZE);
 }
 BENCHMARK(editedRuleStep)->Name("ring/project_rule_edited_each_step");
+
+// The whole g display: caption, marker column, 192 rows of 320 pixels, 192 steps, 192 polls.
+class NoKeys final : public Keyboard {
+public:
+    int keyReady() override { return 0; }
+    int readKey() override { throw InputEnded{}; }
+};
+
+void evolutionDisplay(benchmark::State& state) {
+    Screen screen;
+    NoKeys keyboard;
+    SystemClock clock;
+    Session session(screen, keyboard, clock);
+    session.state = randomState(1, 1);
+    for (auto _ : state) {
+        showEvolution(session, 0);
+        benchmark::DoNotOptimize(screen.pixel(199, 0));
+    }
+    state.SetItemsProcessed(state.iterations() * 192 * RING_SIZE);
+}
+BENCHMARK(evolutionDisplay)->Name("display/g_192_generations")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kesh

@@ -5,9 +5,11 @@
 
 #include "evolve/live_cell.h"
 
+#include "evolve/kernel_choice.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define KESH_X86_PACKING 1
+#define KESH_X86_KERNELS 1
 #endif
 
 namespace kesh {
@@ -27,7 +29,7 @@ void packBytes(const uint8_t* cells, int from, int to, uint8_t* packed) {
     }
 }
 
-#if KESH_X86_PACKING
+#if KESH_X86_KERNELS
 // One compare and one mask extraction per 32 cells; the machine's vector width decides how.
 __attribute__((target("avx2"))) int packAvx2(const uint8_t* cells, int i, int to, uint8_t* packed) {
     const __m256i one = _mm256_set1_epi8(1);
@@ -55,9 +57,8 @@ int packSse2(const uint8_t* cells, int i, int to, uint8_t* packed) {
 
 void packCells(const uint8_t* cells, int from, int to, uint8_t* packed) {
     int i = from;
-#if KESH_X86_PACKING
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    i = avx2 ? packAvx2(cells, i, to, packed) : packSse2(cells, i, to, packed);
+#if KESH_X86_KERNELS
+    i = wideKernels() ? packAvx2(cells, i, to, packed) : packSse2(cells, i, to, packed);
 #endif
     packBytes(cells, i, to, packed);
 }

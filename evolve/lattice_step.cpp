@@ -1,10 +1,14 @@
 #include "evolve/lattice_step.h"
 
+#include <array>
+
 #include "evolve/live_cell.h"
+
+#include "evolve/kernel_choice.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define KESH_X86_DISPATCH 1
+#define KESH_X86_KERNELS 1
 #endif
 
 namespace kesh {
@@ -78,20 +82,45 @@ void padRows(const uint8_t* cells, uint8_t* padded) {
         uint8_t* to = padded + r * PADDED;
         to[0] = liveBit(from[X - 2]);
         to[1] = liveBit(from[X - 1]);
+#if defined(__SSE2__)
+        const __m128i one = _mm_set1_epi8(1);
+        for (int x = 0; x < X; x += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + HALO + x), _mm_and_si128(_mm_cmpeq_epi8(v, one), one));
+        }
+#else
         for (int x = 0; x < X; ++x) to[HALO + x] = liveBit(from[x]);
+#endif
         to[HALO + X] = liveBit(from[0]);
         to[HALO + X + 1] = liveBit(from[1]);
     }
 }
 
-// The nine rows a row of the lattice reads, bit 8 first, each at its shift along x.
+// For every row, where in the padded rows each of its nine cells is read from, bit 8 first:
+// worked out once per geometry.
 template <class Geometry>
+using SourceTable = std::array<std::array<uint16_t, 9>, RING_SIZE / Geometry::WIDTH>;
+
+template <class Geometry>
+const SourceTable<Geometry>& sourceTable() {
+    static const SourceTable<Geometry> table = [] {
+        constexpr int PADDED = Geometry::WIDTH + 2 * HALO;
+        static_assert(RING_SIZE / Geometry::WIDTH * PADDED < 65536);
+        SourceTable<Geometry> t{};
+        for (int r = 0; r < RING_SIZE / Geometry::WIDTH; ++r) {
+            int row[9];
+            Geometry::rows(r, row);
+            for (int b = 0; b < 9; ++b) t[r][b] = static_cast<uint16_t>(row[b] * PADDED + HALO + Geometry::DX[b]);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The nine rows a row of the lattice reads, bit 8 first, each at its shift along x.
 struct Sources {
-    static constexpr int PADDED = Geometry::WIDTH + 2 * HALO;
-    Sources(const uint8_t* padded, int r) {
-        int row[9];
-        Geometry::rows(r, row);
-        for (int b = 0; b < 9; ++b) at[b] = padded + row[b] * PADDED + HALO + Geometry::DX[b];
+    Sources(const uint8_t* padded, const std::array<uint16_t, 9>& offsets) {
+        for (int b = 0; b < 9; ++b) at[b] = padded + offsets[b];
     }
     const uint8_t* at[9];
 };
@@ -121,13 +150,14 @@ inline void stepSixteen(const uint8_t* const (&source)[9], int x0, uint8_t* out,
 template <class Geometry>
 void stepRows(const uint8_t* padded, uint8_t* next, const StepRule& rule) {
     constexpr int X = Geometry::WIDTH;
+    const SourceTable<Geometry>& table = sourceTable<Geometry>();
     for (int r = 0; r < RING_SIZE / X; ++r) {
-        const Sources<Geometry> source(padded, r);
+        const Sources source(padded, table[r]);
         for (int x0 = 0; x0 < X; x0 += 16) stepSixteen(source.at, x0, next + r * X + x0, rule);
     }
 }
 
-#if KESH_X86_DISPATCH
+#if KESH_X86_KERNELS
 // Thirty-two cells, sixteen from each of two sets of sources, with the rule looked up in
 // registers: the index's top six bits choose one of the 64 bytes of the rule's bit table
 // (four 16-byte shuffles and a two-level blend), its low three bits the bit in that byte.
@@ -166,16 +196,17 @@ __attribute__((target("avx2"))) inline void stepThirtyTwo(const uint8_t* const (
 template <class Geometry>
 __attribute__((target("avx2"))) void stepRowsAvx2(const uint8_t* padded, uint8_t* next, const StepRule& rule) {
     constexpr int X = Geometry::WIDTH;
+    const SourceTable<Geometry>& table = sourceTable<Geometry>();
     if constexpr (X >= 32) {
         for (int r = 0; r < RING_SIZE / X; ++r) {
-            const Sources<Geometry> source(padded, r);
+            const Sources source(padded, table[r]);
             for (int x0 = 0; x0 < X; x0 += 32)
                 stepThirtyTwo(source.at, x0, source.at, x0 + 16, next + r * X + x0, rule);
         }
     } else {
         static_assert(X == 16);
         for (int r = 0; r < RING_SIZE / X; r += 2) {
-            const Sources<Geometry> first(padded, r), second(padded, r + 1);
+            const Sources first(padded, table[r]), second(padded, table[r + 1]);
             stepThirtyTwo(first.at, 0, second.at, 0, next + r * X, rule);
         }
     }
@@ -188,9 +219,8 @@ void stepLattice(const uint8_t* cells, uint8_t* next, const StepRule& rule) {
     static_assert(X % 16 == 0);
     uint8_t padded[RING_SIZE / X * (X + 2 * HALO)];
     padRows<X>(cells, padded);
-#if KESH_X86_DISPATCH
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) return stepRowsAvx2<Geometry>(padded, next, rule);
+#if KESH_X86_KERNELS
+    if (wideKernels()) return stepRowsAvx2<Geometry>(padded, next, rule);
 #endif
     stepRows<Geometry>(padded, next, rule);
 }

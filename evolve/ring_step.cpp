@@ -7,9 +7,11 @@
 #include "evolve/cell_packing.h"
 #include "evolve/live_cell.h"
 
+#include "evolve/kernel_choice.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define KESH_X86_DISPATCH 1
+#define KESH_X86_KERNELS 1
 #endif
 
 namespace kesh {
@@ -51,7 +53,7 @@ struct PlainWindow {
         return rule.fourCells[(window >> shift) & 0xFFF];
     }
 };
-#if KESH_X86_DISPATCH
+#if KESH_X86_KERNELS
 // The same with one bit-field extraction in place of a shift and a mask.
 struct ExtractWindow {
     __attribute__((target("bmi"))) static uint32_t fourCells(uint64_t window, unsigned shift, const StepRule& rule) {
@@ -89,7 +91,7 @@ template <class Window>
     }
 }
 
-#if KESH_X86_DISPATCH
+#if KESH_X86_KERNELS
 __attribute__((target("bmi"))) void stepPackedExtract(const uint8_t* packed, int first, int last, uint8_t* next,
                                                       const StepRule& rule) {
     stepPackedWith<ExtractWindow>(packed, first, last, next, rule);
@@ -97,9 +99,8 @@ __attribute__((target("bmi"))) void stepPackedExtract(const uint8_t* packed, int
 #endif
 
 void stepPacked(const uint8_t* packed, int first, int last, uint8_t* next, const StepRule& rule) {
-#if KESH_X86_DISPATCH
-    static const bool extract = __builtin_cpu_supports("bmi");
-    if (extract) return stepPackedExtract(packed, first, last, next, rule);
+#if KESH_X86_KERNELS
+    if (wideKernels()) return stepPackedExtract(packed, first, last, next, rule);
 #endif
     stepPackedWith<PlainWindow>(packed, first, last, next, rule);
 }

@@ -1,5 +1,6 @@
 #include "evolve/write_back.h"
 
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -40,12 +41,37 @@ void copyBlocks(uint8_t* cells, const uint8_t* next, int n, int m) {
 
 template <int G, size_t N>
 void exchangeInGroups(uint8_t* cells, int n, const Exchange (&exchanges)[N]) {
-    int g = 0;
-    for (; g + G <= n; g += G)
-        for (const Exchange& e : exchanges) std::swap(cells[g + e.first], cells[g + e.second]);
-    // A last group cut by the end of the ring reaches round to its start.
-    for (; g < n; g += G)
+    for (int g = 0; g < n; g += G)
         for (const Exchange& e : exchanges) std::swap(cells[wrap(g + e.first, n)], cells[wrap(g + e.second, n)]);
+}
+
+// The exchanges of a group, done in their order on the positions themselves: position p of
+// the group ends up holding what the copy put at position from[p].
+template <int G, size_t N>
+constexpr std::array<int, G> exchangedFrom(const Exchange (&exchanges)[N]) {
+    std::array<int, G> from{};
+    for (int p = 0; p < G; ++p) from[p] = p;
+    for (const Exchange& e : exchanges) std::swap(from[e.first], from[e.second]);
+    return from;
+}
+
+// Blocks of two cells from the multiplier m, then the exchanges in every group of G.
+template <int G, const auto& EXCHANGES>
+void copyPairsAndExchange(uint8_t* cells, const uint8_t* next, int n, int m) {
+    if ((n & (n - 1)) == 0 && n % G == 0) {
+        // Every group whole and the modulo a mask: each cell goes straight to the place the
+        // exchanges would move it to, in one pass.
+        static constexpr std::array<int, G> from = exchangedFrom<G>(EXCHANGES);
+        const unsigned mask = static_cast<unsigned>(n - 1), um = static_cast<unsigned>(m);
+        for (int g = 0; g < n; g += G)
+            for (int p = 0; p < G; ++p) {
+                const auto q = static_cast<unsigned>(g + from[p]);
+                cells[g + p] = next[(um * (q & ~1u) + (q & 1u)) & mask];
+            }
+        return;
+    }
+    copyBlocks<2>(cells, next, n, m);
+    exchangeInGroups<G>(cells, n, EXCHANGES);
 }
 
 }  // namespace
@@ -57,14 +83,8 @@ void writeBack(uint8_t* cells, const uint8_t* next, int n, int co) {
         case 2: copyBlocks<2>(cells, next, n, 7); break;
         case 3: copyBlocks<3>(cells, next, n, 7); break;
         case 4: copyBlocks<4>(cells, next, n, 7); break;
-        case 5:
-            copyBlocks<2>(cells, next, n, 11);
-            exchangeInGroups<8>(cells, n, EIGHT_GROUP);
-            break;
-        case 6:
-            copyBlocks<2>(cells, next, n, 11);
-            exchangeInGroups<16>(cells, n, SIXTEEN_GROUP);
-            break;
+        case 5: copyPairsAndExchange<8, EIGHT_GROUP>(cells, next, n, 11); break;
+        case 6: copyPairsAndExchange<16, SIXTEEN_GROUP>(cells, next, n, 11); break;
         default: break;  // the new generation stays in next only
     }
 }

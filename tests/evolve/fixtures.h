@@ -1,11 +1,14 @@
 #pragma once
 // Rings and rules to step.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "app/session.h"
 #include "evolve/generation.h"
+#include "evolve/kernel_choice.h"
 
 namespace kesh::test {
 
@@ -54,5 +57,20 @@ inline void deBruijnRing(ProgramState& s) {
 inline std::vector<uint8_t> firstCells(const std::array<uint8_t, RING_SIZE>& a, int n) {
     return std::vector<uint8_t>(a.begin(), a.begin() + n);
 }
+
+// A test run once with the widest kernels the processor has and once with the baseline ones.
+class EveryKernel : public testing::TestWithParam<KernelChoice> {
+protected:
+    void SetUp() override { chooseKernels(GetParam()); }
+    void TearDown() override { chooseKernels(KernelChoice::Widest); }
+};
+
+inline std::string kernelName(const testing::TestParamInfo<KernelChoice>& info) {
+    return info.param == KernelChoice::Widest ? "Widest" : "Baseline";
+}
+
+#define KESH_FOR_EVERY_KERNEL(Suite)                                                                    \
+    INSTANTIATE_TEST_SUITE_P(Kernels, Suite, testing::Values(KernelChoice::Widest, KernelChoice::Baseline), \
+                             kernelName)
 
 }  // namespace kesh::test

@@ -6,9 +6,12 @@
 namespace kesh::test {
 namespace {
 
+using LatticeStep = EveryKernel;
+KESH_FOR_EVERY_KERNEL(LatticeStep);
+
 constexpr int LATTICES[] = {2, 3, 4, 7};
 
-TEST(LatticeStep, RandomRulesMatchTheReference) {
+TEST_P(LatticeStep, RandomRulesMatchTheReference) {
     for (int dn : LATTICES) {
         for (uint32_t seed : {1u, 2u}) {
             ProgramState s = randomState(seed);
@@ -24,7 +27,7 @@ TEST(LatticeStep, RandomRulesMatchTheReference) {
     }
 }
 
-TEST(LatticeStep, EachCopyRuleMovesTheLatticeByItsNeighbour) {
+TEST_P(LatticeStep, EachCopyRuleMovesTheLatticeByItsNeighbour) {
     // The rule that copies the cell read as bit b moves every cell in from that neighbour:
     // a wrong bit position or a wrong wrap shows as a wrong shift.
     for (int dn : LATTICES) {
@@ -42,7 +45,7 @@ TEST(LatticeStep, EachCopyRuleMovesTheLatticeByItsNeighbour) {
     }
 }
 
-TEST(LatticeStep, TheCentreIsBitFourInTheMooreLatticeAndBitZeroInTheOthers) {
+TEST_P(LatticeStep, TheCentreIsBitFourInTheMooreLatticeAndBitZeroInTheOthers) {
     for (int dn : LATTICES) {
         ProgramState s = randomState(22);
         s.dn = static_cast<int16_t>(dn);
@@ -53,7 +56,7 @@ TEST(LatticeStep, TheCentreIsBitFourInTheMooreLatticeAndBitZeroInTheOthers) {
     }
 }
 
-TEST(LatticeStep, NoGeometryOrTooShortARingLeavesEverything) {
+TEST_P(LatticeStep, NoGeometryOrTooShortARingLeavesEverything) {
     struct Case {
         int dn, n;
     } cases[] = {{5, RING_SIZE}, {6, RING_SIZE}, {0, RING_SIZE}, {8, RING_SIZE}, {-1, RING_SIZE},

@@ -6,6 +6,9 @@
 namespace kesh::test {
 namespace {
 
+using RingStep = EveryKernel;
+KESH_FOR_EVERY_KERNEL(RingStep);
+
 // One in-place step of the first n cells matches the reference, and nothing past n moves.
 void expectStepLikeReference(ProgramState& s, int n, const std::string& label) {
     const ProgramState before = s;
@@ -17,14 +20,14 @@ void expectStepLikeReference(ProgramState& s, int n, const std::string& label) {
     EXPECT_TRUE(std::equal(s.nextCells.begin() + n, s.nextCells.end(), before.nextCells.begin() + n)) << label;
 }
 
-TEST(RingStep, RandomRulesAndRingsMatchTheReference) {
+TEST_P(RingStep, RandomRulesAndRingsMatchTheReference) {
     for (uint32_t seed : {1u, 2u, 3u, 77u}) {
         ProgramState s = randomState(seed);
         for (int generation = 0; generation < 3; ++generation) expectStepLikeReference(s, RING_SIZE, "seed " + std::to_string(seed));
     }
 }
 
-TEST(RingStep, ACopyRuleShiftsTheRingByItsOffset) {
+TEST_P(RingStep, ACopyRuleShiftsTheRingByItsOffset) {
     // The rule that copies cell i+d (bit 4-d of the index) moves the ring by -d, the cells
     // at the ends coming round: a wrong bit position or halo shows as a wrong shift.
     for (int d = -4; d <= 4; ++d) {
@@ -37,7 +40,7 @@ TEST(RingStep, ACopyRuleShiftsTheRingByItsOffset) {
     }
 }
 
-TEST(RingStep, ASingleLiveCellAnywhere) {
+TEST_P(RingStep, ASingleLiveCellAnywhere) {
     for (int position : {0, 1, 7, 8, 63, 64, 16319, 16383}) {
         ProgramState s = randomState(9);
         s.cells.fill(0);
@@ -49,7 +52,7 @@ TEST(RingStep, ASingleLiveCellAnywhere) {
     }
 }
 
-TEST(RingStep, EveryRuleEntryIsReadFromItsOwnNeighbourhoods) {
+TEST_P(RingStep, EveryRuleEntryIsReadFromItsOwnNeighbourhoods) {
     // Each neighbourhood occurs 32 times in the de Bruijn ring, so the rule with the single
     // entry k set gives exactly 32 ones, at the cells whose neighbourhood is k.
     ProgramState s = randomState(3);
@@ -65,7 +68,7 @@ TEST(RingStep, EveryRuleEntryIsReadFromItsOwnNeighbourhoods) {
     }
 }
 
-TEST(RingStep, FollowsARuleEditedBetweenTwoSteps) {
+TEST_P(RingStep, FollowsARuleEditedBetweenTwoSteps) {
     ProgramState s = randomState(4);
     expectStepLikeReference(s, RING_SIZE, "before the edit");
     for (int k : {0, 17, 255, 256, 511}) {
@@ -78,7 +81,7 @@ TEST(RingStep, FollowsARuleEditedBetweenTwoSteps) {
     expectStepLikeReference(s, RING_SIZE, "ruleTable entry edited");
 }
 
-TEST(RingStep, RingsOfEveryLengthWrapAtTheirOwnEnd) {
+TEST_P(RingStep, RingsOfEveryLengthWrapAtTheirOwnEnd) {
     for (int n : {2, 3, 5, 8, 9, 16, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 100, 1000, 1003, 4097, 16376, 16381, 16383, 16384}) {
         ProgramState s = randomState(static_cast<uint32_t>(n));
         expectStepLikeReference(s, n, "n = " + std::to_string(n));
@@ -86,7 +89,7 @@ TEST(RingStep, RingsOfEveryLengthWrapAtTheirOwnEnd) {
     }
 }
 
-TEST(RingStep, ASingleCellReadsItselfNineTimes) {
+TEST_P(RingStep, ASingleCellReadsItselfNineTimes) {
     for (uint8_t cell : {uint8_t{0}, uint8_t{1}}) {
         ProgramState s = randomState(6);
         s.ruleText[0] = '1';
@@ -99,7 +102,7 @@ TEST(RingStep, ASingleCellReadsItselfNineTimes) {
     }
 }
 
-TEST(RingStep, RingLengthsOutsideTheRing) {
+TEST_P(RingStep, RingLengthsOutsideTheRing) {
     // n <= 0 leaves everything as it was; n beyond the ring steps the whole ring and never
     // reads or writes past it.
     for (int16_t n : {int16_t{0}, int16_t{-1}, int16_t{-32768}}) {

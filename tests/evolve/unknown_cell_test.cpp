@@ -6,9 +6,12 @@
 namespace kesh::test {
 namespace {
 
+using UnknownCells = EveryKernel;
+KESH_FOR_EVERY_KERNEL(UnknownCells);
+
 // Unknown cells (2) read as 0 in every geometry and scheme: the step equals the one on the
 // ring with every 2 made 0, and only 0s and 1s reach nextCells.
-TEST(UnknownCells, ReadAsZeroAndNeverLeaveTheRuleTable) {
+TEST_P(UnknownCells, ReadAsZeroAndNeverLeaveTheRuleTable) {
     struct Case {
         int dn, co, n;
     };
@@ -37,7 +40,7 @@ TEST(UnknownCells, ReadAsZeroAndNeverLeaveTheRuleTable) {
     }
 }
 
-TEST(UnknownCells, AnUnknownCellIsAQuietNeighbour) {
+TEST_P(UnknownCells, AnUnknownCellIsAQuietNeighbour) {
     // A lone unknown cell among 0s under a rule that sets only the all-0 neighbourhood.
     ProgramState s = randomState(42);
     s.cells.fill(0);

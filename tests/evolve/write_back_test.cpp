@@ -7,7 +7,10 @@
 namespace kesh::test {
 namespace {
 
-TEST(WriteBack, EveryCellLandsWhereItsSchemeSendsIt) {
+using WriteBack = EveryKernel;
+KESH_FOR_EVERY_KERNEL(WriteBack);
+
+TEST_P(WriteBack, EveryCellLandsWhereItsSchemeSendsIt) {
     // Labelled generations, the low and then the high byte of each cell's own position, so
     // the two runs together name the source of every cell written.
     for (int co = -1; co <= 7; ++co) {
@@ -26,7 +29,7 @@ TEST(WriteBack, EveryCellLandsWhereItsSchemeSendsIt) {
     }
 }
 
-TEST(WriteBack, TheStepWritesItsGenerationBackByTheScheme) {
+TEST_P(WriteBack, TheStepWritesItsGenerationBackByTheScheme) {
     for (int co = 0; co <= 6; ++co) {
         for (int n : {5, 1001, 16384}) {
             ProgramState s = randomState(static_cast<uint32_t>(31 * co + n));
@@ -42,7 +45,7 @@ TEST(WriteBack, TheStepWritesItsGenerationBackByTheScheme) {
     }
 }
 
-TEST(WriteBack, ScatteredSchemesKeepTheDensityExceptTriples) {
+TEST_P(WriteBack, ScatteredSchemesKeepTheDensityExceptTriples) {
     // Multipliers prime to the ring and blocks that start at their own multiples make a
     // permutation; triples copy some cells twice and others never.
     for (int co = 0; co <= 6; ++co) {
@@ -56,7 +59,7 @@ TEST(WriteBack, ScatteredSchemesKeepTheDensityExceptTriples) {
     }
 }
 
-TEST(WriteBack, FullyRandomTakesEverySeventhCell) {
+TEST_P(WriteBack, FullyRandomTakesEverySeventhCell) {
     ProgramState s = randomState(13);
     copyRule(s, 4);  // the centre: the new generation equals the old one
     s.co = 0;
@@ -65,7 +68,7 @@ TEST(WriteBack, FullyRandomTakesEverySeventhCell) {
     for (int i = 0; i < RING_SIZE; ++i) ASSERT_EQ(s.cells[i], before[7 * i % RING_SIZE]) << i;
 }
 
-TEST(WriteBack, UnknownSchemesLeaveTheRingAndKeepTheGeneration) {
+TEST_P(WriteBack, UnknownSchemesLeaveTheRingAndKeepTheGeneration) {
     for (int16_t co : {int16_t{7}, int16_t{-1}, int16_t{100}}) {
         ProgramState s = randomState(14);
         s.co = co;
@@ -77,7 +80,7 @@ TEST(WriteBack, UnknownSchemesLeaveTheRingAndKeepTheGeneration) {
     }
 }
 
-TEST(WriteBack, TheAllZeroRuleClearsTheRingInEveryGeometryAndScheme) {
+TEST_P(WriteBack, TheAllZeroRuleClearsTheRingInEveryGeometryAndScheme) {
     struct Case {
         int dn, co;
     };

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace kesh {
+
+// Which instructions the step kernels use: the widest the processor offers (AVX2 and BMI on
+// x86-64, chosen at run time), or only the baseline the program is compiled for. The baseline
+// is what runs on older processors; tests and benchmarks select it to check and measure it.
+enum class KernelChoice { Widest, Baseline };
+
+void chooseKernels(KernelChoice choice);
+
+// True when the kernels are to use AVX2 and BMI: chosen, and present in the processor.
+bool wideKernels();
+
+}  // namespace kesh
