@@ -19,6 +19,16 @@ const LocalRule& MenuContext::power() {
     return *power_;
 }
 
+const CycleCore& MenuContext::core(Progress& progress) {
+    if (!core_ || core_->outcome == Outcome::stopped || corePeriod_ != period || coreShift_ != shift) {
+        core_.reset();
+        core_ = cycleCore(diagram(), progress);
+        corePeriod_ = period;
+        coreShift_ = shift;
+    }
+    return *core_;
+}
+
 void MenuContext::clearWindow() {
     session.screen.scrollWindow(WINDOW_TOP, 0, WINDOW_BOTTOM, Screen::TEXT_COLUMNS - 1, 0, WINDOW_ATTRIBUTE);
 }

@@ -7,6 +7,7 @@
 #include "debruijn/cycle_list.h"
 #include "debruijn/local_rule.h"
 #include "debruijn/progress.h"
+#include "debruijn/subdiagram.h"
 
 namespace kesh::debruijn {
 
@@ -36,6 +37,10 @@ struct MenuContext {
 
     // The rule's power for `period`, made on first use.
     const LocalRule& power();
+    Subdiagram diagram() { return Subdiagram(power(), shift); }
+    // The cycles' part of the subdiagram for `period` and `shift`, kept until they change
+    // (a core that was stopped is not kept).
+    const CycleCore& core(Progress& progress);
 
     // Screen helpers.
     void clearWindow();
@@ -48,6 +53,9 @@ struct MenuContext {
 private:
     std::optional<LocalRule> power_;
     int powerPeriod_ = 0;
+    std::optional<CycleCore> core_;
+    int corePeriod_ = 0;
+    int coreShift_ = 0;
 };
 
 // Shows how far a long computation is on the status row and stops it at the first key,

@@ -65,13 +65,13 @@ void showDiagramSummary(MenuContext& menu) {
     menu.line(row++, " loops: 00000000 labelled %d, 11111111 labelled %d", s.allZeroLabel, s.allOneLabel);
     ++row;
     const int cells = 2 * menu.period * BASE_RADIUS;
-    menu.line(row++, " period %d, shift %d: the rule applied %d times, nodes of %d cells, links of %d", menu.period,
-              menu.shift, menu.period, cells, cells + 1);
+    menu.line(row++, " period %d, shift %d: the rule applied %d time%s, nodes of %d cells, links of %d", menu.period,
+              menu.shift, menu.period, menu.period == 1 ? "" : "s", cells, cells + 1);
     KeyStopProgress progress(menu);
-    const Subdiagram diagram(menu.power(), menu.shift);
+    const Subdiagram diagram = menu.diagram();
     uint64_t kept = 0;
     for (uint32_t link = 0; link < diagram.linkCount(); ++link) kept += diagram.kept(link);
-    const CycleCore core = cycleCore(diagram, progress);
+    const CycleCore& core = menu.core(progress);
     menu.line(row++, " links kept: %llu of %u", static_cast<unsigned long long>(kept), diagram.linkCount());
     if (core.outcome == Outcome::stopped) {
         menu.reportUnfinished(row, core.outcome, "");

@@ -30,8 +30,8 @@ const CycleList& currentCycles(MenuContext& menu) {
         menu.listedShift == menu.shift)
         return *menu.cycles;
     KeyStopProgress progress(menu);
-    const Subdiagram diagram(menu.power(), menu.shift);
-    const CycleCore core = cycleCore(diagram, progress);
+    const Subdiagram diagram = menu.diagram();
+    const CycleCore& core = menu.core(progress);
     menu.cycles = shortestCycles(diagram, core, LISTED_CYCLES, LISTED_LENGTH, progress);
     menu.listedPeriod = menu.period;
     menu.listedShift = menu.shift;
@@ -44,8 +44,8 @@ void showRingCounts(MenuContext& menu) {
     menu.clearWindow();
     patternHeader(menu, "configurations of rings");
     KeyStopProgress progress(menu);
-    const Subdiagram diagram(menu.power(), menu.shift);
-    const CycleCore core = cycleCore(diagram, progress);
+    const Subdiagram diagram = menu.diagram();
+    const CycleCore& core = menu.core(progress);
     const RingCounts counts = countRings(diagram, core, COUNTED_LENGTH, progress);
     if (counts.outcome != Outcome::complete) {
         char bound[80];

@@ -1,0 +1,34 @@
+// The whole program: 'd' from the main menu, a still life found and loaded, then 'g'.
+#include <gtest/gtest.h>
+
+#include "tests/support/harness.h"
+
+namespace kesh::test {
+namespace {
+
+TEST(DeBruijnFromTheMainMenu, ALoadedStillLifeStandsStillUnderG) {
+    // Each stored rule, the one start-up picks among them, has three or more still lives,
+    // the third of them not a constant line.
+    ProgramRun run("xdlL3{Enter}{Enter}g");
+    run.run();
+    const Screen& s = run.endScreen();
+    ASSERT_TRUE(s.graphics());
+    int ones = 0;
+    for (int column = 0; column < 319; ++column) {
+        ones += s.pixel(8, column) == 1;
+        for (int row = 9; row < 200; ++row) ASSERT_EQ(s.pixel(row, column), s.pixel(8, column)) << row << "," << column;
+    }
+    EXPECT_GT(ones, 0);
+    EXPECT_LT(ones, 319);
+}
+
+TEST(DeBruijnFromTheMainMenu, ReturnsToTheRedrawnMainMenu) {
+    ProgramRun run("xd{Enter}");
+    const std::string text = run.run();
+    EXPECT_FALSE(run.endScreen().graphics());
+    EXPECT_NE(text.find("d(deBruijn)"), std::string::npos);
+    EXPECT_NE(text.find("Rule: "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kesh::test
