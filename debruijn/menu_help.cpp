@@ -9,8 +9,8 @@ namespace {
 
 constexpr const char* kHelp[] = {
     " pnn   - period p = nn (1 ... 3): patterns that come back after p generations",
-    " snn   - shift s = nn (0 ... 4p): ... moved s cells to the left",
-    " -nn   - shift s = -nn: moved nn cells to the right;  <- ->  shift by one",
+    " snn   - shift s = nn (0 ... 4p): patterns that come back moved s cells left",
+    " -nn   - shift s = -nn: moved nn cells right;   <- ->  shift s by one",
     " c     - count the patterns on rings of 1 ... 32 cells",
     " l     - list the shortest patterns (cycles of the diagram)",
     " Lnn   - load pattern nn into the ring, repeated over all 16384 cells",

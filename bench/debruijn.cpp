@@ -1,0 +1,85 @@
+// The de Bruijn kernels on the first stored rule (born 000101100, live 011010010): the
+// computations behind the submenu's keys, each from the rule alone.
+#include <benchmark/benchmark.h>
+
+#include "app/random.h"
+#include "debruijn/ancestors.h"
+#include "debruijn/one_to_one.h"
+#include "debruijn/onto.h"
+#include "debruijn/ring_counts.h"
+
+namespace kesh::debruijn {
+namespace {
+
+RuleTable storedRuleOne() {
+    const char* born = "000101100";
+    const char* live = "011010010";
+    RuleTable rule{};
+    for (int i = 0; i < BASE_LINKS; ++i) {
+        int others = 0;
+        for (int k = 0; k < 9; ++k)
+            if (k != 4) others += (i >> k) & 1;
+        rule[i] = ((i >> 4) & 1 ? live : born)[others] == '1';
+    }
+    return rule;
+}
+
+Cells randomLine(int n, uint32_t seed) {
+    kesh::Random random(seed);
+    Cells line(n);
+    for (auto& c : line) c = static_cast<uint8_t>(random.rand() % 2);
+    return line;
+}
+
+// 'c': the power, the core and the ring counts up to 32 cells, for period 1, 2, 3.
+void BM_RingCounts(benchmark::State& state) {
+    const RuleTable rule = storedRuleOne();
+    NoProgress quiet;
+    for (auto _ : state) {
+        const LocalRule power = rulePower(rule, static_cast<int>(state.range(0)));
+        const Subdiagram diagram(power, 0);
+        const CycleCore core = cycleCore(diagram, quiet);
+        benchmark::DoNotOptimize(countRings(diagram, core, 32, quiet).rings[32]);
+    }
+}
+BENCHMARK(BM_RingCounts)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// 'e': a shortest orphan (30 cells for this rule).
+void BM_Onto(benchmark::State& state) {
+    const RuleTable rule = storedRuleOne();
+    NoProgress quiet;
+    for (auto _ : state) benchmark::DoNotOptimize(checkOnto(rule, quiet).orphan.size());
+}
+BENCHMARK(BM_Onto)->Unit(benchmark::kMillisecond);
+
+// 'i': the pair diagram.
+void BM_OneToOne(benchmark::State& state) {
+    const RuleTable rule = storedRuleOne();
+    NoProgress quiet;
+    for (auto _ : state) benchmark::DoNotOptimize(checkOneToOne(rule, quiet).pathPairs);
+}
+BENCHMARK(BM_OneToOne)->Unit(benchmark::kMillisecond);
+
+// 'a': the ancestors of a line of 320 cells that has some; and the all-zero rule, under
+// which every node carries walks at every step (2^320 ancestors of the zero line).
+void BM_CountAncestors(benchmark::State& state) {
+    const bool dense = state.range(0) != 0;
+    RuleTable rule = storedRuleOne();
+    Cells line(320, 0);
+    if (dense) {
+        rule.fill(0);
+    } else {
+        Cells x = randomLine(320, 3);
+        for (int j = 0; j < 320; ++j) {
+            int index = 0;
+            for (int d = -4; d <= 4; ++d) index = 2 * index + x[(j + d + 320) % 320];
+            line[j] = rule[index];
+        }
+    }
+    NoProgress quiet;
+    for (auto _ : state) benchmark::DoNotOptimize(countAncestors(rule, line, quiet).count.isZero());
+}
+BENCHMARK(BM_CountAncestors)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kesh::debruijn
