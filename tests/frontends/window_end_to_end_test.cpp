@@ -17,10 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// No display needed: SDL draws into memory.
+// No display needed: SDL draws into memory, with its own renderer (no OpenGL).
 struct OffscreenWindow : ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         keyboard = WindowKeyboard::open(screen, error);
         ASSERT_TRUE(keyboard) << error;
     }
