@@ -135,7 +135,10 @@ OntoResult checkOnto(const RuleTable& rule, Progress& progress, uint32_t setLimi
         }
         const Level& u = ahead[a];
         const Level& v = behind[b];
-        if (seen.size() + u.sets.size() + v.sets.size() > setLimit) return finish(Outcome::boundReached);
+        size_t held = 0;
+        for (const Level& level : ahead) held += level.sets.size();
+        for (const Level& level : behind) held += level.sets.size();
+        if (held > setLimit) return finish(Outcome::boundReached);
         if (uint64_t{u.sets.size()} * v.sets.size() > pairLimit) return finish(Outcome::boundReached);
         const DisjointFinder finder(v.sets);
         for (uint32_t i = 0; i < u.sets.size(); ++i) {

@@ -15,7 +15,7 @@
 
 namespace kesh::debruijn {
 
-// Most sets of nodes the search keeps at once (32 bytes each, and their index).
+// Most sets of nodes the search holds (some 40 bytes each).
 constexpr uint32_t ONTO_SET_LIMIT = uint32_t{1} << 20;
 // Most pairs of sets compared for one length.
 constexpr uint64_t ONTO_PAIR_LIMIT = uint64_t{1} << 31;
