@@ -12,7 +12,7 @@ namespace kesh {
 // at the end of the bytes, so the work per input stays bounded.
 class FuzzKeyboard final : public Keyboard {
 public:
-    static constexpr long POLLS_BEFORE_KEY = 2000;
+    static constexpr long POLLS_BEFORE_KEY = 64;
     static constexpr long MAX_KEYS = 400;
 
     FuzzKeyboard(const uint8_t* data, size_t size) : data_(data), size_(size) {}
