@@ -3,9 +3,8 @@
 #include <bit>
 #include <cstring>
 
-#include "evolve/live_cell.h"
-
 #include "evolve/kernel_choice.h"
+#include "evolve/live_cell.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>

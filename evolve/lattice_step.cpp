@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "evolve/live_cell.h"
-
 #include "evolve/kernel_choice.h"
+#include "evolve/lattice_geometry.h"
+#include "evolve/live_cell.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -15,63 +15,9 @@ namespace kesh {
 
 namespace {
 
-// A lattice is stored as rows along its x axis (the contiguous one); a geometry names, for
-// each bit of the index from bit 8 down to bit 0, the shift along x and the row it reads.
+using lattice::Axes4d, lattice::Cross2d, lattice::Diagonal3d, lattice::Moore2d;
+
 constexpr int HALO = 2;  // cells copied beyond each end of a row: x shifts of up to 2
-
-// 128 x 128, row = y; the eight Moore neighbours and the centre.
-struct Moore2d {
-    static constexpr int WIDTH = 128;
-    static constexpr int DX[9] = {-1, 0, 1, -1, 0, 1, -1, 0, 1};
-    static void rows(int r, int (&row)[9]) {
-        const int up = (r + 1) & 127, down = (r - 1) & 127;
-        const int rows[9] = {up, up, up, r, r, r, down, down, down};
-        for (int b = 0; b < 9; ++b) row[b] = rows[b];
-    }
-};
-
-// 128 x 128, row = y; the cross of radius 2, centre last.
-struct Cross2d {
-    static constexpr int WIDTH = 128;
-    static constexpr int DX[9] = {0, 0, 0, 0, -2, 2, -1, 1, 0};
-    static void rows(int r, int (&row)[9]) {
-        const int rows[9] = {(r - 2) & 127, (r + 2) & 127, (r - 1) & 127, (r + 1) & 127, r, r, r, r, r};
-        for (int b = 0; b < 9; ++b) row[b] = rows[b];
-    }
-};
-
-// 32 x 32 x 16, row = y + 32 z; the eight diagonal neighbours (x+1 first), centre last.
-struct Diagonal3d {
-    static constexpr int WIDTH = 32;
-    static constexpr int DX[9] = {1, 1, 1, 1, -1, -1, -1, -1, 0};
-    static void rows(int r, int (&row)[9]) {
-        const int y = r & 31, z = r >> 5;
-        const int yUp = (y + 1) & 31, yDown = (y - 1) & 31;
-        const int zUp = ((z + 1) & 15) << 5, zDown = ((z - 1) & 15) << 5;
-        const int rows[9] = {yUp + zUp, yUp + zDown, yDown + zUp, yDown + zDown,
-                             yUp + zUp, yUp + zDown, yDown + zUp, yDown + zDown, r};
-        for (int b = 0; b < 9; ++b) row[b] = rows[b];
-    }
-};
-
-// 16 x 8 x 16 x 8 (a, b, c, d), row = b + 8 c + 128 d; a-1, a+1, b-1, ... d+1, centre last.
-struct Axes4d {
-    static constexpr int WIDTH = 16;
-    static constexpr int DX[9] = {-1, 1, 0, 0, 0, 0, 0, 0, 0};
-    static void rows(int r, int (&row)[9]) {
-        const auto along = [r](int mask, int delta) { return (r & ~mask) | ((r + delta) & mask); };
-        const int rows[9] = {r,
-                             r,
-                             along(7, -1),
-                             along(7, 1),
-                             along(15 << 3, -(1 << 3)),
-                             along(15 << 3, 1 << 3),
-                             along(7 << 7, -(1 << 7)),
-                             along(7 << 7, 1 << 7),
-                             r};
-        for (int b = 0; b < 9; ++b) row[b] = rows[b];
-    }
-};
 
 // Every row of the lattice, each with its ends wrapped into the halo, every cell 0 or 1.
 template <int X>
@@ -108,8 +54,7 @@ const SourceTable<Geometry>& sourceTable() {
         static_assert(RING_SIZE / Geometry::WIDTH * PADDED < 65536);
         SourceTable<Geometry> t{};
         for (int r = 0; r < RING_SIZE / Geometry::WIDTH; ++r) {
-            int row[9];
-            Geometry::rows(r, row);
+            const std::array<int, 9> row = Geometry::rows(r);
             for (int b = 0; b < 9; ++b) t[r][b] = static_cast<uint16_t>(row[b] * PADDED + HALO + Geometry::DX[b]);
         }
         return t;
@@ -158,9 +103,6 @@ void stepRows(const uint8_t* padded, uint8_t* next, const StepRule& rule) {
 }
 
 #if KESH_X86_KERNELS
-// Thirty-two cells, sixteen from each of two sets of sources, with the rule looked up in
-// registers: the index's top six bits choose one of the 64 bytes of the rule's bit table
-// (four 16-byte shuffles and a two-level blend), its low three bits the bit in that byte.
 // Sixteen cells from each of two places, one in each half of the register.
 __attribute__((target("avx2"))) inline __m256i loadPair(const uint8_t* first, const uint8_t* second) {
     return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(second), reinterpret_cast<const __m128i*>(first));
@@ -172,11 +114,17 @@ __attribute__((target("avx2"))) inline __m256i lookupSixteen(const uint8_t* tabl
                                index);
 }
 
+// Thirty-two cells, sixteen from each of two sets of sources, with the rule looked up in
+// registers: the index's top six bits choose one of the 64 bytes of the rule's bit table
+// (four 16-byte shuffles and a two-level blend), its low three bits the bit in that byte.
 __attribute__((target("avx2"))) inline void stepThirtyTwo(const uint8_t* const (&first)[9], int firstX,
                                                            const uint8_t* const (&second)[9], int secondX,
                                                            uint8_t* out, const StepRule& rule) {
     __m256i low = _mm256_setzero_si256();
-    for (int b = 1; b < 9; ++b) low = _mm256_add_epi8(_mm256_add_epi8(low, low), loadPair(first[b] + firstX, second[b] + secondX));
+    for (int b = 1; b < 9; ++b) {
+        const __m256i cells = loadPair(first[b] + firstX, second[b] + secondX);
+        low = _mm256_add_epi8(_mm256_add_epi8(low, low), cells);
+    }
     const __m256i high = loadPair(first[0] + firstX, second[0] + secondX);
 
     const __m256i byteIndex = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(low, 3), _mm256_set1_epi8(0x1F)),

@@ -5,9 +5,8 @@
 #include <cstring>
 
 #include "evolve/cell_packing.h"
-#include "evolve/live_cell.h"
-
 #include "evolve/kernel_choice.h"
+#include "evolve/live_cell.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
