@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/theory/fixtures.h"
 #include "theory/block_bar_chart.h"
 
@@ -52,7 +54,9 @@ TEST(BlockBarChart, IdentityRuleKeepsEqualBlocksForEveryLength) {
         EXPECT_EQ(runsOfRow(h, 24), first) << n;
         EXPECT_EQ(runsOfRow(h, 25), bar) << n;
         EXPECT_EQ(h.litPixels(26, 0, 79, 319), 0) << n;
-        EXPECT_EQ(h.row(10), "(" + std::to_string(n) + "-block)  0:0.500  1:0.500") << n;
+        char caption[40];
+        std::snprintf(caption, sizeof caption, "(%d-block)  0:0.500  1:0.500", n);
+        EXPECT_EQ(h.row(10), caption) << n;
         EXPECT_EQ(h.row(11), n == 1 ? "" : "00:0.250 01:0.250 10:0.250 11:0.250") << n;
         // The final point (0.25 across, 0.5 up): left box in colour 3 only for pairs, middle
         // box in colour 1 for pairs and 2 for longer blocks.

@@ -13,11 +13,7 @@ namespace {
 using test::setRandomRule;
 using test::setRule;
 
-ProgramState fresh() {
-    ProgramState s;
-    setDefaults(s);
-    return s;
-}
+using test::fresh;
 
 // The n-block probabilities of a stationary two-state Markov chain with density g and pair
 // probability e (a product measure when e = g²): P(c1) · Π P(c_k+1 | c_k).

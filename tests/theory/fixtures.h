@@ -9,6 +9,13 @@
 
 namespace kesh::test {
 
+// The state as start-up's defaults leave it, before any rule or line.
+inline ProgramState fresh() {
+    ProgramState s;
+    setDefaults(s);
+    return s;
+}
+
 inline void setRule(ProgramState& s, const std::function<bool(int)>& entry) {
     for (int k = 0; k < RULE_SIZE; ++k) s.ruleText[k] = entry(k) ? '1' : '0';
 }

@@ -12,11 +12,7 @@ namespace {
 using test::setRandomRule;
 using test::setRule;
 
-ProgramState fresh() {
-    ProgramState s;
-    setDefaults(s);
-    return s;
-}
+using test::fresh;
 
 // The probability that the next state is 1 when the nine cells are independent with
 // density x: a sum over all 512 neighbourhoods of the product of their cells' probabilities.
