@@ -1,5 +1,6 @@
 #include "frontends/window/window_keyboard.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -22,11 +23,26 @@ RgbImage basePicture(const Screen& screen) {
     return scaleImage(renderScreen(screen), screen.graphics() ? 2 : 1, 2);
 }
 
+// Only drivers that show a window to someone: left to itself SDL would fall back to drawing
+// off screen, and the program would wait for keys nobody can type. SDL_VIDEODRIVER, when set,
+// still decides.
+void chooseVideoDrivers() {
+    if (std::getenv("SDL_VIDEODRIVER")) return;
+    std::string drivers;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (x11 && *x11) drivers = "x11";
+    if (wayland && *wayland) drivers += drivers.empty() ? "wayland" : ",wayland";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "x11,wayland" : drivers.c_str());
+}
+
 }  // namespace
 
 std::unique_ptr<WindowKeyboard> WindowKeyboard::open(const Screen& screen, std::string& error) {
+    chooseVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        SDL_Quit();
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -45,7 +61,7 @@ std::unique_ptr<WindowKeyboard> WindowKeyboard::open(const Screen& screen, std::
         error = SDL_GetError();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, BASE_WIDTH, BASE_HEIGHT);
@@ -62,7 +78,6 @@ WindowKeyboard::~WindowKeyboard() {
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }
 

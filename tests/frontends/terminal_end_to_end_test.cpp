@@ -134,7 +134,7 @@ struct PlainRun {
     std::string errors;
 };
 
-PlainRun runPlain(std::vector<std::string> arguments) {
+PlainRun runPlain(std::vector<std::string> arguments, const char* display = nullptr) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
     const pid_t pid = fork();
@@ -146,6 +146,8 @@ PlainRun runPlain(std::vector<std::string> arguments) {
         close(pipeFds[0]);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        if (display) setenv("DISPLAY", display, 1);
         std::vector<char*> argv{const_cast<char*>("kesh")};
         for (auto& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -163,12 +165,15 @@ PlainRun runPlain(std::vector<std::string> arguments) {
 }
 
 TEST(FrontEndChoice, WithNoDisplayAndNoTerminalOneLineSaysHowToRun) {
-    const PlainRun run = runPlain({});
-    ASSERT_TRUE(WIFEXITED(run.status));
-    EXPECT_EQ(WEXITSTATUS(run.status), 2);
-    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
-    for (const char* option : {"--window", "--terminal", "--headless"})
-        EXPECT_NE(run.errors.find(option), std::string::npos) << run.errors;
+    // No display at all, or one named that does not answer (no window is drawn off screen).
+    for (const char* display : {static_cast<const char*>(nullptr), ":97"}) {
+        const PlainRun run = runPlain({}, display);
+        ASSERT_TRUE(WIFEXITED(run.status));
+        EXPECT_EQ(WEXITSTATUS(run.status), 2);
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        for (const char* option : {"--window", "--terminal", "--headless"})
+            EXPECT_NE(run.errors.find(option), std::string::npos) << run.errors;
+    }
 }
 
 TEST(FrontEndChoice, BadOptionsAndAMissingTerminalAreRefused) {
@@ -178,6 +183,7 @@ TEST(FrontEndChoice, BadOptionsAndAMissingTerminalAreRefused) {
         const char* says;
     } cases[] = {
         {{"--terminal"}, 1, "not a terminal"},
+        {{"--window"}, 1, "cannot open a window"},
         {{"--frobnicate"}, 2, "unknown option: --frobnicate"},
         {{"--seed"}, 2, "--seed needs a value"},
         {{"--seed", "x1"}, 2, "bad --seed: x1"},
