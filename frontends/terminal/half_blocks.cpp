@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "frontends/terminal/text_frame.h"
 #include "screen/cp437.h"
@@ -14,20 +15,26 @@ namespace {
 constexpr char32_t UPPER_HALF = U'\u2580';
 constexpr int PIXEL_ROWS = Screen::PIXEL_ROWS, PIXEL_COLUMNS = Screen::PIXEL_COLUMNS;
 
+// What a text cell over the picture holds.
+enum class TextCell { Picture, Blank, Character };
+using TextCells = std::array<std::array<TextCell, Screen::GRAPHICS_COLUMNS>, Screen::ROWS>;
+
 // The colour of pixels [x0, x1) x [y0, y1): the most frequent, with colour 0 weighed a third.
-int boxColour(const Screen& screen, int x0, int x1, int y0, int y1) {
+// Pixels of cells that are written as characters count as background, so that pieces of their
+// glyphs do not show as blocks beside the text.
+int boxColour(const Screen& screen, const TextCells* text, int x0, int x1, int y0, int y1) {
     std::array<int, 4> count{};
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) ++count[screen.pixel(y, x) & 3];
+        for (int x = x0; x < x1; ++x) {
+            const bool isText = text && (*text)[y / 8][x / 8] == TextCell::Character;
+            ++count[isText ? 0 : screen.pixel(y, x) & 3];
+        }
     int best = 1;
     for (int c = 2; c < 4; ++c)
         if (count[c] > count[best]) best = c;
     // Ties go to the ink: a line one pixel thick in a box of 4x4 still shows.
     return count[best] > 0 && 3 * count[best] >= count[0] ? best : 0;
 }
-
-// What a text cell over the picture holds.
-enum class TextCell { Picture, Blank, Character };
 
 // A character counts as text while its 8x8 cell still shows exactly its glyph in one colour
 // on colour 0; pixels drawn over it since make it part of the picture.
@@ -49,13 +56,25 @@ TextCell classify(const Screen& screen, int row, int column, int& colour) {
     return colour == 0 ? TextCell::Blank : TextCell::Character;  // ink in the background colour
 }
 
-void overlayText(const Screen& screen, CellFrame& frame) {
+struct TextOverPicture {
+    TextCells kind{};
+    std::array<std::array<int, Screen::GRAPHICS_COLUMNS>, Screen::ROWS> colour{};
+};
+
+TextOverPicture readText(const Screen& screen) {
+    TextOverPicture text;
+    for (int row = 0; row < Screen::ROWS; ++row)
+        for (int c = 0; c < Screen::GRAPHICS_COLUMNS; ++c)
+            text.kind[row][c] = classify(screen, row, c, text.colour[row][c]);
+    return text;
+}
+
+void overlayText(const Screen& screen, const TextOverPicture& text, CellFrame& frame) {
     const int palette = screen.palette();
     const uint8_t black = graphicsColourIndex(palette, 0);
     for (int row = 0; row < Screen::ROWS; ++row) {
-        std::array<TextCell, Screen::GRAPHICS_COLUMNS> kind{};
-        std::array<int, Screen::GRAPHICS_COLUMNS> colour{};
-        for (int c = 0; c < Screen::GRAPHICS_COLUMNS; ++c) kind[c] = classify(screen, row, c, colour[c]);
+        const auto& kind = text.kind[row];
+        const auto& colour = text.colour[row];
         const int top = row * frame.height / Screen::ROWS, bottom = (row + 1) * frame.height / Screen::ROWS;
         for (int first = 0; first < Screen::GRAPHICS_COLUMNS;) {
             if (kind[first] != TextCell::Character) {
@@ -97,6 +116,9 @@ PictureSize halfBlockSize(int terminalColumns, int terminalRows) {
 
 CellFrame halfBlockFrame(const Screen& screen, PictureSize size) {
     CellFrame frame(size.width, size.height);
+    std::optional<TextOverPicture> text;
+    if (!size.full()) text = readText(screen);
+    const TextCells* textCells = text ? &text->kind : nullptr;
     std::array<uint8_t, 4> index{};
     for (int c = 0; c < 4; ++c) index[c] = graphicsColourIndex(screen.palette(), c);
     const int halves = size.height * 2;
@@ -105,12 +127,12 @@ CellFrame halfBlockFrame(const Screen& screen, PictureSize size) {
             const int x0 = x * PIXEL_COLUMNS / size.width, x1 = (x + 1) * PIXEL_COLUMNS / size.width;
             auto half = [&](int h) {
                 const int y0 = h * PIXEL_ROWS / halves, y1 = (h + 1) * PIXEL_ROWS / halves;
-                return index[boxColour(screen, x0, std::max(x1, x0 + 1), y0, std::max(y1, y0 + 1))];
+                return index[boxColour(screen, textCells, x0, std::max(x1, x0 + 1), y0, std::max(y1, y0 + 1))];
             };
             const uint8_t upper = half(2 * y), lower = half(2 * y + 1);
             frame.at(y, x) = upper == lower ? Cell{U' ', upper, lower} : Cell{UPPER_HALF, upper, lower};
         }
-    if (!size.full()) overlayText(screen, frame);
+    if (text) overlayText(screen, *text, frame);
     return frame;
 }
 

@@ -93,5 +93,23 @@ TEST(HalfBlocks, TheLargerReducedSizesSpreadTheTextRowsOverTheirCells) {
     EXPECT_EQ(frame.at(49, 0).glyph, U' ');
 }
 
+TEST(HalfBlocks, ReducedTextLeavesNoPiecesOfItsGlyphsAround) {
+    // Text rows that do not line up with the terminal's rows, on an empty picture.
+    Screen screen;
+    screen.setVideoMode(4);
+    for (int row = 3; row < 14; ++row) {
+        screen.setCursor(0, row, 3);
+        screen.printf("AL = %14d: ring length", 16384);
+    }
+    for (const auto& [columns, rows] : {std::pair{120, 40}, {100, 30}, {200, 60}}) {
+        const CellFrame frame = halfBlockFrame(screen, halfBlockSize(columns, rows));
+        for (int r = 0; r < frame.height; ++r)
+            for (int c = 0; c < frame.width; ++c) {
+                ASSERT_NE(frame.at(r, c).glyph, U'\u2580') << columns << "x" << rows << " at " << r << "," << c;
+                ASSERT_EQ(frame.at(r, c).background, 0) << columns << "x" << rows << " at " << r << "," << c;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace kesh
