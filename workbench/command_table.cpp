@@ -30,8 +30,7 @@ void clearScreen(Session& s) {
 
 }  // namespace
 
-// One line per key. The keys whose lines only break have their commands still to come: for
-// now they show their echo and nothing else.
+// One line per key; a key without a line does nothing but its echo.
 void runWorkbenchCommand(Session& s, int key) {
     ProgramState& state = s.state;
     switch (key) {
