@@ -35,6 +35,8 @@ public:
         return data_[next_++];
     }
 
+    long keysDelivered() const { return delivered_; }
+
 private:
     const uint8_t* data_;
     size_t size_;
