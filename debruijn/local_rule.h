@@ -3,7 +3,10 @@
 // p times is a rule of radius 4p over windows of 8p + 1 cells. Pure: no screen, no keyboard.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "debruijn/progress.h"
 
 namespace kesh::debruijn {
 
@@ -38,7 +41,10 @@ private:
     std::vector<uint64_t> bits_;
 };
 
-// The rule applied p times (1 <= p <= MAX_PERIOD): radius 4p.
+// The rule applied p times (1 <= p <= MAX_PERIOD): radius 4p. The third power takes a few
+// tenths of a second, so it asks `progress` as it goes; nullopt when that stopped it.
+std::optional<LocalRule> rulePower(const RuleTable& rule, int p, Progress& progress);
+// The same to the end, for tests and batch use.
 LocalRule rulePower(const RuleTable& rule, int p);
 
 }  // namespace kesh::debruijn

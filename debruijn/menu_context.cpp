@@ -10,19 +10,27 @@ constexpr int PROGRESS_COLUMN = 50;
 constexpr int PROGRESS_WIDTH = 24;
 }  // namespace
 
-const LocalRule& MenuContext::power() {
+const LocalRule* MenuContext::power(Progress& progress) {
     if (!power_ || powerPeriod_ != period) {
         power_.reset();  // a power of 3 takes 4 MB; never hold two
-        power_.emplace(rulePower(rule, period));
+        power_ = rulePower(rule, period, progress);
         powerPeriod_ = period;
     }
-    return *power_;
+    return power_ ? &*power_ : nullptr;
+}
+
+Subdiagram MenuContext::diagram() {
+    NoProgress toTheEnd;
+    return Subdiagram(*power(toTheEnd), shift);
 }
 
 const CycleCore& MenuContext::core(Progress& progress) {
     if (!core_ || core_->outcome == Outcome::stopped || corePeriod_ != period || coreShift_ != shift) {
         core_.reset();
-        core_ = cycleCore(diagram(), progress);
+        if (const LocalRule* p = power(progress))
+            core_ = cycleCore(Subdiagram(*p, shift), progress);
+        else
+            core_ = CycleCore{Outcome::stopped, {}, 0, {}};
         corePeriod_ = period;
         coreShift_ = shift;
     }

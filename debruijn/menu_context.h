@@ -35,12 +35,13 @@ struct MenuContext {
     int listedPeriod = 0;
     int listedShift = 0;
 
-    // The rule's power for `period`, made on first use.
-    const LocalRule& power();
-    Subdiagram diagram() { return Subdiagram(power(), shift); }
+    // The rule's power for `period`, made on first use; null when `progress` stopped it.
+    const LocalRule* power(Progress& progress);
     // The cycles' part of the subdiagram for `period` and `shift`, kept until they change
-    // (a core that was stopped is not kept).
+    // (a core that was stopped, with the power under it, is not kept).
     const CycleCore& core(Progress& progress);
+    // The subdiagram for `period` and `shift`; after core() has completed, at once.
+    Subdiagram diagram();
 
     // Screen helpers.
     void clearWindow();

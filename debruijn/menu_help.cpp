@@ -68,15 +68,15 @@ void showDiagramSummary(MenuContext& menu) {
     menu.line(row++, " period %d, shift %d: the rule applied %d time%s, nodes of %d cells, links of %d", menu.period,
               menu.shift, menu.period, menu.period == 1 ? "" : "s", cells, cells + 1);
     KeyStopProgress progress(menu);
-    const Subdiagram diagram = menu.diagram();
-    uint64_t kept = 0;
-    for (uint32_t link = 0; link < diagram.linkCount(); ++link) kept += diagram.kept(link);
     const CycleCore& core = menu.core(progress);
-    menu.line(row++, " links kept: %llu of %u", static_cast<unsigned long long>(kept), diagram.linkCount());
     if (core.outcome == Outcome::stopped) {
         menu.reportUnfinished(row, core.outcome, "");
         return;
     }
+    const Subdiagram diagram = menu.diagram();
+    uint64_t kept = 0;
+    for (uint32_t link = 0; link < diagram.linkCount(); ++link) kept += diagram.kept(link);
+    menu.line(row++, " links kept: %llu of %u", static_cast<unsigned long long>(kept), diagram.linkCount());
     menu.line(row++, " nodes on bi-infinite paths: %u", core.aliveCount);
     if (core.outcome == Outcome::complete)
         menu.line(row++, " nodes on cycles: %u, in %zu strongly connected components", core.cycleNodeCount(),

@@ -30,9 +30,11 @@ const CycleList& currentCycles(MenuContext& menu) {
         menu.listedShift == menu.shift)
         return *menu.cycles;
     KeyStopProgress progress(menu);
-    const Subdiagram diagram = menu.diagram();
     const CycleCore& core = menu.core(progress);
-    menu.cycles = shortestCycles(diagram, core, LISTED_CYCLES, LISTED_LENGTH, progress);
+    if (core.outcome == Outcome::stopped)
+        menu.cycles = CycleList{Outcome::stopped, {}};
+    else
+        menu.cycles = shortestCycles(menu.diagram(), core, LISTED_CYCLES, LISTED_LENGTH, progress);
     menu.listedPeriod = menu.period;
     menu.listedShift = menu.shift;
     return *menu.cycles;
@@ -44,9 +46,12 @@ void showRingCounts(MenuContext& menu) {
     menu.clearWindow();
     patternHeader(menu, "configurations of rings");
     KeyStopProgress progress(menu);
-    const Subdiagram diagram = menu.diagram();
     const CycleCore& core = menu.core(progress);
-    const RingCounts counts = countRings(diagram, core, COUNTED_LENGTH, progress);
+    if (core.outcome == Outcome::stopped) {
+        menu.reportUnfinished(WINDOW_TOP + 2, core.outcome, "");
+        return;
+    }
+    const RingCounts counts = countRings(menu.diagram(), core, COUNTED_LENGTH, progress);
     if (counts.outcome != Outcome::complete) {
         char bound[80];
         std::snprintf(bound, sizeof bound, "%u nodes on bi-infinite paths, too many to count", core.aliveCount);

@@ -37,6 +37,23 @@ TEST(RulePower, IsTheRuleAppliedPTimesOverEveryWindow) {
     }
 }
 
+TEST(RulePower, TheThirdPowerAsksAsItGoesAndStopsWhenTold) {
+    // The third power takes long enough that a key typed ahead must stop it (a fuzzer found
+    // the menu deaf for seconds while it was made).
+    struct StopAtOnce final : Progress {
+        int asked = 0;
+        bool proceed(uint64_t done, uint64_t total) override {
+            EXPECT_LE(done, total);
+            ++asked;
+            return false;
+        }
+    } stop;
+    EXPECT_FALSE(rulePower(storedRuleOne(), 3, stop).has_value());
+    EXPECT_EQ(stop.asked, 1);
+    NoProgress toTheEnd;
+    EXPECT_TRUE(rulePower(storedRuleOne(), 1, toTheEnd).has_value());
+}
+
 TEST(RulePower, ThirdPowerOnSampledWindows) {
     const RuleTable rule = storedRuleOne();
     const LocalRule thrice = rulePower(rule, 3);
