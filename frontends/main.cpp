@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (frontEnd == FrontEnd::Terminal || isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    if (frontEnd == FrontEnd::Terminal || (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))) {
         if (const auto status = kesh::runTerminal(seed, error)) return *status;
         std::fprintf(stderr, "kesh: cannot run in the terminal: %s\n", error.c_str());
         return 1;
