@@ -27,7 +27,7 @@ bool shrinkRuns(int k) { return ((k >> 4) & 1) && ((k >> 5) & 1); }
 TEST(DensityReturnMap, ASteadyRingDeterminesNoFitAndSaysSo) {
     GraphicsHarness h;
     setRule(h.state(), allZero);
-    setRandomRing(h.state(), 500);
+    randomRing(h.state(), 500);
     h.screen.setCursor(0, 7, 0);
     h.screen.printf("left over");
     densityReturnMap(h.session, 50, 2);
@@ -43,7 +43,7 @@ TEST(DensityReturnMap, ASteadyRingDeterminesNoFitAndSaysSo) {
 TEST(DensityReturnMap, ThreePairsFitAQuadraticThroughThemButNoQuartic) {
     GraphicsHarness h;
     setRule(h.state(), shrinkRuns);
-    setRandomRing(h.state(), 900);
+    randomRing(h.state(), 900);
     const std::vector<double> d = densities(h.state(), 4);
     densityReturnMap(h.session, 3, 2);
     // The pairs (d1, d2), (d2, d3), (d3, d4) are plotted; the quadratic printed is the one
@@ -100,7 +100,7 @@ TEST(DensityReturnMap, WidelySpreadDensitiesFitBothAndDrawThem) {
 TEST(DensityReturnMap, AKeyEndsTheSamplingAfterOnePairAndTheTextStillAppears) {
     GraphicsHarness h("{ahead}q");
     setRule(h.state(), shrinkRuns);
-    setRandomRing(h.state(), 900);
+    randomRing(h.state(), 900);
     ProgramState twoSteps = h.state();
     buildRuleTable(twoSteps);
     generationStep(twoSteps, RING_SIZE);
