@@ -14,6 +14,27 @@ void writeAt(Screen& screen, int row, int column, char digit, int attribute) {
     screen.writeCharAttr(0, static_cast<uint8_t>(digit), attribute, 1);
 }
 
+// The keys both short-form editors share: a digit sets the entry under the cursor and moves
+// on; Right and space move on; Left and backspace move back, down to the first entry.
+// Returns false for any other key.
+bool editDigitRow(Session& s, int key, char& entry, int& k) {
+    switch (key) {
+        case '0':
+        case '1':
+            entry = static_cast<char>(key);
+            s.screen.writeCharAttr(0, key, TYPED_ATTRIBUTE, 1);
+            ++k;
+            return true;
+        case keys::RIGHT:
+        case ' ': ++k; return true;
+        case keys::LEFT:
+        case keys::BACKSPACE:
+            if (k > 0) --k;
+            return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 void editBornLive(Session& s) {
@@ -25,19 +46,8 @@ void editBornLive(Session& s) {
         while (!finished && k < 9) {
             writeAt(s.screen, FIRST_ROW + r, FIRST_COLUMN + k, s.state.bornLive[r][k], CURRENT_ATTRIBUTE);
             const int key = s.keyboard.readKey();
+            if (editDigitRow(s, key, s.state.bornLive[r][k], k)) continue;
             switch (key) {
-                case '0':
-                case '1':
-                    s.state.bornLive[r][k] = static_cast<char>(key);
-                    s.screen.writeCharAttr(0, key, TYPED_ATTRIBUTE, 1);
-                    ++k;
-                    break;
-                case keys::RIGHT:
-                case ' ': ++k; break;
-                case keys::LEFT:
-                case keys::BACKSPACE:
-                    if (k > 0) --k;
-                    break;
                 case keys::UP:
                 case keys::CTRL_K: r = r == 0 ? 1 : r - 1; break;
                 case keys::DOWN:
@@ -62,19 +72,8 @@ void editTotalistic(Session& s) {
     while (k < 10) {
         writeAt(s.screen, ROW, FIRST_COLUMN + k, s.state.totalRule[k], CURRENT_ATTRIBUTE);
         const int key = s.keyboard.readKey();
+        if (editDigitRow(s, key, s.state.totalRule[k], k)) continue;
         switch (key) {
-            case '0':
-            case '1':
-                s.state.totalRule[k] = static_cast<char>(key);
-                s.screen.writeCharAttr(0, key, TYPED_ATTRIBUTE, 1);
-                ++k;
-                break;
-            case keys::RIGHT:
-            case ' ': ++k; break;
-            case keys::LEFT:
-            case keys::BACKSPACE:
-                if (k > 0) --k;
-                break;
             case 'x':
                 randomBitDigits(s.random, s.state.totalRule.data(), 10);
                 k = 0;
