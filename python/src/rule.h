@@ -1,0 +1,27 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "app/session.h"
+#include "evolve/step_rule.h"
+
+namespace kesh::python {
+
+using Entries = std::array<uint8_t, RULE_SIZE>;
+
+// A rule as the module holds it: its 512 entries (0 or 1) and the step forms the kernels read,
+// made once, so a rule is never rebuilt per call and can be shared by any number of threads.
+class Rule {
+public:
+    explicit Rule(const Entries& entries);
+    const Entries& entries() const { return entries_; }
+    const StepRule& step() const { return *step_; }
+    bool operator==(const Rule& other) const { return entries_ == other.entries_; }
+
+private:
+    Entries entries_;
+    std::shared_ptr<const StepRule> step_;
+};
+
+}  // namespace kesh::python

@@ -1,0 +1,136 @@
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "python/src/arguments.h"
+#include "python/src/arrays.h"
+#include "python/src/bindings.h"
+#include "python/src/rule_forms.h"
+
+namespace py = pybind11;
+
+namespace kesh::python {
+
+namespace {
+
+using RulePtr = std::shared_ptr<Rule>;
+
+RulePtr ruleOf(const Entries& entries) { return std::make_shared<Rule>(entries); }
+
+RulePtr ruleFromEntries(const py::handle& values) {
+    const std::vector<uint8_t> bits = bitsFrom(values, "a rule's entries");
+    if (bits.size() != RULE_SIZE)
+        throw std::invalid_argument("a rule has 512 entries, not " + std::to_string(bits.size()));
+    Entries entries;
+    std::memcpy(entries.data(), bits.data(), RULE_SIZE);
+    return ruleOf(entries);
+}
+
+RulePtr ruleFromFile(const std::string& path) {
+    std::ifstream file(path);
+    if (!file) throw std::invalid_argument(path + ": cannot be read");
+    std::ostringstream text;
+    text << file.rdbuf();
+    try {
+        return ruleOf(entriesFromText(text.str()));
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(path + ": " + e.what());
+    }
+}
+
+std::string reprOf(const Rule& rule) {
+    const Entries& e = rule.entries();
+    if (auto n = elementaryOf(e)) return "kesh.Rule.from_elementary(" + std::to_string(*n) + ")";
+    if (auto n = totalisticOf(e)) return "kesh.Rule.from_totalistic(" + std::to_string(*n) + ")";
+    if (auto n = storedOf(e)) return "kesh.Rule.from_stored(" + std::to_string(*n) + ")";
+    if (auto bl = bornLiveOf(e))
+        return "kesh.Rule.from_born_live(" + std::to_string(bl->first) + ", " + std::to_string(bl->second) + ")";
+    return "kesh.Rule.from_hex('" + hexOf(e) + "')";
+}
+
+}  // namespace
+
+void bindRule(py::module_& m) {
+    py::class_<Rule, RulePtr>(m, "Rule", R"doc(
+A transition rule of the nine-cell neighbourhood: 512 entries, each the next state (0 or 1)
+of a cell whose neighbourhood, read as a 9-bit number (cell x-4 as bit 8, the cell itself as
+bit 4, x+4 as bit 0), is the entry's index. Rules are immutable, hashable and picklable.
+
+Rule(entries) takes any array-like of 512 integers 0/1; the from_* constructors take the
+other forms, and the properties give each form back where the rule has it (None otherwise).
+)doc")
+        .def(py::init(&ruleFromEntries), py::arg("entries"))
+        .def_static(
+            "from_hex", [](const std::string& hex) { return ruleOf(entriesFromHex(hex)); }, py::arg("hex"),
+            "The rule of 128 hex digits: digit j holds entries 4j ... 4j+3, entry 4j as its highest bit.")
+        .def_static(
+            "from_digits", [](const std::string& digits) { return ruleOf(entriesFromDigits(digits)); },
+            py::arg("digits"), "The rule of 512 characters '0'/'1', entry 0 first.")
+        .def_static(
+            "parse", [](const std::string& text) { return ruleOf(entriesFromText(text)); }, py::arg("text"),
+            "A rule in any written form (512 digits or 128 hex digits).")
+        .def_static("from_file", &ruleFromFile, py::arg("path"), "The rule written in a file.")
+        .def_static(
+            "from_born_live",
+            [](const py::handle& born, const py::handle& live) {
+                return ruleOf(entriesFromBornLive(integerArgument(born, "a born number", 0, 511),
+                                                  integerArgument(live, "a live number", 0, 511)));
+            },
+            py::arg("born"), py::arg("live"),
+            "The outer totalistic rule: a cell with k 1s among its eight neighbours becomes 1 when\n"
+            "bit k of `born` (the cell is 0) or of `live` (the cell is 1) is set; 0 ... 511 each.")
+        .def_static(
+            "from_totalistic",
+            [](const py::handle& n) { return ruleOf(entriesFromTotalistic(integerArgument(n, "a totalistic number", 0, 1023))); },
+            py::arg("number"), "The totalistic rule: a cell becomes 1 when bit k of `number` (0 ... 1023) is set,\n"
+                               "k the number of 1s among all nine cells.")
+        .def_static(
+            "from_stored",
+            [](const py::handle& n) { return ruleOf(entriesFromStored(integerArgument(n, "a stored rule", 1, 4))); },
+            py::arg("number"), "Stored rule 1 ... 4 of the workbench.")
+        .def_static(
+            "from_elementary",
+            [](const py::handle& n) { return ruleOf(entriesFromElementary(integerArgument(n, "an elementary rule", 0, 255))); },
+            py::arg("number"), "Elementary rule 0 ... 255 (Wolfram's numbering) embedded: the entry depends on the\n"
+                               "three middle cells only.")
+        .def_static(
+            "from_embedded",
+            [](const py::handle& table) {
+                const std::vector<uint8_t> bits = bitsFrom(table, "a rule's entries");
+                return ruleOf(entriesFromEmbedded(bits));
+            },
+            py::arg("entries"),
+            "A rule of radius r = 0 ... 4 embedded: its 2^(2r+1) entries indexed by the 2r+1 middle cells,\n"
+            "leftmost as the highest bit (so radius 1 is the elementary numbering's table).")
+        .def_property_readonly(
+            "entries",
+            [](const Rule& r) {
+                py::array_t<uint8_t> out(RULE_SIZE);
+                std::memcpy(out.mutable_data(), r.entries().data(), RULE_SIZE);
+                return out;
+            },
+            "The 512 entries as a new numpy array of uint8.")
+        .def_property_readonly("hex", [](const Rule& r) { return hexOf(r.entries()); }, "The 128 hex digits.")
+        .def_property_readonly("digits", [](const Rule& r) { return digitsOf(r.entries()); },
+                               "The 512 digits '0'/'1'.")
+        .def_property_readonly("born_live", [](const Rule& r) { return bornLiveOf(r.entries()); },
+                               "(born, live) where the rule is outer totalistic, else None.")
+        .def_property_readonly("totalistic", [](const Rule& r) { return totalisticOf(r.entries()); },
+                               "The totalistic number where the rule is totalistic, else None.")
+        .def_property_readonly("stored", [](const Rule& r) { return storedOf(r.entries()); },
+                               "The stored rule's number 1 ... 4 where it is one, else None.")
+        .def_property_readonly("elementary", [](const Rule& r) { return elementaryOf(r.entries()); },
+                               "The elementary rule number where the rule is one embedded, else None.")
+        .def("__eq__", [](const Rule& a, const Rule& b) { return a == b; }, py::is_operator())
+        .def("__eq__", [](const Rule&, const py::object&) { return false; })
+        .def("__hash__", [](const Rule& r) { return py::hash(py::str(hexOf(r.entries()))); })
+        .def("__repr__", &reprOf)
+        .def(py::pickle([](const Rule& r) { return hexOf(r.entries()); },
+                        [](const std::string& hex) { return ruleOf(entriesFromHex(hex)); }));
+}
+
+}  // namespace kesh::python
