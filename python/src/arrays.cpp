@@ -17,7 +17,8 @@ py::array_t<int64_t, py::array::c_style> integers(const py::handle& values, cons
         throw py::type_error(std::string(what) + " must be an array of integers 0 and 1");
     }
     const char kind = array.dtype().kind();
-    if (kind != 'b' && kind != 'i' && kind != 'u')
+    // An empty list comes as floats; with no values there is nothing to be wrong.
+    if (array.size() > 0 && kind != 'b' && kind != 'i' && kind != 'u')
         throw py::type_error(std::string(what) + " must hold integers 0 and 1, not " +
                              py::str(array.dtype()).cast<std::string>());
     return py::array_t<int64_t, py::array::c_style | py::array::forcecast>::ensure(array);

@@ -1,0 +1,120 @@
+"""Input no caller should send: each raises its documented exception and the interpreter
+lives on."""
+import math
+import signal
+import subprocess
+import sys
+import threading
+import time
+
+import numpy as np
+import pytest
+
+import kesh
+
+RULE = kesh.Rule.from_elementary(110)
+LINE = np.zeros(100, dtype=np.uint8)
+HUGE = 10**40
+
+CASES = [
+    # Rules
+    (lambda: kesh.Rule(np.zeros(511, dtype=int)), ValueError, "512 entries"),
+    (lambda: kesh.Rule(np.full(512, 2)), ValueError, "not 0 or 1"),
+    (lambda: kesh.Rule(np.full(512, 0.5)), TypeError, "integers"),
+    (lambda: kesh.Rule(np.full(512, np.nan)), TypeError, "integers"),
+    (lambda: kesh.Rule("0" * 512), TypeError, "integers"),
+    (lambda: kesh.Rule(None), TypeError, "integers"),
+    (lambda: kesh.Rule(np.zeros((2, 256), dtype=np.uint8)), ValueError, "one-dimensional"),
+    (lambda: kesh.Rule([HUGE] * 512), TypeError, ""),
+    (lambda: kesh.Rule.from_hex("0" * 127), ValueError, "128 digits"),
+    (lambda: kesh.Rule.from_hex("g" * 128), ValueError, "not a hex digit"),
+    (lambda: kesh.Rule.from_hex("\0" * 128), ValueError, "not a hex digit"),
+    (lambda: kesh.Rule.from_digits("2" * 512), ValueError, "not 0 or 1"),
+    (lambda: kesh.Rule.parse(""), ValueError, "512 digits"),
+    (lambda: kesh.Rule.from_totalistic(1024), ValueError, "0 ... 1023, not 1024"),
+    (lambda: kesh.Rule.from_totalistic(-1), ValueError, "0 ... 1023"),
+    (lambda: kesh.Rule.from_totalistic(HUGE), ValueError, "beyond 64 bits"),
+    (lambda: kesh.Rule.from_totalistic(math.nan), TypeError, "integer"),
+    (lambda: kesh.Rule.from_totalistic("992"), TypeError, "integer"),
+    (lambda: kesh.Rule.from_born_live(512, 0), ValueError, "born number"),
+    (lambda: kesh.Rule.from_born_live(0, -HUGE), ValueError, "live number"),
+    (lambda: kesh.Rule.from_stored(0), ValueError, "1 ... 4"),
+    (lambda: kesh.Rule.from_stored(5), ValueError, "1 ... 4"),
+    (lambda: kesh.Rule.from_elementary(256), ValueError, "0 ... 255"),
+    (lambda: kesh.Rule.from_embedded(np.zeros(64, dtype=int)), ValueError, "2, 8, 32, 128 or 512"),
+    (lambda: kesh.Rule.from_embedded(np.zeros(1024, dtype=int)), ValueError, "2, 8, 32, 128 or 512"),
+    (lambda: kesh.Rule.from_embedded([]), ValueError, "not 0"),
+    (lambda: kesh.Rule.from_file("/nonexistent/rule"), ValueError, "cannot be read"),
+    (lambda: kesh.Rule.from_file("/dev/null"), ValueError, "/dev/null"),
+    # Lines
+    (lambda: kesh.step(RULE, np.zeros(0, dtype=np.uint8)), ValueError, "1 ... 16384 cells, not 0"),
+    (lambda: kesh.step(RULE, np.zeros(16385, dtype=np.uint8)), ValueError, "not 16385"),
+    (lambda: kesh.step(RULE, np.zeros((4, 4), dtype=np.uint8)), ValueError, "one-dimensional"),
+    (lambda: kesh.step(RULE, np.full(10, np.nan)), TypeError, "integers"),
+    (lambda: kesh.step(RULE, np.full(10, 0.5)), TypeError, "integers"),
+    (lambda: kesh.step(RULE, np.array(["1"] * 10)), TypeError, "integers"),
+    (lambda: kesh.step(RULE, np.array([1, 0, 2], dtype=np.uint8)), ValueError, "is 2, not 0 or 1"),
+    (lambda: kesh.step(RULE, np.array([1, 0, -1])), ValueError, "is -1"),
+    (lambda: kesh.step(RULE, np.array([2**64 - 1], dtype=np.uint64)), ValueError, "not 0 or 1"),
+    (lambda: kesh.step(RULE, [0, 1, HUGE]), TypeError, ""),
+    (lambda: kesh.step(RULE, object()), TypeError, "integers"),
+    (lambda: kesh.step("110", LINE), TypeError, ""),
+    (lambda: kesh.step(None, LINE), TypeError, ""),
+    # Generations and geometry
+    (lambda: kesh.evolve(RULE, LINE, -1), ValueError, "generations"),
+    (lambda: kesh.evolve(RULE, LINE, HUGE), ValueError, "generations"),
+    (lambda: kesh.evolve(RULE, LINE, 2**62), ValueError, "generations"),
+    (lambda: kesh.evolve(RULE, LINE, math.nan), TypeError, "integer"),
+    (lambda: kesh.evolve(RULE, LINE, 1.5), TypeError, "integer"),
+    (lambda: kesh.evolve(RULE, LINE, 3, dn=0), ValueError, "dn is 1 ... 7"),
+    (lambda: kesh.evolve(RULE, LINE, 3, dn=HUGE), ValueError, "dn"),
+    (lambda: kesh.evolve(RULE, LINE, 3, co=7), ValueError, "co is 0 ... 6"),
+    (lambda: kesh.evolve(RULE, LINE, 3, dn=2), ValueError, "16384 cells, not 100"),
+    # Scores
+    (lambda: kesh.score_many([RULE, "x"], np.zeros((2, 9), dtype=np.uint8), 3), TypeError, "kesh.Rule"),
+    (lambda: kesh.score_many(RULE, np.zeros((2, 9), dtype=np.uint8), 3), TypeError, ""),
+    (lambda: kesh.score_many([RULE], np.zeros(9, dtype=np.uint8), 3), ValueError, "two-dimensional"),
+    (lambda: kesh.score_many([RULE], np.zeros((2, 9), dtype=np.uint8), -3), ValueError, "steps"),
+    (lambda: kesh.score_many([RULE], np.zeros((2, 9), dtype=np.uint8), 3, threads=0), ValueError, "threads"),
+    (lambda: kesh.score_many([RULE], np.zeros((2, 9), dtype=np.uint8), 3, threads=HUGE), ValueError, "threads"),
+]
+
+
+@pytest.mark.parametrize("call, error, message", CASES)
+def test_hostile_input_raises(call, error, message):
+    with pytest.raises(error, match=message):
+        call()
+
+
+def test_empty_inputs_give_empty_results():
+    assert kesh.score_many([], np.zeros((3, 9), dtype=np.uint8), 5).shape == (0,)
+    np.testing.assert_array_equal(kesh.score_many([RULE], np.zeros((0, 9), dtype=np.uint8), 5), [0.0])
+
+
+def interrupted_after(call, delay=0.3):
+    """Seconds from a Ctrl-C, sent `delay` seconds into the call, to its KeyboardInterrupt."""
+    sent = []
+
+    def interrupt():
+        sent.append(time.monotonic())
+        signal.raise_signal(signal.SIGINT)
+
+    timer = threading.Timer(delay, interrupt)
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        call()
+    timer.join()
+    return time.monotonic() - sent[0]
+
+
+def test_ctrl_c_stops_a_long_evolution_within_a_second():
+    line = np.zeros(16384, dtype=np.uint8)
+    line[::3] = 1
+    # Some seconds' work; the rows not reached are never touched, so little memory is used.
+    assert interrupted_after(lambda: kesh.evolve(kesh.Rule.from_stored(1), line, 400_000, co=0)) < 1.0
+
+
+def test_ctrl_c_stops_scores_on_every_core_within_a_second(rng):
+    rules = [kesh.Rule(rng.integers(0, 2, 512, dtype=np.uint8)) for _ in range(64)]
+    lines = (rng.random((400, 4001)) < 0.5).astype(np.uint8)
+    assert interrupted_after(lambda: kesh.score_many(rules, lines, 100_000)) < 1.0
