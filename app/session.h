@@ -16,10 +16,6 @@ constexpr char FREE_MARK = ' ';
 constexpr char FIXED_MARK = '+';
 constexpr int B_FACTOR_COUNT = 25;
 
-// The four stored born/live rules, each a born row of nine followed by a live row of nine.
-inline constexpr char STORED_RULES[] =
-    "000101100011010010110100110010111000101100110100101101001100101100001001";
-
 // Every global of the program, with its value at load: zero unless given here. Start-up
 // sets the rest, in its own order.
 struct ProgramState {

@@ -7,6 +7,7 @@
 // which random numbers are drawn and the result of the in-place mirror.
 #include "app/random.h"
 #include "app/session.h"
+#include "rules/rule_conversions.h"
 
 namespace kesh {
 
@@ -41,12 +42,5 @@ void ruleFromNumber(ProgramState& state, int n);
 void randomFreeEntries(ProgramState& state, Random& random);
 // Left-right mirror in place: entry of the reversed index = entry of the index, ascending.
 void symmetrizeRule(ProgramState& state);
-
-// Helpers of the neighbourhood index shared by the conversions and the line editor.
-constexpr int CENTRE_BIT = 4;
-// Number of 1s among the eight cells other than the centre.
-int outerCount(int index);
-// The index whose nine bits are those of `index` in reverse order.
-int mirrorIndex(int index);
 
 }  // namespace kesh
