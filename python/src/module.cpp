@@ -1,12 +1,21 @@
 #include <pybind11/pybind11.h>
 
 #include "app/session.h"
+#include "files/format_error.h"
 #include "python/src/bindings.h"
 
 PYBIND11_MODULE(_kesh, m) {
     m.doc() = "KESH's kernels: rules, the generation step, space-time diagrams and scores.";
     m.attr("RING_SIZE") = kesh::RING_SIZE;
     m.attr("RULE_SIZE") = kesh::RULE_SIZE;
+    // A text or file that is no rule is a bad value, with the command line's message.
+    pybind11::register_exception_translator([](std::exception_ptr p) {
+        try {
+            if (p) std::rethrow_exception(p);
+        } catch (const kesh::FormatError& e) {
+            PyErr_SetString(PyExc_ValueError, e.what());
+        }
+    });
     kesh::python::bindRule(m);
     kesh::python::bindEvolution(m);
     kesh::python::bindScoring(m);

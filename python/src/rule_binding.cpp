@@ -2,8 +2,6 @@
 #include <pybind11/stl.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "python/src/arguments.h"
@@ -30,18 +28,6 @@ RulePtr ruleFromEntries(const py::handle& values) {
     return ruleOf(entries);
 }
 
-RulePtr ruleFromFile(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) throw std::invalid_argument(path + ": cannot be read");
-    std::ostringstream text;
-    text << file.rdbuf();
-    try {
-        return ruleOf(entriesFromText(text.str()));
-    } catch (const std::invalid_argument& e) {
-        throw std::invalid_argument(path + ": " + e.what());
-    }
-}
-
 std::string reprOf(const Rule& rule) {
     const Entries& e = rule.entries();
     if (auto n = elementaryOf(e)) return "kesh.Rule.from_elementary(" + std::to_string(*n) + ")";
@@ -49,7 +35,7 @@ std::string reprOf(const Rule& rule) {
     if (auto n = storedOf(e)) return "kesh.Rule.from_stored(" + std::to_string(*n) + ")";
     if (auto bl = bornLiveOf(e))
         return "kesh.Rule.from_born_live(" + std::to_string(bl->first) + ", " + std::to_string(bl->second) + ")";
-    return "kesh.Rule.from_hex('" + hexOf(e) + "')";
+    return "kesh.Rule.parse('" + hexOf(e) + "')";
 }
 
 }  // namespace
@@ -65,36 +51,34 @@ other forms, and the properties give each form back where the rule has it (None 
 )doc")
         .def(py::init(&ruleFromEntries), py::arg("entries"))
         .def_static(
-            "from_hex", [](const std::string& hex) { return ruleOf(entriesFromHex(hex)); }, py::arg("hex"),
-            "The rule of 128 hex digits: digit j holds entries 4j ... 4j+3, entry 4j as its highest bit.")
+            "parse", [](const std::string& text) { return ruleOf(entriesFromText(text, "rule")); }, py::arg("text"),
+            "A rule written as the command line takes it: 512 digits '0'/'1' (entry 0 first), 128 hex\n"
+            "digits (the rule number, entry i as bit i, most significant digit first), B3/S23,\n"
+            "S-104,150 (born and live numbers), T-992, #1 ... #4 or E110.")
         .def_static(
-            "from_digits", [](const std::string& digits) { return ruleOf(entriesFromDigits(digits)); },
-            py::arg("digits"), "The rule of 512 characters '0'/'1', entry 0 first.")
-        .def_static(
-            "parse", [](const std::string& text) { return ruleOf(entriesFromText(text)); }, py::arg("text"),
-            "A rule in any written form (512 digits or 128 hex digits).")
-        .def_static("from_file", &ruleFromFile, py::arg("path"), "The rule written in a file.")
+            "from_file", [](const std::string& path) { return ruleOf(entriesFromFile(path)); }, py::arg("path"),
+            "The rule of a rule file (first line \"kesh rule 1\", then a \"rule ...\" line).")
         .def_static(
             "from_born_live",
             [](const py::handle& born, const py::handle& live) {
-                return ruleOf(entriesFromBornLive(integerArgument(born, "a born number", 0, 511),
-                                                  integerArgument(live, "a live number", 0, 511)));
+                return ruleOf(entriesFromBornLive(static_cast<int>(integerArgument(born, "a born number", 0, 511)),
+                                                  static_cast<int>(integerArgument(live, "a live number", 0, 511))));
             },
             py::arg("born"), py::arg("live"),
             "The outer totalistic rule: a cell with k 1s among its eight neighbours becomes 1 when\n"
             "bit k of `born` (the cell is 0) or of `live` (the cell is 1) is set; 0 ... 511 each.")
         .def_static(
             "from_totalistic",
-            [](const py::handle& n) { return ruleOf(entriesFromTotalistic(integerArgument(n, "a totalistic number", 0, 1023))); },
+            [](const py::handle& n) { return ruleOf(entriesFromTotalistic(static_cast<int>(integerArgument(n, "a totalistic number", 0, 1023)))); },
             py::arg("number"), "The totalistic rule: a cell becomes 1 when bit k of `number` (0 ... 1023) is set,\n"
                                "k the number of 1s among all nine cells.")
         .def_static(
             "from_stored",
-            [](const py::handle& n) { return ruleOf(entriesFromStored(integerArgument(n, "a stored rule", 1, 4))); },
+            [](const py::handle& n) { return ruleOf(entriesFromStored(static_cast<int>(integerArgument(n, "a stored rule", 1, 4)))); },
             py::arg("number"), "Stored rule 1 ... 4 of the workbench.")
         .def_static(
             "from_elementary",
-            [](const py::handle& n) { return ruleOf(entriesFromElementary(integerArgument(n, "an elementary rule", 0, 255))); },
+            [](const py::handle& n) { return ruleOf(entriesFromElementary(static_cast<int>(integerArgument(n, "an elementary rule", 0, 255)))); },
             py::arg("number"), "Elementary rule 0 ... 255 (Wolfram's numbering) embedded: the entry depends on the\n"
                                "three middle cells only.")
         .def_static(
@@ -114,7 +98,10 @@ other forms, and the properties give each form back where the rule has it (None 
                 return out;
             },
             "The 512 entries as a new numpy array of uint8.")
-        .def_property_readonly("hex", [](const Rule& r) { return hexOf(r.entries()); }, "The 128 hex digits.")
+        .def_property_readonly("hex", [](const Rule& r) { return hexOf(r.entries()); },
+                               "The 128 hex digits of the rule number (entry i as bit i), as parse() reads them.")
+        .def_property_readonly("short", [](const Rule& r) { return shortTextOf(r.entries()); },
+                               "The shortest totalistic or born/live text (T-992, B3/S23), or ''.")
         .def_property_readonly("digits", [](const Rule& r) { return digitsOf(r.entries()); },
                                "The 512 digits '0'/'1'.")
         .def_property_readonly("born_live", [](const Rule& r) { return bornLiveOf(r.entries()); },
@@ -130,7 +117,7 @@ other forms, and the properties give each form back where the rule has it (None 
         .def("__hash__", [](const Rule& r) { return py::hash(py::str(hexOf(r.entries()))); })
         .def("__repr__", &reprOf)
         .def(py::pickle([](const Rule& r) { return hexOf(r.entries()); },
-                        [](const std::string& hex) { return ruleOf(entriesFromHex(hex)); }));
+                        [](const std::string& hex) { return ruleOf(entriesFromText(hex, "pickled rule")); }));
 }
 
 }  // namespace kesh::python

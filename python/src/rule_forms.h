@@ -7,24 +7,25 @@
 
 #include "python/src/rule.h"
 
-// The forms a rule is written in, both ways. Builders throw std::invalid_argument, with the
-// message a person is shown, for anything that is not a rule of that form.
+// The forms a rule is written in, both ways, through the program's own rule texts and files.
+// Builders throw std::invalid_argument or FormatError, with the message a person is shown.
 namespace kesh::python {
 
-Entries entriesFromDigits(std::string_view digits);  // 512 characters '0'/'1'
-Entries entriesFromHex(std::string_view hex);         // 128 hex digits
-Entries entriesFromBornLive(long long born, long long live);
-Entries entriesFromTotalistic(long long number);
-Entries entriesFromStored(long long number);     // 1 ... 4
-Entries entriesFromElementary(long long number);  // 0 ... 255, the three middle cells
+// Any rule text the command line takes: 512 digits, 128 hex digits, B3/S23, S-104,150,
+// T-992, #1 ... #4, E110. `source` names it in the message.
+Entries entriesFromText(std::string_view text, const std::string& source);
+Entries entriesFromFile(const std::string& path);
+Entries entriesFromBornLive(int born, int live);
+Entries entriesFromTotalistic(int number);
+Entries entriesFromStored(int number);      // 1 ... 4
+Entries entriesFromElementary(int number);  // 0 ... 255, the three middle cells
 // A rule of radius r = 0 ... 4 (2^(2r+1) entries, the 2r+1 middle cells as the index, leftmost
 // highest) embedded in the nine-cell neighbourhood.
 Entries entriesFromEmbedded(std::span<const uint8_t> entries);
-// Any written form: 512 digits or 128 hex digits, blanks around them ignored.
-Entries entriesFromText(std::string_view text);
 
 std::string digitsOf(const Entries& entries);
 std::string hexOf(const Entries& entries);
+std::string shortTextOf(const Entries& entries);
 std::optional<std::pair<int, int>> bornLiveOf(const Entries& entries);
 std::optional<int> totalisticOf(const Entries& entries);
 std::optional<int> storedOf(const Entries& entries);

@@ -60,15 +60,24 @@ def test_stored_rules_are_outer_totalistic_and_distinct():
 
 def test_every_written_form_round_trips(rng):
     rule = random_rule(rng)
-    assert kesh.Rule.from_hex(rule.hex) == rule
-    assert kesh.Rule.from_hex(rule.hex.upper()) == rule
-    assert kesh.Rule.from_digits(rule.digits) == rule
-    assert kesh.Rule.parse(rule.hex) == kesh.Rule.parse(rule.digits) == rule
+    assert kesh.Rule.parse(rule.hex) == kesh.Rule.parse(rule.hex.upper()) == kesh.Rule.parse(rule.digits) == rule
     assert pickle.loads(pickle.dumps(rule)) == rule
     assert eval(repr(rule), {"kesh": kesh}) == rule
     assert rule.digits == "".join(map(str, rule.entries))
-    # The hex digits are the 512 digits read as one binary number, four at a time.
-    assert int(rule.hex, 16) == int(rule.digits, 2)
+    # The hex digits are the rule number, entry i as bit i.
+    assert int(rule.hex, 16) == int(rule.digits[::-1], 2)
+
+
+@pytest.mark.parametrize("text, rule", [
+    ("E110", kesh.Rule.from_elementary(110)),
+    ("T-992", kesh.Rule.from_totalistic(992)),
+    ("#3", kesh.Rule.from_stored(3)),
+    ("S-8,12", kesh.Rule.from_born_live(8, 12)),
+    ("B3/S23", kesh.Rule.from_born_live(8, 12)),
+])
+def test_the_short_texts_of_the_command_line(text, rule):
+    assert kesh.Rule.parse(text) == rule
+    assert kesh.Rule.parse(rule.hex) == rule
 
 
 def test_rules_are_values(rng):
@@ -84,7 +93,8 @@ def test_rules_are_values(rng):
 def test_a_rule_file(tmp_path, rng):
     rule = random_rule(rng)
     path = tmp_path / "rule.txt"
-    path.write_text(rule.hex + "\n")
+    path.write_text("kesh rule 1\n# a comment\nrule " + rule.hex + "\n")
     assert kesh.Rule.from_file(str(path)) == rule
-    with pytest.raises(ValueError, match="cannot be read"):
-        kesh.Rule.from_file(str(tmp_path / "missing.txt"))
+    path.write_text("kesh rule 1\nrule E300\n")
+    with pytest.raises(ValueError, match=str(path) + ":2: bad elementary rule"):
+        kesh.Rule.from_file(str(path))
