@@ -9,6 +9,7 @@
 #include "python/src/bindings.h"
 #include "python/src/evolution.h"
 #include "python/src/interrupt.h"
+#include "python/src/prefault.h"
 #include "python/src/rule.h"
 
 namespace py = pybind11;
@@ -40,22 +41,39 @@ py::array_t<uint8_t> step(const Rule& rule, const py::handle& line, const py::ha
 
 // Row 0 is the line, row r the line after r generations: each row is computed straight into
 // the array from the row before it, without the GIL.
+// `out`, when given, must be a writeable C-ordered uint8 array of the diagram's shape: filled
+// in place, it saves the cost of new memory when diagrams are made again and again.
+py::array_t<uint8_t> outputFor(const py::object& out, int64_t rows, int length) {
+    if (out.is_none()) return cellArray({rows, static_cast<py::ssize_t>(length)});
+    const auto given = py::array::ensure(out);
+    if (!given || !py::isinstance<py::array_t<uint8_t>>(given))
+        throw py::type_error("out must be a numpy array of uint8");
+    if (given.ndim() != 2 || given.shape(0) != rows || given.shape(1) != length)
+        throw std::invalid_argument("out must have the diagram's shape (" + std::to_string(rows) + ", " +
+                                    std::to_string(length) + ")");
+    if (!(given.flags() & py::array::c_style) || !given.writeable())
+        throw std::invalid_argument("out must be writeable and C-contiguous");
+    return py::reinterpret_borrow<py::array_t<uint8_t>>(given);
+}
+
 py::array_t<uint8_t> evolve(const Rule& rule, const py::handle& line, const py::handle& generations,
-                            const py::handle& dn, const py::handle& co) {
+                            const py::handle& dn, const py::handle& co, const py::object& out) {
     const std::vector<uint8_t> cells = lineFrom(line);
     const int length = static_cast<int>(cells.size());
     const int64_t count = integerArgument(generations, "generations", 0, std::numeric_limits<int64_t>::max() / RING_SIZE - 1);
     const Geometry g = geometryOf(dn, co, length);
-    py::array_t<uint8_t> out = cellArray({count + 1, static_cast<py::ssize_t>(length)});
-    uint8_t* rows = out.mutable_data();
+    py::array_t<uint8_t> diagram = outputFor(out, count + 1, length);
+    uint8_t* rows = diagram.mutable_data();
     std::memcpy(rows, cells.data(), cells.size());
     bool interrupted = false;
     {
         py::gil_scoped_release release;
         std::vector<uint8_t> scratch(cells.size());
         InterruptPoll poll;
+        Prefault pages(rows, static_cast<size_t>(count + 1) * cells.size());
         for (int64_t r = 1; r <= count; ++r) {
             uint8_t* row = rows + r * length;
+            pages.ahead(row + length);
             advance(row - length, row, scratch.data(), length, g.dn, g.co, rule.step());
             if (poll.stopped(length)) {
                 interrupted = true;
@@ -64,7 +82,7 @@ py::array_t<uint8_t> evolve(const Rule& rule, const py::handle& line, const py::
         }
     }
     if (interrupted) throw py::error_already_set();
-    return out;
+    return diagram;
 }
 
 }  // namespace
@@ -78,10 +96,11 @@ lattices, which need all 16384 cells; 5 and 6 leave the line as it is), co the w
 the ring (1 in place, 0 and 2 ... 6 the scattered schemes), as in the workbench.
 )doc");
     m.def("evolve", &evolve, py::arg("rule"), py::arg("line"), py::arg("generations"), py::arg("dn") = 1,
-          py::arg("co") = 1, R"doc(
+          py::arg("co") = 1, py::arg("out") = py::none(), R"doc(
 The space-time diagram: a uint8 array of shape (generations + 1, L) whose row 0 is `line`
-and row r the line after r generations (each row is step() of the row before). Runs without
-the GIL; Ctrl-C stops it with KeyboardInterrupt.
+and row r the line after r generations (each row is step() of the row before). With `out`
+(a writeable C-ordered uint8 array of that shape) the rows are written there and `out` is
+returned. Runs without the GIL; Ctrl-C stops it with KeyboardInterrupt.
 )doc");
 }
 
