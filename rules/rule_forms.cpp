@@ -17,10 +17,10 @@ int rowNumber(const char* row, int length) {
 
 // Each entry against the entry of a representative index with the same class.
 template <typename Representative>
-int everyEntryMatches(const ProgramState& s, Representative representative) {
+int everyEntryMatches(const RuleText& ruleText, Representative representative) {
     int result = 1;
     for (int i = 0; i < RULE_SIZE; ++i)
-        if (s.ruleText[i] != s.ruleText[representative(i)]) result = 0;
+        if (ruleText[i] != ruleText[representative(i)]) result = 0;
     return result;
 }
 
@@ -53,13 +53,17 @@ void loadStoredRule(ProgramState& s, int k) {
         for (int c = 0; c < 9; ++c) s.bornLive[r][c] = stored[9 * r + c];
 }
 
-void ruleFromBornLive(ProgramState& s) {
-    for (int i = 0; i < RULE_SIZE; ++i) s.ruleText[i] = s.bornLive[(i >> CENTRE_BIT) & 1][outerCount(i)];
+void ruleFromBornLive(const BornLiveRows& bornLive, RuleText& ruleText) {
+    for (int i = 0; i < RULE_SIZE; ++i) ruleText[i] = bornLive[(i >> CENTRE_BIT) & 1][outerCount(i)];
 }
 
-void ruleFromTotalistic(ProgramState& s) {
-    for (int i = 0; i < RULE_SIZE; ++i) s.ruleText[i] = s.totalRule[std::popcount(static_cast<unsigned>(i))];
+void ruleFromTotalistic(const TotalisticRow& totalRule, RuleText& ruleText) {
+    for (int i = 0; i < RULE_SIZE; ++i) ruleText[i] = totalRule[std::popcount(static_cast<unsigned>(i))];
 }
+
+void ruleFromBornLive(ProgramState& s) { ruleFromBornLive(s.bornLive, s.ruleText); }
+
+void ruleFromTotalistic(ProgramState& s) { ruleFromTotalistic(s.totalRule, s.ruleText); }
 
 void totalisticFromNumber(ProgramState& s, int n) {
     const auto bits = static_cast<uint16_t>(n);
@@ -70,15 +74,19 @@ int bornLiveNumber(const ProgramState& s, int r) { return rowNumber(s.bornLive[r
 
 int totalisticNumber(const ProgramState& s) { return rowNumber(s.totalRule.data(), 10); }
 
-int isBornLiveForm(const ProgramState& s) {
-    return everyEntryMatches(s, [](int i) {
+int isBornLiveForm(const ProgramState& s) { return isBornLiveForm(s.ruleText); }
+
+int isTotalisticForm(const ProgramState& s) { return isTotalisticForm(s.ruleText); }
+
+int isBornLiveForm(const RuleText& ruleText) {
+    return everyEntryMatches(ruleText, [](int i) {
         const int centre = i & (1 << CENTRE_BIT);
         return centre | leftmostOnes(outerCount(i), true);
     });
 }
 
-int isTotalisticForm(const ProgramState& s) {
-    return everyEntryMatches(s, [](int i) { return leftmostOnes(std::popcount(static_cast<unsigned>(i)), false); });
+int isTotalisticForm(const RuleText& ruleText) {
+    return everyEntryMatches(ruleText, [](int i) { return leftmostOnes(std::popcount(static_cast<unsigned>(i)), false); });
 }
 
 }  // namespace kesh

@@ -6,7 +6,7 @@
 // Every walk over the 512 entries goes in ascending index order, which fixes the order in
 // which random numbers are drawn and the result of the in-place mirror.
 #include "app/random.h"
-#include "app/session.h"
+#include "app/program_state.h"
 
 namespace kesh {
 
@@ -16,6 +16,9 @@ void loadStoredRule(ProgramState& state, int k);
 void ruleFromBornLive(ProgramState& state);
 // `ruleText` from `totalRule`: the entry of the number of 1s among all nine cells.
 void ruleFromTotalistic(ProgramState& state);
+// The same two expansions from the short form given, into a rule given.
+void ruleFromBornLive(const BornLiveRows& bornLive, RuleText& ruleText);
+void ruleFromTotalistic(const TotalisticRow& totalRule, RuleText& ruleText);
 // `totalRule` from the ten low bits of n, taken as an unsigned 16-bit number.
 void totalisticFromNumber(ProgramState& state, int n);
 
@@ -27,6 +30,8 @@ int totalisticNumber(const ProgramState& state);
 int isBornLiveForm(const ProgramState& state);
 // 1 when `ruleText` has totalistic form, else 0.
 int isTotalisticForm(const ProgramState& state);
+int isBornLiveForm(const RuleText& ruleText);
+int isTotalisticForm(const RuleText& ruleText);
 
 // count characters '0'/'1', one draw each: '1' when the draw mod 1000 is below density.
 void randomDigits(Random& random, char* buffer, int density, int count);
