@@ -16,12 +16,6 @@ constexpr int B_FACTOR_COUNT = 25;
 // A complete rule as characters '0'/'1' (ruleText) and as numbers 0/1 (ruleTable).
 using RuleText = std::array<char, RULE_SIZE>;
 using RuleEntries = std::array<uint8_t, RULE_SIZE>;
-using BornLiveRows = std::array<std::array<char, 9>, 2>;
-using TotalisticRow = std::array<char, 10>;
-
-// The four stored born/live rules, each a born row of nine followed by a live row of nine.
-inline constexpr char STORED_RULES[] =
-    "000101100011010010110100110010111000101100110100101101001100101100001001";
 
 // Every global of the program, with its value at load: zero unless given here. Start-up
 // sets the rest, in its own order.
@@ -34,8 +28,8 @@ struct ProgramState {
     RuleText ruleText{};
     std::array<char, RULE_SIZE> ruleMask{};
     RuleEntries ruleTable{};
-    BornLiveRows bornLive{};
-    TotalisticRow totalRule{};
+    std::array<std::array<char, 9>, 2> bornLive{};
+    std::array<char, 10> totalRule{};
     int16_t chooserRow = 0;
     int16_t chooserColumn = 0;
 

@@ -1,9 +1,11 @@
 #include "line/line.h"
 
+#include "line/random_cells.h"
+
 namespace kesh {
 
 void randomLine(ProgramState& s, Random& random, int density) {
-    for (auto& cell : s.cells) cell = random.rand() % 1000 < density ? 1 : 0;
+    randomCells(s.cells.data(), RING_SIZE, random, density);
 }
 
 void unitLine(ProgramState& s) {

@@ -7,6 +7,7 @@
 // which random numbers are drawn and the result of the in-place mirror.
 #include "app/random.h"
 #include "app/program_state.h"
+#include "rules/rule_conversions.h"
 
 namespace kesh {
 
@@ -16,9 +17,6 @@ void loadStoredRule(ProgramState& state, int k);
 void ruleFromBornLive(ProgramState& state);
 // `ruleText` from `totalRule`: the entry of the number of 1s among all nine cells.
 void ruleFromTotalistic(ProgramState& state);
-// The same two expansions from the short form given, into a rule given.
-void ruleFromBornLive(const BornLiveRows& bornLive, RuleText& ruleText);
-void ruleFromTotalistic(const TotalisticRow& totalRule, RuleText& ruleText);
 // `totalRule` from the ten low bits of n, taken as an unsigned 16-bit number.
 void totalisticFromNumber(ProgramState& state, int n);
 
@@ -30,8 +28,6 @@ int totalisticNumber(const ProgramState& state);
 int isBornLiveForm(const ProgramState& state);
 // 1 when `ruleText` has totalistic form, else 0.
 int isTotalisticForm(const ProgramState& state);
-int isBornLiveForm(const RuleText& ruleText);
-int isTotalisticForm(const RuleText& ruleText);
 
 // count characters '0'/'1', one draw each: '1' when the draw mod 1000 is below density.
 void randomDigits(Random& random, char* buffer, int density, int count);
@@ -46,12 +42,5 @@ void ruleFromNumber(ProgramState& state, int n);
 void randomFreeEntries(ProgramState& state, Random& random);
 // Left-right mirror in place: entry of the reversed index = entry of the index, ascending.
 void symmetrizeRule(ProgramState& state);
-
-// Helpers of the neighbourhood index shared by the conversions and the line editor.
-constexpr int CENTRE_BIT = 4;
-// Number of 1s among the eight cells other than the centre.
-int outerCount(int index);
-// The index whose nine bits are those of `index` in reverse order.
-int mirrorIndex(int index);
 
 }  // namespace kesh

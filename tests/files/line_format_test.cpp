@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "app/random.h"
+#include "files/line_format.h"
+
+namespace kesh {
+namespace {
+
+TEST(LineText, CellsRepeatToFillTheRing) {
+    const RingCells cells = parseLineText("01.", "t");
+    for (int i = 0; i < LINE_CELLS; ++i) ASSERT_EQ(cells[i], i % 3 == 0 ? 0 : i % 3 == 1 ? 1 : 2) << i;
+    const RingCells whole = parseLineText(std::string(LINE_CELLS, '1'), "t");
+    for (uint8_t c : whole) ASSERT_EQ(c, 1);
+}
+
+TEST(LineText, RandomLineIsTheGeneratorsLine) {
+    const RingCells cells = parseLineText("random:300:7", "t");
+    Random random(7);
+    for (int i = 0; i < LINE_CELLS; ++i) ASSERT_EQ(cells[i], random.rand() % 1000 < 300 ? 1 : 0) << i;
+}
+
+TEST(LineFile, WrittenAndReadBack) {
+    for (const char* text : {"0", "1", "01.", "random:500:1", "random:1000:0"}) {
+        const RingCells cells = parseLineText(text, "t");
+        EXPECT_EQ(parseLineFile(formatLineFile(cells), "f"), cells) << text;
+    }
+    EXPECT_EQ(parseLineFile("kesh line 1\n# seeded\nrandom 250 9\n", "f"), parseLineText("random:250:9", "t"));
+    EXPECT_EQ(parseLineFile("kesh line 1\ncells 01\ncells 1\n", "f"), parseLineText("011", "t"));
+}
+
+TEST(LineFile, MalformedFilesNameTheLine) {
+    const struct {
+        std::string content;
+        std::string message;
+    } cases[] = {
+        {"kesh rule 1\ncells 01\n", "f:1: not a kesh line file: the first line must be \"kesh line 1\""},
+        {"kesh line 1\ncells 0120\n", "f:2: character 3 is \"2\", not a cell ('0', '1' or '.' for unknown)"},
+        {"kesh line 1\nrandom 1001 3\n", "f:2: a random line is random DENSITY SEED, density 0 ... 1000 thousandths, seed 0 ... 4294967295"},
+        {"kesh line 1\nrandom 500\n", "f:2: a random line is random DENSITY SEED, density 0 ... 1000 thousandths, seed 0 ... 4294967295"},
+        {"kesh line 1\nrandom 5 5\ncells 1\n", "f:3: more after the random line"},
+        {"kesh line 1\n" + std::string("cells ") + std::string(16384, '0') + "\ncells 1\n", "f:3: more than 16384 cells"},
+        {"kesh line 1\n", "f: has no \"cells ...\" line"},
+        {"kesh line 1\nrow 01\n", "f:2: unknown line \"row\"; a line file has \"cells ...\" lines or one \"random D S\" line"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseLineFile(c.content, "f");
+            ADD_FAILURE() << c.content.substr(0, 40) << " was taken";
+        } catch (const FormatError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+    try {
+        parseLineText(std::string(LINE_CELLS + 1, '0'), "--line");
+        ADD_FAILURE();
+    } catch (const FormatError& e) {
+        EXPECT_STREQ(e.what(), "--line: 16385 cells; the ring holds 16384");
+    }
+}
+
+}  // namespace
+}  // namespace kesh
