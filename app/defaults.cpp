@@ -1,4 +1,4 @@
-#include "app/session.h"
+#include "app/program_state.h"
 
 namespace kesh {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Periodic configurations into the ring. Pure: no screen, no keyboard.
-#include "app/session.h"
+#include "app/program_state.h"
 #include "debruijn/cycle_list.h"
 
 namespace kesh::debruijn {

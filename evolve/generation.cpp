@@ -14,19 +14,24 @@ void buildRuleTable(ProgramState& s) {
 }
 
 void generationStep(ProgramState& s, int16_t n) {
+    generationStep(s.ruleTable, s.cells.data(), s.nextCells.data(), n, s.dn, s.co);
+}
+
+void generationStep(const RuleEntries& ruleTable, uint8_t* cells, uint8_t* nextCells, int16_t n, int16_t dn,
+                    int16_t co) {
     // The ring has RING_SIZE cells; a larger n would read and write past it.
     const int cellCount = std::min<int>(n, RING_SIZE);
-    if (s.dn == 1) {
+    if (dn == 1) {
         if (cellCount <= 0) return;
-        const StepRule& rule = stepRuleFor(s.ruleTable);
-        if (s.co == 1) return ringStepInPlace(s.cells.data(), s.nextCells.data(), cellCount, rule);
-        ringNextGeneration(s.cells.data(), s.nextCells.data(), cellCount, rule);
-        writeBack(s.cells.data(), s.nextCells.data(), cellCount, s.co);
+        const StepRule& rule = stepRuleFor(ruleTable);
+        if (co == 1) return ringStepInPlace(cells, nextCells, cellCount, rule);
+        ringNextGeneration(cells, nextCells, cellCount, rule);
+        writeBack(cells, nextCells, cellCount, co);
         return;
     }
     if (cellCount < RING_SIZE) return;
-    if (latticeNextGeneration(s.dn, s.cells.data(), s.nextCells.data(), stepRuleFor(s.ruleTable)))
-        s.cells = s.nextCells;
+    if (latticeNextGeneration(dn, cells, nextCells, stepRuleFor(ruleTable)))
+        std::copy(nextCells, nextCells + RING_SIZE, cells);
 }
 
 // Axis sizes are powers of two, so masking is the wrap-around modulo, for any coordinate.

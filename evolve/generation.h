@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/session.h"
+#include "app/program_state.h"
 
 namespace kesh {
 
@@ -11,6 +11,10 @@ void buildRuleTable(ProgramState& s);
 // One generation of the first n cells (every caller passes RING_SIZE) in the geometry dn and,
 // in one dimension, written back by the scheme co. The new generation is left in nextCells.
 void generationStep(ProgramState& s, int16_t n);
+// The same on a ring of its own: cells and nextCells hold RING_SIZE bytes each, ruleTable
+// is the numeric rule; the state's version passes its own.
+void generationStep(const RuleEntries& ruleTable, uint8_t* cells, uint8_t* nextCells, int16_t n, int16_t dn,
+                    int16_t co);
 
 // Ring index of a lattice point, every coordinate wrapped around its axis.
 int16_t index2d(int x, int y);                // 128 x 128

@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/session.h"
+#include "app/program_state.h"
 
 namespace kesh {
 

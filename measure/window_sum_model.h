@@ -2,7 +2,7 @@
 #include <array>
 #include <optional>
 
-#include "app/session.h"
+#include "app/program_state.h"
 #include "measure/window_sums.h"
 
 namespace kesh {

@@ -6,7 +6,7 @@
 // Every walk over the 512 entries goes in ascending index order, which fixes the order in
 // which random numbers are drawn and the result of the in-place mirror.
 #include "app/random.h"
-#include "app/session.h"
+#include "app/program_state.h"
 #include "rules/rule_conversions.h"
 
 namespace kesh {

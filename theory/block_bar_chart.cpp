@@ -1,10 +1,10 @@
 #include "theory/block_bar_chart.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "measure/key_stop.h"
 #include "theory/block_map.h"
+#include "theory/block_settling.h"
 #include "workbench/plot.h"
 
 namespace kesh {
@@ -29,32 +29,9 @@ private:
     int column_ = 0;
 };
 
-struct Marginals {
-    BlockTable one{};  // P(0), P(1)
-    BlockTable two{};  // P(00), P(01), P(10), P(11)
-};
-
-Marginals marginalsOf(int n, const BlockTable& p) {
-    BlockTable table = p;
-    Marginals m;
-    for (int length = n; length >= 1; --length) {
-        if (length == 2) m.two = table;
-        if (length == 1) m.one = table;
-        if (length > 1) table = blockMarginal(length, table);
-    }
-    return m;
-}
-
 void plotPoint(Session& s, const BlockTable& p, int n, int columnOffset, int colour) {
-    const Marginals m = marginalsOf(n, p);
+    const BlockMarginals m = blockMarginals(n, p);
     plotScaled(s.screen, BOTTOM_ROW, 100.0 * m.one[1], columnOffset, 100.0 * m.two[3], colour);
-}
-
-// The one-block chart measures its change as a sum of squares and also stops when either
-// state nearly dies out; the longer ones sum absolute changes.
-bool settled(int n, double change, const BlockTable& p) {
-    if (n == 1) return change <= 1e-7 || p[0] <= 0.001 || p[1] <= 0.001;
-    return change <= 0.0001;
 }
 
 }  // namespace
@@ -62,8 +39,7 @@ bool settled(int n, double change, const BlockTable& p) {
 void blockBarChart(Session& s, int16_t n, int16_t row0, int16_t scale, int16_t maxIterates) {
     if (n < 1 || n > MAX_BLOCK_LENGTH) return;
     const int blocks = blockCount(n);
-    BlockTable p{};
-    for (int b = 0; b < blocks; ++b) p[b] = 1.0 / blocks;
+    BlockTable p = equalBlocks(n);
 
     {
         BarRow bar(s.screen, row0);
@@ -75,20 +51,16 @@ void blockBarChart(Session& s, int16_t n, int16_t row0, int16_t scale, int16_t m
     for (int k = 1; k <= maxIterates; ++k) {
         const BlockTable q = blockMap(s.state, n, p);
         BarRow bar(s.screen, row0 + k);
-        double change = 0.0;
-        for (int b = 0; b < blocks; ++b) {
-            bar.block(b, scale * q[b]);
-            const double d = p[b] - q[b];
-            change += n == 1 ? d * d : std::fabs(d);
-            p[b] = q[b];
-        }
+        for (int b = 0; b < blocks; ++b) bar.block(b, scale * q[b]);
         bar.close();
+        const double change = blockChange(n, p, q);
+        p = q;
         if (n == 2) plotPoint(s, p, n, LEFT_BOX_X0, 2);
-        if (settled(n, change, p)) break;
+        if (blocksSettled(n, change, p)) break;
         if (keyStopsDisplay(s)) break;
     }
 
-    const Marginals m = marginalsOf(n, p);
+    const BlockMarginals m = blockMarginals(n, p);
     Screen& screen = s.screen;
     screen.setCursor(0, 10, 0);
     screen.printf("(%d-block) ", n);

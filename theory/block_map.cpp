@@ -8,7 +8,9 @@ BlockTable blockMarginal(int n, const BlockTable& p) {
     return m;
 }
 
-BlockTable blockMap(const ProgramState& s, int n, const BlockTable& p) {
+BlockTable blockMap(const ProgramState& s, int n, const BlockTable& p) { return blockMap(s.ruleText, n, p); }
+
+BlockTable blockMap(const RuleText& ruleText, int n, const BlockTable& p) {
     BlockTable out{};
     if (n < 1 || n > MAX_BLOCK_LENGTH) return out;
     const BlockTable marginal = n >= 2 ? blockMarginal(n, p) : BlockTable{};
@@ -28,7 +30,7 @@ BlockTable blockMap(const ProgramState& s, int n, const BlockTable& p) {
             weight = inner != 0.0 ? weight / inner : 0.0;
         }
         unsigned image = 0;
-        for (int j = 0; j < n; ++j) image = 2 * image + (s.ruleText[(string >> (n - 1 - j)) & 511] == '1');
+        for (int j = 0; j < n; ++j) image = 2 * image + (ruleText[(string >> (n - 1 - j)) & 511] == '1');
         out[image] += weight;
     }
     return out;

@@ -4,7 +4,7 @@
 // significant. Pure: no screen, no keyboard.
 #include <array>
 
-#include "app/session.h"
+#include "app/program_state.h"
 
 namespace kesh {
 
@@ -21,6 +21,8 @@ BlockTable blockMarginal(int n, const BlockTable& p);
 // n ≥ 2 by the product of its eight inner (n-1)-block marginals - is added to the n-block the
 // rule makes of it. A weight of 0 is kept 0 and never divided. For n = 1 this is the
 // mean-field map. A length outside 1 ... 5 gives an all-zero table.
+BlockTable blockMap(const RuleText& ruleText, int n, const BlockTable& p);
+// The same with the state's ruleText.
 BlockTable blockMap(const ProgramState& s, int n, const BlockTable& p);
 
 }  // namespace kesh

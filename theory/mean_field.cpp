@@ -6,25 +6,38 @@
 
 namespace kesh {
 
-void buildMeanFieldCoef(ProgramState& s, const std::array<double, B_FACTOR_COUNT>& weights) {
-    s.bernsteinCoef.fill(0.0);
+BernsteinCoefficients meanFieldCoefficients(const RuleText& ruleText, const BernsteinCoefficients& weights) {
+    BernsteinCoefficients coef{};
     for (unsigned index = 0; index < RULE_SIZE; ++index)
-        if (s.ruleText[index] == '1') s.bernsteinCoef[std::popcount(index)] += 1.0;
-    for (int k = 0; k < B_FACTOR_COUNT; ++k) s.bernsteinCoef[k] *= weights[k];
+        if (ruleText[index] == '1') coef[std::popcount(index)] += 1.0;
+    for (int k = 0; k < B_FACTOR_COUNT; ++k) coef[k] *= weights[k];
+    return coef;
+}
+
+void buildMeanFieldCoef(ProgramState& s, const std::array<double, B_FACTOR_COUNT>& weights) {
+    s.bernsteinCoef = meanFieldCoefficients(s.ruleText, weights);
+}
+
+BernsteinCoefficients twoStepCoefficients(const RuleText& ruleText) {
+    // The first generation reads the numeric table, as the step does (ruleText - '0').
+    RuleEntries table;
+    for (int k = 0; k < RULE_SIZE; ++k) table[k] = static_cast<uint8_t>(ruleText[k] - '0');
+    BernsteinCoefficients coef{};
+    // Window bit 16 is the leftmost cell s0; the nine cells s_j ... s_j+8 are bits 16-j ... 8-j.
+    for (unsigned window = 0; window < (1u << 17); ++window) {
+        unsigned next = 0;
+        for (int j = 0; j < 9; ++j) next = 2 * next + (table[(window >> (8 - j)) & 511] != 0);
+        if (ruleText[next] == '1') coef[std::popcount(window)] += 1.0;
+    }
+    return coef;
 }
 
 void buildTwoStepCoef(ProgramState& s) {
     buildRuleTable(s);
-    s.bernsteinCoef.fill(0.0);
-    // Window bit 16 is the leftmost cell s0; the nine cells s_j ... s_j+8 are bits 16-j ... 8-j.
-    for (unsigned window = 0; window < (1u << 17); ++window) {
-        unsigned next = 0;
-        for (int j = 0; j < 9; ++j) next = 2 * next + (s.ruleTable[(window >> (8 - j)) & 511] != 0);
-        if (s.ruleText[next] == '1') s.bernsteinCoef[std::popcount(window)] += 1.0;
-    }
+    s.bernsteinCoef = twoStepCoefficients(s.ruleText);
 }
 
-double meanFieldValue(const ProgramState& s, double x, int blockCode) {
+double meanFieldValue(const BernsteinCoefficients& coef, double x, int blockCode) {
     const int n = meanFieldDegree(blockCode);
     if (n < 0 || n >= B_FACTOR_COUNT) return 0.0;
     const double q = 1.0 - x;
@@ -36,9 +49,11 @@ double meanFieldValue(const ProgramState& s, double x, int blockCode) {
         double term = 1.0;
         for (int i = 1; i <= k; ++i) term *= x;
         for (int i = k + 1; i <= n; ++i) term *= q;
-        sum += s.bernsteinCoef[k] * term;
+        sum += coef[k] * term;
     }
     return sum;
 }
+
+double meanFieldValue(const ProgramState& s, double x, int blockCode) { return meanFieldValue(s.bernsteinCoef, x, blockCode); }
 
 }  // namespace kesh

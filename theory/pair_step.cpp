@@ -4,7 +4,9 @@
 
 namespace kesh {
 
-void pairStep(const ProgramState& s, PairState& pair) {
+void pairStep(const ProgramState& s, PairState& pair) { pairStep(s.ruleText, pair); }
+
+void pairStep(const RuleText& ruleText, PairState& pair) {
     const double g = pair[0];
     const double e = pair[1];
     const double twoBlock[2][2] = {{1.0 - 2.0 * g + e, g - e}, {g - e, e}};
@@ -31,8 +33,8 @@ void pairStep(const ProgramState& s, PairState& pair) {
             }
         }
         const double probability = v[8] > 0.0001 ? w[9] / v[8] : 0.0;
-        const int a = s.ruleText[window >> 1] == '1';
-        const int b = s.ruleText[window & 511] == '1';
+        const int a = ruleText[window >> 1] == '1';
+        const int b = ruleText[window & 511] == '1';
         next[a][b] += probability;
     }
     pair[0] = next[1][0] + next[1][1];

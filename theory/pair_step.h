@@ -3,7 +3,7 @@
 // keyboard.
 #include <array>
 
-#include "app/session.h"
+#include "app/program_state.h"
 
 namespace kesh {
 
@@ -15,6 +15,8 @@ using PairState = std::array<double, 2>;
 // its nine pair probabilities over the product of its eight interior cell probabilities
 // (0 when that product is 0.0001 or less), and adds it to the pair (new c4, new c5) the rule
 // makes of it. The tables are used as they come, negative entries included.
+void pairStep(const RuleText& ruleText, PairState& pair);
+// The same with the state's ruleText.
 void pairStep(const ProgramState& s, PairState& pair);
 
 }  // namespace kesh

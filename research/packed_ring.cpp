@@ -1,0 +1,117 @@
+#include "research/packed_ring.h"
+
+#include <bit>
+
+#include "evolve/live_cell.h"
+
+namespace kesh::research {
+
+namespace {
+
+// The neighbourhood index holds cell x-4 in bit 8; a packed window holds it in bit 0.
+constexpr int reverse9(int v) {
+    int r = 0;
+    for (int m = 0; m < 9; ++m) r |= ((v >> m) & 1) << (8 - m);
+    return r;
+}
+
+// The word of cells 64k + shift ... 64k + shift + 63 for shift in -63 ... 63, from the
+// words around it (ring wrap-around included).
+inline uint64_t shifted(const PackedRing& r, int k, int shift) {
+    const uint64_t cur = r[k];
+    if (shift == 0) return cur;
+    if (shift > 0) {
+        const uint64_t after = r[(k + 1) % RING_WORDS];
+        return cur >> shift | after << (64 - shift);
+    }
+    const uint64_t before = r[(k + RING_WORDS - 1) % RING_WORDS];
+    return cur << -shift | before >> (64 + shift);
+}
+
+}  // namespace
+
+PackedRule packedRuleOf(const RuleEntries& ruleTable) {
+    std::array<uint8_t, RULE_SIZE> byWindow;
+    for (int v = 0; v < RULE_SIZE; ++v) byWindow[v] = liveBit(ruleTable[reverse9(v)]);
+    PackedRule rule;
+    for (int w = 0; w < 4096; ++w) {
+        unsigned four = 0;
+        for (int q = 0; q < 4; ++q) four |= static_cast<unsigned>(byWindow[(w >> q) & 511]) << q;
+        rule.fourCells[w] = static_cast<uint8_t>(four);
+    }
+    return rule;
+}
+
+PackedRing packRing(const uint8_t* cells) {
+    PackedRing ring{};
+    for (int i = 0; i < RING_SIZE; ++i) ring[i / 64] |= static_cast<uint64_t>(liveBit(cells[i])) << (i % 64);
+    return ring;
+}
+
+void unpackRing(const PackedRing& ring, uint8_t* cells) {
+    for (int i = 0; i < RING_SIZE; ++i) cells[i] = static_cast<uint8_t>((ring[i / 64] >> (i % 64)) & 1);
+}
+
+void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next) {
+    const uint8_t* table = rule.fourCells.data();
+    for (int k = 0; k < RING_WORDS; ++k) {
+        const uint64_t before = ring[(k + RING_WORDS - 1) % RING_WORDS];
+        const uint64_t cur = ring[k];
+        const uint64_t after = ring[(k + 1) % RING_WORDS];
+        // Cells 64k-4 ... 64k+59 and 64k+4 ... 64k+67: each four-cell group's twelve-cell
+        // window lies inside one of the two.
+        const uint64_t low = cur << 4 | before >> 60;
+        const uint64_t high = cur >> 4 | after << 60;
+        uint64_t out = 0;
+        for (unsigned q = 0; q < 13; ++q) out |= static_cast<uint64_t>(table[(low >> (4 * q)) & 0xFFF]) << (4 * q);
+        for (unsigned q = 13; q < 16; ++q)
+            out |= static_cast<uint64_t>(table[(high >> (4 * q - 8)) & 0xFFF]) << (4 * q);
+        next[k] = out;
+    }
+}
+
+int packedOnes(const PackedRing& ring) {
+    int ones = 0;
+    for (uint64_t w : ring) ones += std::popcount(w);
+    return ones;
+}
+
+RingCensus packedCensus(const PackedRing& ring) {
+    int ones = 0, both = 0;
+    for (int k = 0; k < RING_WORDS; ++k) {
+        ones += std::popcount(ring[k]);
+        both += std::popcount(ring[k] & shifted(ring, k, 1));
+    }
+    // Around a ring every 1 starts one pair and ends one, so pairs 10 and 01 are equally many.
+    RingCensus census;
+    census.count = {RING_SIZE - ones, ones};
+    census.pair[1][1] = both;
+    census.pair[1][0] = ones - both;
+    census.pair[0][1] = ones - both;
+    census.pair[0][0] = RING_SIZE - ones - (ones - both);
+    return census;
+}
+
+void packedWindowSums(const PackedRing& ring, std::array<uint32_t, WINDOW_SUM_BINS>& hist) {
+    hist.fill(0);
+    for (int k = 0; k < RING_WORDS; ++k) {
+        // A bit-sliced counter of the nine cells over each centre: s0 ... s3, bit 3 the highest.
+        uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        for (int d = -4; d <= 4; ++d) {
+            const uint64_t x = shifted(ring, k, d);
+            const uint64_t c0 = s0 & x;
+            s0 ^= x;
+            const uint64_t c1 = s1 & c0;
+            s1 ^= c0;
+            const uint64_t c2 = s2 & c1;
+            s2 ^= c1;
+            s3 |= c2;
+        }
+        for (int sum = 0; sum < WINDOW_SUM_BINS; ++sum) {
+            const uint64_t m = (sum & 1 ? s0 : ~s0) & (sum & 2 ? s1 : ~s1) & (sum & 4 ? s2 : ~s2) & (sum & 8 ? s3 : ~s3);
+            hist[sum] += static_cast<uint32_t>(std::popcount(m));
+        }
+    }
+}
+
+}  // namespace kesh::research

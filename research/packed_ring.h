@@ -1,0 +1,39 @@
+#pragma once
+// The ring kept packed, 64 cells a word, from one generation to the next, and measured on the
+// packed form with popcounts: the survey's evolution. Only the one-dimensional geometry with
+// the in-place update (dn = 1, co = 1) is packed; the numbers equal those of the byte step.
+// Pure: no screen, no keyboard, no state between calls.
+#include <array>
+#include <cstdint>
+
+#include "app/program_state.h"
+#include "measure/ring_census.h"
+#include "measure/window_sums.h"
+
+namespace kesh::research {
+
+constexpr int RING_WORDS = RING_SIZE / 64;
+// Cell i is bit i % 64 of word i / 64.
+using PackedRing = std::array<uint64_t, RING_WORDS>;
+
+// The rule for the packed step: a window of twelve cells p-4 ... p+7 (cell p-4 in bit 0)
+// gives the next states of p ... p+3 in bits 0 ... 3. A cell or entry counts as 1 only when
+// it holds exactly 1, as in the byte step.
+struct PackedRule {
+    std::array<uint8_t, 4096> fourCells{};
+};
+PackedRule packedRuleOf(const RuleEntries& ruleTable);
+
+PackedRing packRing(const uint8_t* cells);
+void unpackRing(const PackedRing& ring, uint8_t* cells);
+
+// One generation of the whole ring; `next` must not be `ring`.
+void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next);
+
+// Cells in state 1, and the census of cells and adjacent pairs (the pair (16383, 0) included).
+int packedOnes(const PackedRing& ring);
+RingCensus packedCensus(const PackedRing& ring);
+// For every centre i, the number of 1s among cells i-4 ... i+4: hist[sum] counts them.
+void packedWindowSums(const PackedRing& ring, std::array<uint32_t, WINDOW_SUM_BINS>& hist);
+
+}  // namespace kesh::research

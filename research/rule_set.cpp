@@ -1,0 +1,121 @@
+#include "research/rule_set.h"
+
+#include <charconv>
+
+#include "app/random.h"
+#include "files/format_error.h"
+#include "files/rule_format.h"
+#include "files/text_file.h"
+#include "research/seeds.h"
+#include "rules/rule_conversions.h"
+#include "rules/rule_tables.h"
+
+namespace kesh::research {
+
+namespace {
+
+bool number(const std::string& text, uint64_t& value) {
+    if (text.empty()) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+void range(const std::string& kind, const std::string& body, uint64_t limit, uint64_t& first, uint64_t& size) {
+    const size_t dash = body.find('-');
+    uint64_t a = 0, b = 0;
+    if (dash == std::string::npos || !number(body.substr(0, dash), a) || !number(body.substr(dash + 1), b))
+        throw RuleSetError("bad rule set " + kind + ":" + body + ": give " + kind + ":A-B");
+    if (a > b) throw RuleSetError("bad rule set " + kind + ":" + body + ": A is greater than B");
+    if (b > limit) throw RuleSetError("bad rule set " + kind + ":" + body + ": B is above " + std::to_string(limit));
+    first = a;
+    size = b - a + 1;
+}
+
+}  // namespace
+
+RuleSet RuleSet::parse(const std::string& text) {
+    RuleSet set;
+    set.text_ = text;
+    const size_t colon = text.find(':');
+    const std::string kind = text.substr(0, colon);
+    const std::string body = colon == std::string::npos ? "" : text.substr(colon + 1);
+    if (colon == std::string::npos || body.empty())
+        throw RuleSetError("bad rule set '" + text +
+                           "': give random:COUNT[:DENSITY], totalistic:A-B, bornlive:A-B, elementary:A-B or file:PATH");
+    if (kind == "random") {
+        set.kind_ = Kind::Random;
+        const size_t second = body.find(':');
+        uint64_t count = 0, density = 500;
+        if (!number(body.substr(0, second), count) || count == 0 ||
+            (second != std::string::npos && (!number(body.substr(second + 1), density) || density > 1000)))
+            throw RuleSetError("bad rule set '" + text + "': give random:COUNT[:DENSITY], COUNT >= 1, DENSITY 0 ... 1000");
+        set.size_ = count;
+        set.density_ = static_cast<int>(density);
+    } else if (kind == "totalistic") {
+        set.kind_ = Kind::Totalistic;
+        range(kind, body, 1023, set.first_, set.size_);
+    } else if (kind == "bornlive") {
+        set.kind_ = Kind::BornLive;
+        range(kind, body, (1u << 18) - 1, set.first_, set.size_);
+    } else if (kind == "elementary") {
+        set.kind_ = Kind::Elementary;
+        range(kind, body, 255, set.first_, set.size_);
+    } else if (kind == "file") {
+        set.kind_ = Kind::File;
+        try {
+            const std::string content = readTextFile(body);
+            int line = 0;
+            for (const std::string_view fileLine : splitLines(content)) {
+                ++line;
+                const std::string_view ruleLine = trimmed(fileLine);
+                if (ruleLine.empty()) continue;
+                set.fileRules_.push_back(parseRuleText(ruleLine, body + ":" + std::to_string(line)).ruleText);
+            }
+        } catch (const FormatError& e) {
+            throw RuleSetError(e.what());
+        }
+        if (set.fileRules_.empty()) throw RuleSetError("rule file " + body + " holds no rule");
+        set.size_ = set.fileRules_.size();
+    } else {
+        throw RuleSetError("unknown rule set '" + kind +
+                           "': give random:COUNT[:DENSITY], totalistic:A-B, bornlive:A-B, elementary:A-B or file:PATH");
+    }
+    return set;
+}
+
+RuleText RuleSet::ruleAt(uint64_t place, uint64_t seed) const {
+    RuleText rule{};
+    const uint64_t n = numberAt(place);
+    switch (kind_) {
+    case Kind::Random: {
+        Random random(itemSeed(seed, place, SeedStream::Rule));
+        randomDigits(random, rule.data(), density_, RULE_SIZE);
+        break;
+    }
+    case Kind::Totalistic: {
+        TotalDigits total{};
+        totalisticFromNumber(static_cast<int>(n), total);
+        ruleFromTotalistic(total, rule);
+        break;
+    }
+    case Kind::BornLive: {
+        BornLiveRows rows{};
+        for (int k = 0; k < 9; ++k) {
+            rows[0][k] = static_cast<char>('0' + ((n >> k) & 1));
+            rows[1][k] = static_cast<char>('0' + ((n >> (9 + k)) & 1));
+        }
+        ruleFromBornLive(rows, rule);
+        break;
+    }
+    case Kind::Elementary:
+        // Cells x-1, x, x+1 are bits 5, 4, 3 of the neighbourhood index.
+        for (int i = 0; i < RULE_SIZE; ++i) rule[i] = static_cast<char>('0' + ((n >> ((i >> 3) & 7)) & 1));
+        break;
+    case Kind::File:
+        rule = fileRules_[place];
+        break;
+    }
+    return rule;
+}
+
+}  // namespace kesh::research

@@ -1,0 +1,43 @@
+#pragma once
+// The sets of rules a survey runs over: random:COUNT[:DENSITY], totalistic:A-B,
+// bornlive:A-B (born number + 512 × live number), elementary:A-B (the elementary rule in the
+// three middle cells), file:PATH (one rule text a line). Place k of a set is its k-th rule
+// (0 first). Pure: no screen, no keyboard.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/program_state.h"
+
+namespace kesh::research {
+
+// A set text that names no set, or a file that cannot be read or holds a bad rule; the
+// message names the problem.
+struct RuleSetError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class RuleSet {
+public:
+    // Throws RuleSetError.
+    static RuleSet parse(const std::string& text);
+
+    const std::string& text() const { return text_; }
+    uint64_t size() const { return size_; }
+    // The rule at a place, and the number that names it in its set (A + place for a range,
+    // the place itself for random and file sets). The random rules come from `seed`.
+    RuleText ruleAt(uint64_t place, uint64_t seed) const;
+    uint64_t numberAt(uint64_t place) const { return kind_ == Kind::Random || kind_ == Kind::File ? place : first_ + place; }
+
+private:
+    enum class Kind { Random, Totalistic, BornLive, Elementary, File };
+    Kind kind_ = Kind::Random;
+    std::string text_;
+    uint64_t first_ = 0;
+    uint64_t size_ = 0;
+    int density_ = 500;
+    std::vector<RuleText> fileRules_;
+};
+
+}  // namespace kesh::research

@@ -1,0 +1,202 @@
+#include "research/survey_row.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <optional>
+
+#include "app/random.h"
+#include "debruijn/one_to_one.h"
+#include "debruijn/onto.h"
+#include "files/rule_format.h"
+#include "line/random_cells.h"
+#include "research/seeds.h"
+#include "research/theory_facts.h"
+#include "theory/mean_field.h"
+
+namespace kesh::research {
+
+namespace {
+
+std::vector<std::string> numbered(const std::string& stem, int count) {
+    std::vector<std::string> fields;
+    for (int k = 0; k < count; ++k) fields.push_back(stem + std::to_string(k));
+    return fields;
+}
+
+std::vector<ColumnInfo> makeColumns() {
+    std::vector<ColumnInfo> columns = {
+        {"density", "mean and deviation of the density over the measured generations", {"density_mean", "density_dev"}},
+        {"pairs", "pair probabilities of the last generation", {"p00", "p01", "p10", "p11"}},
+        {"entropy", "cell and pair entropy of the last generation, bits per cell", {"entropy", "pair_entropy"}},
+        {"windowsums", "fractions of nine-cell windows with 0 ... 9 ones, over the measured generations",
+         numbered("ws", 10)},
+        {"lambda", "fraction of rule entries that are 1, and its entropy in bits", {"lambda", "rule_entropy"}},
+        {"meanfield", "fixed points of the mean-field map in 0 ... 1, stable and unstable (';' between)",
+         {"mf_stable", "mf_unstable"}},
+    };
+    for (int n = 1; n <= 5; ++n) {
+        const std::string name = "lst" + std::to_string(n);
+        columns.push_back({name, std::to_string(n) + "-block local structure: the density the chart settles on, "
+                                                      "and the iterates (negative: not settled in 48)",
+                           {name + "_density", name + "_iterates"}});
+    }
+    columns.push_back({"twostep", "coefficients of the two-step polynomial (counts of 2^17 windows)", numbered("ts", 18)});
+    columns.push_back({"pair", "attracting point of the pair approximation from (0.5, 0.25): P(1), P(11)",
+                       {"pair_density", "pair_p11"}});
+    columns.push_back({"onto", "1 when the rule is onto; else 0 and the length of a shortest orphan",
+                       {"onto", "orphan_length"}});
+    columns.push_back({"injective", "1 when the rule is one-to-one on lines", {"injective"}});
+    return columns;
+}
+
+std::string real(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return text;
+}
+
+std::string integer(long long v) { return std::to_string(v); }
+
+bool needsEvolution(const std::string& column) {
+    return column == "density" || column == "pairs" || column == "entropy" || column == "windowsums";
+}
+
+std::string joined(const std::vector<FixedPoint>& points, bool stable) {
+    std::string text;
+    for (const FixedPoint& p : points) {
+        if (p.stable() != stable) continue;
+        if (!text.empty()) text += ';';
+        text += real(p.x);
+    }
+    return text;
+}
+
+std::string outcomeText(debruijn::Outcome outcome) {
+    return outcome == debruijn::Outcome::boundReached ? "bound" : "stopped";
+}
+
+}  // namespace
+
+const std::vector<ColumnInfo>& allColumns() {
+    static const std::vector<ColumnInfo> columns = makeColumns();
+    return columns;
+}
+
+std::vector<std::string> parseColumnList(const std::string& text) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string name = text.substr(start, end - start);
+        const auto& all = allColumns();
+        if (std::none_of(all.begin(), all.end(), [&](const ColumnInfo& c) { return c.name == name; }))
+            throw std::invalid_argument("unknown column '" + name + "' (kesh help survey lists them)");
+        if (std::find(names.begin(), names.end(), name) != names.end())
+            throw std::invalid_argument("column '" + name + "' given twice");
+        names.push_back(name);
+        start = end + 1;
+    }
+    return names;
+}
+
+std::vector<std::string> rowFields(const std::vector<std::string>& columns) {
+    std::vector<std::string> fields = {"place", "number", "rule"};
+    for (const std::string& name : columns)
+        for (const ColumnInfo& c : allColumns())
+            if (c.name == name) fields.insert(fields.end(), c.fields.begin(), c.fields.end());
+    return fields;
+}
+
+void placeLine(const SurveySettings& settings, uint64_t place, uint8_t* cells) {
+    Random random(itemSeed(settings.seed, place, SeedStream::Line));
+    randomCells(cells, RING_SIZE, random, settings.density);
+}
+
+std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_t number,
+                                   const std::vector<std::string>& columns, const SurveySettings& settings) {
+    std::vector<std::string> row = {integer(static_cast<long long>(place)), integer(static_cast<long long>(number)),
+                                    ruleToHex(rule)};
+    std::optional<EvolutionMeasures> measured;
+    if (std::any_of(columns.begin(), columns.end(), needsEvolution)) {
+        RuleEntries table;
+        for (int k = 0; k < RULE_SIZE; ++k) table[k] = static_cast<uint8_t>(rule[k] - '0');
+        std::vector<uint8_t> line(RING_SIZE);
+        placeLine(settings, place, line.data());
+        EvolutionSettings evolution = settings.evolution;
+        evolution.windowSums = std::find(columns.begin(), columns.end(), "windowsums") != columns.end();
+        measured = evolveAndMeasure(table, line.data(), evolution);
+    }
+    const debruijn::RuleTable debruijnRule = debruijn::ruleTableOf(rule);
+    for (const std::string& name : columns) {
+        if (name == "density") {
+            const bool any = measured->measured > 0;
+            row.push_back(any ? real(measured->moments.mean(1)) : "");
+            row.push_back(any ? real(measured->moments.deviation(1)) : "");
+        } else if (name == "pairs") {
+            for (int a = 0; a < 2; ++a)
+                for (int b = 0; b < 2; ++b) row.push_back(real(measured->last.pair[a][b]));
+        } else if (name == "entropy") {
+            row.push_back(real(singleEntropyBits(measured->last)));
+            row.push_back(real(pairEntropyBits(measured->last)));
+        } else if (name == "windowsums") {
+            for (double w : measured->windowSums) row.push_back(real(w));
+        } else if (name == "lambda") {
+            const Lambda l = ruleLambda(rule);
+            row.push_back(real(l.lambda));
+            row.push_back(real(l.entropyBits));
+        } else if (name == "meanfield") {
+            BernsteinCoefficients ones;
+            ones.fill(1.0);
+            const auto points = meanFieldFixedPoints(meanFieldCoefficients(rule, ones));
+            row.push_back(joined(points, true));
+            row.push_back(joined(points, false));
+        } else if (name.rfind("lst", 0) == 0) {
+            const LocalStructurePoint p = localStructurePoint(rule, name[3] - '0');
+            row.push_back(real(p.density));
+            row.push_back(integer(p.settled ? p.iterates : -p.iterates));
+        } else if (name == "twostep") {
+            const BernsteinCoefficients coef = twoStepCoefficients(rule);
+            for (int k = 0; k < 18; ++k) row.push_back(real(coef[k]));
+        } else if (name == "pair") {
+            const PairPoint p = pairAttractor(rule);
+            row.push_back(p.converged ? real(p.density) : "");
+            row.push_back(p.converged ? real(p.pair11) : "");
+        } else if (name == "onto") {
+            debruijn::NoProgress progress;
+            const debruijn::OntoResult onto = debruijn::checkOnto(debruijnRule, progress);
+            if (onto.outcome != debruijn::Outcome::complete) {
+                row.push_back(outcomeText(onto.outcome));
+                row.push_back("");
+            } else {
+                row.push_back(onto.onto ? "1" : "0");
+                row.push_back(onto.onto ? "" : integer(static_cast<long long>(onto.orphan.size())));
+            }
+        } else if (name == "injective") {
+            debruijn::NoProgress progress;
+            const debruijn::OneToOneResult one = debruijn::checkOneToOne(debruijnRule, progress);
+            row.push_back(one.outcome != debruijn::Outcome::complete ? outcomeText(one.outcome)
+                                                                      : (one.oneToOne ? "1" : "0"));
+        }
+    }
+    return row;
+}
+
+std::string csvLine(const std::vector<std::string>& values) {
+    std::string line;
+    for (size_t k = 0; k < values.size(); ++k) {
+        if (k) line += ',';
+        const std::string& v = values[k];
+        if (v.find_first_of(",\"\n") == std::string::npos) {
+            line += v;
+        } else {
+            line += '"';
+            for (char c : v) line += c == '"' ? std::string("\"\"") : std::string(1, c);
+            line += '"';
+        }
+    }
+    return line + '\n';
+}
+
+}  // namespace kesh::research

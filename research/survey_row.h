@@ -1,0 +1,48 @@
+#pragma once
+// One row of a survey table: a rule, its random line, and the columns chosen from the
+// measurements, the theories and the de Bruijn facts. The columns, their fields and the
+// settings a table is made with are all here, so that every client (kesh survey, the Python
+// module) makes the same rows. Pure: no screen, no keyboard, no state between calls.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/program_state.h"
+#include "research/evolution.h"
+
+namespace kesh::research {
+
+struct SurveySettings {
+    EvolutionSettings evolution;  // generations, window, dn, co
+    int density = 500;            // of the random line, thousandths
+    uint64_t seed = 1;            // of the random lines and random rules
+};
+
+// The column groups: a name, what it holds, and its fields in the table.
+struct ColumnInfo {
+    std::string name;
+    std::string meaning;
+    std::vector<std::string> fields;
+};
+const std::vector<ColumnInfo>& allColumns();
+
+// A list of column names ("density,lambda,...") checked against allColumns(); throws
+// std::invalid_argument naming the first unknown or repeated one.
+std::vector<std::string> parseColumnList(const std::string& text);
+
+// The field names of a row: "place", "number", "rule", then the columns' fields.
+std::vector<std::string> rowFields(const std::vector<std::string>& columns);
+
+// The random line of the rule at `place`: the program's generator, seeded from the survey's
+// seed and the place, one draw per cell.
+void placeLine(const SurveySettings& settings, uint64_t place, uint8_t* cells);
+
+// The values of one row, in the order of rowFields (place, number and rule in hex first).
+std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_t number,
+                                   const std::vector<std::string>& columns, const SurveySettings& settings);
+
+// A row as one CSV line with its line end.
+std::string csvLine(const std::vector<std::string>& values);
+
+}  // namespace kesh::research

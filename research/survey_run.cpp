@@ -1,0 +1,72 @@
+#include "research/survey_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace kesh::research {
+
+void shardRange(uint64_t size, int k, int n, uint64_t& first, uint64_t& last) {
+    const auto kk = static_cast<uint64_t>(k), nn = static_cast<uint64_t>(n);
+    first = size / nn * (kk - 1) + std::min(kk - 1, size % nn);
+    last = size / nn * kk + std::min(kk, size % nn);
+}
+
+uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, const std::string&)>& write,
+                   const std::function<void(uint64_t)>& progress, const std::atomic<bool>& stop) {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::map<uint64_t, std::string> finished;  // rows done but not yet written
+    std::atomic<uint64_t> next{job.first};
+    int running = std::max(1, job.threads);
+
+    auto work = [&] {
+        for (;;) {
+            if (stop.load()) break;
+            const uint64_t place = next.fetch_add(1);
+            if (place >= job.last) break;
+            const RuleText rule = job.rules->ruleAt(place, job.settings.seed);
+            std::string line = csvLine(surveyRow(rule, place, job.rules->numberAt(place), job.columns, job.settings));
+            std::lock_guard lock(mutex);
+            finished.emplace(place, std::move(line));
+            ready.notify_one();
+        }
+        std::lock_guard lock(mutex);
+        --running;
+        ready.notify_one();
+    };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < std::max(1, job.threads); ++t) workers.emplace_back(work);
+
+    // Places are taken in order, so the rows begun form one run from job.first: every one of
+    // them is written, in order, once the ones before it are.
+    uint64_t written = 0;
+    uint64_t expected = job.first;
+    std::unique_lock lock(mutex);
+    for (;;) {
+        while (!finished.empty() && finished.begin()->first == expected) {
+            std::string line = std::move(finished.begin()->second);
+            finished.erase(finished.begin());
+            lock.unlock();
+            write(expected, line);
+            ++expected;
+            ++written;
+            lock.lock();
+        }
+        if (running == 0 && finished.empty()) break;
+        lock.unlock();
+        if (progress) progress(written);
+        lock.lock();
+        ready.wait_for(lock, std::chrono::milliseconds(200),
+                       [&] { return running == 0 || (!finished.empty() && finished.begin()->first == expected); });
+    }
+    lock.unlock();
+    for (auto& w : workers) w.join();
+    if (progress) progress(written);
+    return written;
+}
+
+}  // namespace kesh::research

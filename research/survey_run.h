@@ -1,0 +1,35 @@
+#pragma once
+// A survey over a range of places of a rule set, rows computed on many threads and handed
+// over in place order, whatever thread finished first. Pure: no screen, no keyboard.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "research/rule_set.h"
+#include "research/survey_row.h"
+
+namespace kesh::research {
+
+struct SurveyJob {
+    const RuleSet* rules = nullptr;
+    std::vector<std::string> columns;
+    SurveySettings settings;
+    uint64_t first = 0;  // places first ... last - 1
+    uint64_t last = 0;
+    int threads = 1;
+};
+
+// The places of shard k of n (1 <= k <= n) of a set of `size`: a contiguous run, so that
+// the shards' tables concatenated in order are the whole table.
+void shardRange(uint64_t size, int k, int n, uint64_t& first, uint64_t& last);
+
+// Runs the job. `write` gets each row's CSV line in place order; `progress` the rows done
+// (called from the calling thread, also every fraction of a second without a new row).
+// Once `stop` is set no new row is begun; the rows under way are finished and written.
+// Returns the number of rows written.
+uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t place, const std::string& line)>& write,
+                   const std::function<void(uint64_t done)>& progress, const std::atomic<bool>& stop);
+
+}  // namespace kesh::research
