@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/session.h"
+#include "app/program_state.h"
 
 namespace kesh::python {
 

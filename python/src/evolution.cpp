@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/session.h"
+#include "app/program_state.h"
 #include "evolve/lattice_step.h"
 #include "evolve/ring_step.h"
 #include "evolve/write_back.h"

@@ -1,6 +1,6 @@
 #include <pybind11/pybind11.h>
 
-#include "app/session.h"
+#include "app/program_state.h"
 #include "files/format_error.h"
 #include "python/src/bindings.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/session.h"
+#include "app/program_state.h"
 #include "evolve/step_rule.h"
 
 namespace kesh::python {
