@@ -1,13 +1,24 @@
 """KESH's kernels from Python: rules of the nine-cell neighbourhood, the generation step,
-space-time diagrams as numpy arrays and many rules scored at once.
+space-time diagrams as numpy arrays, many rules scored at once, and the measurements,
+theories, de Bruijn facts and surveys of the research subcommands.
 
->>> import kesh
->>> rule = kesh.Rule.from_elementary(110)
->>> line = (np.random.default_rng(1).random(320) < 0.5).astype(np.uint8)
->>> diagram = kesh.evolve(rule, line, 200)        # shape (201, 320)
+    >>> import numpy as np, kesh
+    >>> rule = kesh.Rule.from_elementary(110)
+    >>> line = (np.random.default_rng(1).random(320) < 0.5).astype(np.uint8)
+    >>> kesh.evolve(rule, line, 200).shape          # row 0 is the line
+    (201, 320)
+    >>> kesh.theory(rule).lambda_
+    0.625
+    >>> table = kesh.survey("totalistic:0-15", ["density", "lambda"])
 
-kesh.distributed runs a survey over a Dask cluster.
+kesh.distributed.survey runs a survey over a Dask cluster.
 """
-from ._kesh import RING_SIZE, RULE_SIZE, Rule, evolve, score_many, step
+from ._kesh import RING_SIZE, RULE_SIZE, Rule, ancestors, evolve, ring_counts, score_many, step
+from ._research import (DeBruijn, FixedPoint, LocalStructure, Measurement, PairPoint, Theory, columns, debruijn,
+                        measure, survey, theory)
 
-__all__ = ["RING_SIZE", "RULE_SIZE", "Rule", "evolve", "score_many", "step"]
+__all__ = [
+    "RING_SIZE", "RULE_SIZE", "Rule", "step", "evolve", "score_many", "measure", "theory", "debruijn",
+    "ring_counts", "ancestors", "survey", "columns", "Measurement", "Theory", "FixedPoint", "LocalStructure",
+    "PairPoint", "DeBruijn",
+]

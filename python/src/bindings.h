@@ -7,5 +7,7 @@ namespace kesh::python {
 void bindRule(pybind11::module_& m);
 void bindEvolution(pybind11::module_& m);
 void bindScoring(pybind11::module_& m);
+void bindSurvey(pybind11::module_& m);
+void bindResearch(pybind11::module_& m);
 
 }  // namespace kesh::python

@@ -2,6 +2,7 @@
 
 #include "app/program_state.h"
 #include "files/format_error.h"
+#include "research/rule_set.h"
 #include "python/src/bindings.h"
 
 PYBIND11_MODULE(_kesh, m) {
@@ -14,9 +15,13 @@ PYBIND11_MODULE(_kesh, m) {
             if (p) std::rethrow_exception(p);
         } catch (const kesh::FormatError& e) {
             PyErr_SetString(PyExc_ValueError, e.what());
+        } catch (const kesh::research::RuleSetError& e) {
+            PyErr_SetString(PyExc_ValueError, e.what());
         }
     });
     kesh::python::bindRule(m);
     kesh::python::bindEvolution(m);
     kesh::python::bindScoring(m);
+    kesh::python::bindSurvey(m);
+    kesh::python::bindResearch(m);
 }

@@ -1,0 +1,171 @@
+"""The measurements, theories, de Bruijn facts and surveys of the research subcommands, as
+numbers, numpy arrays, small dataclasses and pandas DataFrames."""
+from __future__ import annotations
+
+import io
+from dataclasses import dataclass
+from typing import Optional, Sequence, Union
+
+import numpy as np
+
+from . import _kesh
+from ._kesh import Rule
+
+# The settings a study would pick, as `kesh survey` has them.
+DEFAULTS = dict(generations=500, window=100, density=0.5, seed=1, dn=1, co=1)
+
+RuleSet = Union[str, Sequence[Union[Rule, str]]]
+
+
+@dataclass(frozen=True)
+class Measurement:
+    """What `kesh measure` reports of a rule evolved from a line: the last `window` of
+    `generations` generations, one entry of each array per measured generation."""
+
+    generation: np.ndarray  # the generation numbers measured
+    density: np.ndarray  # P(1) of each
+    pairs: np.ndarray  # (m, 2, 2): P(ab) of each, the pair (16383, 0) included
+    window_sums: np.ndarray  # (m, 10): fraction of nine-cell windows with k ones
+    density_mean: float  # over the measured generations
+    density_dev: float
+    entropy: float  # of the last generation's cells, bits per cell
+    pair_entropy: float  # of its pairs, bits per cell
+    window_sum_fractions: np.ndarray  # (10,): over all measured generations
+    line: np.ndarray  # the ring after the last generation
+    settings: dict
+
+    @property
+    def return_map(self) -> np.ndarray:
+        """(m - 1, 2): the points (density now, density one generation later)."""
+        return np.column_stack([self.density[:-1], self.density[1:]])
+
+
+@dataclass(frozen=True)
+class FixedPoint:
+    x: float
+    slope: float  # of the mean-field map there
+    stable: bool  # |slope| < 1
+
+
+@dataclass(frozen=True)
+class LocalStructure:
+    """The n-block chart's end: the density it settles on and P(11)."""
+
+    n: int
+    density: float
+    pair11: float
+    iterates: int
+    settled: bool  # within the charts' 48 iterates
+
+
+@dataclass(frozen=True)
+class PairPoint:
+    density: float
+    pair11: float
+    iterates: int
+    converged: bool
+
+
+@dataclass(frozen=True)
+class Theory:
+    """What `kesh theory` says of a rule from its table alone."""
+
+    lambda_: float  # fraction of the entries that are 1
+    rule_entropy: float  # of that fraction, bits
+    meanfield: np.ndarray  # (10,): neighbourhoods with k ones that become 1
+    mf_fixed_points: tuple  # of FixedPoint, ascending
+    lst: tuple  # of LocalStructure, n = 1 ... 5
+    twostep: np.ndarray  # (18,): the two-step polynomial's coefficients
+    pair: PairPoint  # the pair approximation's attracting point from (0.5, 0.25)
+
+    @property
+    def mf_stable(self) -> tuple:
+        return tuple(p.x for p in self.mf_fixed_points if p.stable)
+
+    @property
+    def mf_unstable(self) -> tuple:
+        return tuple(p.x for p in self.mf_fixed_points if not p.stable)
+
+    def meanfield_map(self, x):
+        """The mean-field map p(x): the density of the next generation of independent cells
+        of density x."""
+        x = np.asarray(x, dtype=float)
+        k = np.arange(10)
+        return np.sum(self.meanfield * x[..., None] ** k * (1 - x[..., None]) ** (9 - k), axis=-1)
+
+
+@dataclass(frozen=True)
+class DeBruijn:
+    """What `kesh debruijn` says of a rule: None where a search reached its bound."""
+
+    onto: Optional[bool]
+    orphan: Optional[np.ndarray]  # a shortest block without an ancestor, when not onto
+    injective: Optional[bool]  # one-to-one on lines
+    twins: Optional[tuple]  # two different rings with the same image, when one is found
+
+
+def measure(rule: Rule, line=None, *, generations=500, window=100, density=0.5, seed=1, dn=1, co=1) -> Measurement:
+    """Evolves `line` (16384 cells; by default the random line of density `density` that a
+    survey gives the rule at place 0 with this seed) and measures the last `window` of
+    `generations` generations, as `kesh measure` does. Ctrl-C stops it."""
+    return Measurement(**_kesh._measure(rule, line, generations, window, density, seed, dn, co))
+
+
+def theory(rule: Rule) -> Theory:
+    """Lambda and the rule's entropy, the mean-field polynomial and its fixed points, the
+    1- to 5-block local-structure points, the two-step polynomial and the pair point."""
+    d = _kesh._theory(rule)
+    d["mf_fixed_points"] = tuple(FixedPoint(*p) for p in d["mf_fixed_points"])
+    d["lst"] = tuple(LocalStructure(*p) for p in d["lst"])
+    d["pair"] = PairPoint(*d["pair"])
+    return Theory(**d)
+
+
+def debruijn(rule: Rule) -> DeBruijn:
+    """Onto (with a shortest orphan) and one-to-one, from the de Bruijn diagram. Ctrl-C
+    stops it."""
+    return DeBruijn(**_kesh._debruijn(rule))
+
+
+def columns():
+    """The survey's columns: a DataFrame of name, meaning and the table fields of each."""
+    import pandas as pd
+
+    return pd.DataFrame(_kesh._columns(), columns=["name", "meaning", "fields"])
+
+
+def _columns_text(columns) -> str:
+    return columns if isinstance(columns, str) else ",".join(columns)
+
+
+def _table(fields, rows: bytes, settings: dict):
+    import pandas as pd
+
+    text = (",".join(fields) + "\n").encode() + rows
+    table = pd.read_csv(io.BytesIO(text), dtype={"rule": str})
+    table.attrs["settings"] = settings
+    return table
+
+
+def survey_rows(rules: RuleSet, columns, first=0, last=None, threads=None, **settings):
+    """The rows of places first ... last - 1 as CSV bytes, with the fields, the settings and
+    the size of the set: the piece of a table one worker makes."""
+    s = {**DEFAULTS, **settings}
+    return _kesh._survey_table(rules, _columns_text(columns), first, last, threads, s["generations"], s["window"],
+                               s["density"], s["seed"], s["dn"], s["co"])
+
+
+def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generations=500, window=100, density=0.5,
+           seed=1, dn=1, co=1):
+    """A pandas DataFrame, one row a rule, with the fields of `kesh survey`'s CSV: place,
+    number, rule (hex), then those of each column (kesh.columns() lists them).
+
+    rules: a set as the command line names it ('random:COUNT[:DENSITY]', 'totalistic:A-B',
+    'bornlive:A-B', 'elementary:A-B', 'file:PATH'), or a sequence of kesh.Rule or rule
+    texts, numbered by their place. Every rule's random line comes from `seed` and its place,
+    so the table is the same for any thread count and any split into pieces. The settings
+    are in table.attrs['settings']. threads=None uses every core; Ctrl-C stops it.
+    """
+    fields, rows, made_with, _ = survey_rows(rules, columns, 0, None, threads, generations=generations, window=window,
+                                             density=density, seed=seed, dn=dn, co=co)
+    return _table(fields, rows, made_with)

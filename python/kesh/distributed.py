@@ -1,0 +1,39 @@
+"""Surveys over a Dask cluster: the rule set cut into chunks of places, each chunk a task
+that runs the local survey on a worker, the rows gathered in place order into one
+DataFrame. Every rule's random line comes from the survey's seed and the rule's place, so
+the table equals kesh.survey's for the same rules and settings, however it is cut.
+
+    >>> from dask.distributed import Client
+    >>> client = Client("tcp://scheduler:8786")
+    >>> table = kesh.distributed.survey(client, "totalistic:0-1023", ["density", "lambda"])
+"""
+from __future__ import annotations
+
+from typing import Optional
+
+from . import _research
+
+
+def _rows(rules, columns, first, last, threads, settings):
+    return _research.survey_rows(rules, columns, first, last, threads, **settings)[1]
+
+
+def survey(client, rules: _research.RuleSet, columns, chunk: int = 64, threads: Optional[int] = None, *,
+           generations=500, window=100, density=0.5, seed=1, dn=1, co=1):
+    """kesh.survey on the workers of a dask.distributed.Client, `chunk` rules a task (each
+    task uses `threads` threads of its worker, all of them by default). A set given by
+    'file:PATH' must name a file every worker can read."""
+    if isinstance(chunk, bool) or not isinstance(chunk, int) or chunk < 1:
+        raise ValueError(f"chunk is a whole number of rules, at least 1, not {chunk!r}")
+    settings = dict(generations=generations, window=window, density=density, seed=seed, dn=dn, co=co)
+    # The set is read here first: a bad set, column or setting fails before any task is sent.
+    fields, _, made_with, size = _research.survey_rows(rules, columns, 0, 0, 1, **settings)
+    if not isinstance(rules, str):
+        rules = [r if isinstance(r, str) else r.hex for r in rules]
+    columns = _research._columns_text(columns)
+    rules_on_cluster = client.scatter(rules, broadcast=True) if not isinstance(rules, str) else rules
+    futures = [client.submit(_rows, rules_on_cluster, columns, first, min(first + chunk, size), threads, settings,
+                             pure=False)
+               for first in range(0, size, chunk)]
+    pieces = client.gather(futures)
+    return _research._table(fields, b"".join(pieces), made_with)

@@ -1,0 +1,242 @@
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <cstring>
+#include <vector>
+
+#include "debruijn/ancestors.h"
+#include "debruijn/local_rule.h"
+#include "debruijn/one_to_one.h"
+#include "debruijn/onto.h"
+#include "debruijn/ring_counts.h"
+#include "debruijn/subdiagram.h"
+#include "evolve/generation.h"
+#include "python/src/arguments.h"
+#include "python/src/arrays.h"
+#include "python/src/bindings.h"
+#include "python/src/interrupt.h"
+#include "python/src/rule.h"
+#include "python/src/settings.h"
+#include "research/evolution.h"
+#include "research/theory_facts.h"
+#include "theory/mean_field.h"
+
+namespace py = pybind11;
+
+namespace kesh::python {
+
+namespace {
+
+// Stops a de Bruijn search at Ctrl-C: the search asks it often, it asks Python now and then.
+class SignalProgress final : public debruijn::Progress {
+public:
+    bool proceed(uint64_t, uint64_t) override {
+        if (!stopped_ && poll_.stopped(1 << 12)) stopped_ = true;
+        return !stopped_;
+    }
+    bool stopped() const { return stopped_; }
+
+private:
+    InterruptPoll poll_;
+    bool stopped_ = false;
+};
+
+// Raised out of a kernel's callback to end it at Ctrl-C.
+struct Interrupted {};
+
+template <class T>
+py::array_t<T> arrayOf(const std::vector<T>& values) {
+    py::array_t<T> out(static_cast<py::ssize_t>(values.size()));
+    if (!values.empty()) std::memcpy(out.mutable_data(), values.data(), values.size() * sizeof(T));
+    return out;
+}
+
+py::dict theory(const Rule& rule) {
+    const RuleText text = ruleTextOf(rule);
+    py::dict d;
+    research::Lambda l;
+    BernsteinCoefficients meanField{}, twoStep{};
+    std::vector<research::FixedPoint> points;
+    std::vector<research::LocalStructurePoint> blocks;
+    research::PairPoint pair;
+    {
+        py::gil_scoped_release release;
+        l = research::ruleLambda(text);
+        BernsteinCoefficients ones;
+        ones.fill(1.0);
+        meanField = meanFieldCoefficients(text, ones);
+        points = research::meanFieldFixedPoints(meanField);
+        for (int n = 1; n <= 5; ++n) blocks.push_back(research::localStructurePoint(text, n));
+        twoStep = twoStepCoefficients(text);
+        pair = research::pairAttractor(text);
+    }
+    d["lambda_"] = l.lambda;
+    d["rule_entropy"] = l.entropyBits;
+    d["meanfield"] = arrayOf(std::vector<double>(meanField.begin(), meanField.begin() + 10));
+    py::list fixed;
+    for (const auto& p : points) fixed.append(py::make_tuple(p.x, p.slope, p.stable()));
+    d["mf_fixed_points"] = fixed;
+    py::list lst;
+    for (const auto& b : blocks) lst.append(py::make_tuple(b.n, b.density, b.pair11, b.iterates, b.settled));
+    d["lst"] = lst;
+    d["twostep"] = arrayOf(std::vector<double>(twoStep.begin(), twoStep.begin() + 18));
+    d["pair"] = py::make_tuple(pair.density, pair.pair11, pair.iterates, pair.converged);
+    return d;
+}
+
+// The ring of a measurement: given (all 16384 cells), or random from the seed as the survey
+// makes the line of place 0.
+std::vector<uint8_t> ringFor(const py::object& line, const research::SurveySettings& settings) {
+    if (line.is_none()) {
+        std::vector<uint8_t> cells(RING_SIZE);
+        research::placeLine(settings, 0, cells.data());
+        return cells;
+    }
+    std::vector<uint8_t> cells = lineFrom(line);
+    if (cells.size() != RING_SIZE)
+        throw std::invalid_argument("a measured line is the whole ring of 16384 cells, not " +
+                                    std::to_string(cells.size()));
+    return cells;
+}
+
+py::dict measure(const Rule& rule, const py::object& line, const py::handle& generations, const py::handle& window,
+                 const py::handle& density, const py::handle& seed, const py::handle& dn, const py::handle& co) {
+    const research::SurveySettings settings = settingsFrom(generations, window, density, seed, dn, co);
+    std::vector<uint8_t> cells = ringFor(line, settings);
+    const research::EvolutionSettings& e = settings.evolution;
+    // The generations before the measured ones are stepped here, where Ctrl-C is looked for;
+    // the kernel then evolves the measured ones, numbered from 1, handing each over.
+    const int unmeasured = std::max(0, e.generations - e.window);
+    research::EvolutionSettings measured = e;
+    measured.generations = e.generations - unmeasured;
+    std::vector<int> numbers;
+    std::vector<double> densities, pairs, sums;
+    research::EvolutionMeasures result;
+    bool interrupted = false;
+    {
+        py::gil_scoped_release release;
+        InterruptPoll poll;
+        std::vector<uint8_t> next(RING_SIZE);
+        for (int g = 0; g < unmeasured && !interrupted; ++g) {
+            generationStep(rule.entries(), cells.data(), next.data(), RING_SIZE, e.dn, e.co);
+            interrupted = poll.stopped(RING_SIZE);
+        }
+        try {
+            if (!interrupted)
+                result = research::evolveAndMeasure(rule.entries(), cells.data(), measured, [&](const research::GenerationMeasures& g) {
+                    numbers.push_back(unmeasured + g.generation);
+                    const CensusFrequencies f = censusFrequencies(g.census);
+                    densities.push_back(f.single[1]);
+                    for (const auto& row : f.pair) pairs.insert(pairs.end(), row.begin(), row.end());
+                    for (uint32_t count : g.windowSums) sums.push_back(static_cast<double>(count) / RING_SIZE);
+                    if (poll.stopped(RING_SIZE)) throw Interrupted{};
+                });
+        } catch (const Interrupted&) {
+            interrupted = true;
+        }
+    }
+    if (interrupted) throw py::error_already_set();
+    py::dict d;
+    d["generation"] = arrayOf(numbers);
+    d["density"] = arrayOf(densities);
+    py::array_t<double> pairArray = arrayOf(pairs);
+    d["pairs"] = pairArray.reshape({static_cast<py::ssize_t>(numbers.size()), py::ssize_t{2}, py::ssize_t{2}});
+    py::array_t<double> sumArray = arrayOf(sums);
+    d["window_sums"] = sumArray.reshape({static_cast<py::ssize_t>(numbers.size()), py::ssize_t{10}});
+    const bool any = result.measured > 0;
+    d["density_mean"] = any ? result.moments.mean(1) : std::nan("");
+    d["density_dev"] = any ? result.moments.deviation(1) : std::nan("");
+    d["entropy"] = singleEntropyBits(result.last);
+    d["pair_entropy"] = pairEntropyBits(result.last);
+    d["window_sum_fractions"] = arrayOf(std::vector<double>(result.windowSums.begin(), result.windowSums.end()));
+    d["line"] = arrayOf(cells);
+    d["settings"] = settingsDict(settings);
+    return d;
+}
+
+py::object cellsOrNone(bool present, const debruijn::Cells& cells) {
+    if (!present) return py::none();
+    return arrayOf(cells);
+}
+
+py::dict debruijnFacts(const Rule& rule) {
+    const debruijn::RuleTable table = rule.entries();
+    SignalProgress progress;
+    debruijn::OntoResult onto;
+    debruijn::OneToOneResult one;
+    {
+        py::gil_scoped_release release;
+        onto = debruijn::checkOnto(table, progress);
+        if (!progress.stopped()) one = debruijn::checkOneToOne(table, progress);
+    }
+    if (progress.stopped()) throw py::error_already_set();
+    py::dict d;
+    const bool ontoKnown = onto.outcome == debruijn::Outcome::complete;
+    d["onto"] = ontoKnown ? py::cast(onto.onto) : py::none();
+    d["orphan"] = cellsOrNone(ontoKnown && !onto.onto, onto.orphan);
+    const bool oneKnown = one.outcome == debruijn::Outcome::complete;
+    d["injective"] = oneKnown ? py::cast(one.oneToOne) : py::none();
+    d["twins"] = one.first.empty() ? py::object(py::none()) : py::object(py::make_tuple(arrayOf(one.first), arrayOf(one.second)));
+    return d;
+}
+
+py::array_t<uint64_t> ringCounts(const Rule& rule, const py::handle& period, const py::handle& shift,
+                                 const py::handle& maxLength) {
+    const int p = static_cast<int>(integerArgument(period, "period", 1, debruijn::MAX_PERIOD));
+    const int radius = debruijn::BASE_RADIUS * p;
+    const int s = static_cast<int>(integerArgument(shift, "shift", -radius, radius));
+    const int most = static_cast<int>(integerArgument(maxLength, "max_length", 1, debruijn::MAX_RING_LENGTH));
+    SignalProgress progress;
+    debruijn::RingCounts counts;
+    const char* bound = nullptr;
+    {
+        py::gil_scoped_release release;
+        const std::optional<debruijn::LocalRule> power = debruijn::rulePower(rule.entries(), p, progress);
+        if (power) {
+            const debruijn::Subdiagram diagram(*power, s);
+            const debruijn::CycleCore core = debruijn::cycleCore(diagram, progress);
+            if (core.outcome == debruijn::Outcome::boundReached)
+                bound = "the subdiagram has too many nodes on cycles to split";
+            else if (core.outcome == debruijn::Outcome::complete)
+                counts = debruijn::countRings(diagram, core, most, progress);
+            if (counts.outcome == debruijn::Outcome::boundReached) bound = "the ring count needs more work than it may take";
+        }
+    }
+    if (progress.stopped()) throw py::error_already_set();
+    if (bound) throw std::runtime_error(bound);
+    return arrayOf(counts.rings);
+}
+
+py::int_ ancestors(const Rule& rule, const py::handle& line) {
+    const debruijn::Cells ring = lineFrom(line);
+    SignalProgress progress;
+    debruijn::AncestorCount count;
+    {
+        py::gil_scoped_release release;
+        count = debruijn::countAncestors(rule.entries(), ring, progress);
+    }
+    if (progress.stopped()) throw py::error_already_set();
+    return py::int_(py::str(count.count.decimal()));
+}
+
+}  // namespace
+
+void bindResearch(py::module_& m) {
+    m.def("_theory", &theory, py::arg("rule"));
+    m.def("_measure", &measure, py::arg("rule"), py::arg("line"), py::arg("generations"), py::arg("window"),
+          py::arg("density"), py::arg("seed"), py::arg("dn"), py::arg("co"));
+    m.def("_debruijn", &debruijnFacts, py::arg("rule"));
+    m.def("ring_counts", &ringCounts, py::arg("rule"), py::arg("period") = 1, py::arg("shift") = 0,
+          py::arg("max_length") = 16, R"doc(
+How many rings of each length L = 0 ... max_length (at most 63) repeat after `period`
+generations (1 ... 3) moved `shift` cells to the left (|shift| <= 4 * period): entry L of a
+uint64 array, each ring counted at each of its L positions (entry 0 is 0). Stills are
+period 1, shift 0. RuntimeError when a count would need more than the search may hold.
+)doc");
+    m.def("ancestors", &ancestors, py::arg("rule"), py::arg("line"), R"doc(
+The number of rings of len(line) cells that the rule takes to `line` in one generation,
+exact however large (a Python int).
+)doc");
+}
+
+}  // namespace kesh::python

@@ -1,0 +1,21 @@
+#pragma once
+#include <pybind11/pybind11.h>
+
+#include "research/survey_row.h"
+
+namespace kesh::python {
+
+// The settings of a measurement or survey from the keyword arguments, checked: generations
+// 0 ... 10^9, window 1 ... 10^9, density a fraction 0 ... 1 (to the nearest thousandth, the
+// program's unit), seed 0 ... 2^64 - 1, dn and co as for evolve.
+research::SurveySettings settingsFrom(const pybind11::handle& generations, const pybind11::handle& window,
+                                      const pybind11::handle& density, const pybind11::handle& seed,
+                                      const pybind11::handle& dn, const pybind11::handle& co);
+
+// The settings as a dict, to go beside a table.
+pybind11::dict settingsDict(const research::SurveySettings& settings);
+
+// The rule text the research kernels take.
+RuleText ruleTextOf(const class Rule& rule);
+
+}  // namespace kesh::python
