@@ -44,6 +44,10 @@ constexpr const char* HELP_ROWS[] = {
 };
 }  // namespace
 
+std::string counted(uint64_t number, const char* noun) {
+    return std::to_string(number) + " " + noun + (number == 1 ? "" : "s");
+}
+
 void MenuContext::drawFrame() {
     Screen& screen = session.screen;
     screen.setVideoMode(3);

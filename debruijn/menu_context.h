@@ -98,5 +98,7 @@ void showBasinPicture(MenuContext& menu);
 void showWindowCells(MenuContext& menu, int row);
 // A word of cells as '0' and '1'.
 std::string cellString(const Cells& cells);
+// "1 cell", "2 cells": the number and the noun, plural unless the number is 1.
+std::string counted(uint64_t number, const char* noun);
 
 }  // namespace kesh::debruijn

@@ -72,8 +72,8 @@ void showRingCounts(MenuContext& menu) {
     int row = WINDOW_TOP + 3 + COUNT_ROWS;
     menu.line(row++, " rings: configurations of a ring of L cells, each position counted;");
     menu.line(row++, " cycles: patterns of least period L, each counted once");
-    menu.line(row++, " nodes on cycles: %u, in %zu strongly connected components", core.cycleNodeCount(),
-              core.components.size());
+    menu.line(row++, " nodes on cycles: %u, in %s", core.cycleNodeCount(),
+              counted(core.components.size(), "strongly connected component").c_str());
 }
 
 void showCycleList(MenuContext& menu) {

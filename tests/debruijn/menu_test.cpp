@@ -130,7 +130,7 @@ TEST(DeBruijnMenu, GardensOfEdenAndOneToOne) {
         setRule(h.state(), zeroRule());
         const std::string text = screenAfter(h);
         EXPECT_NE(text.find("the rule is not onto"), std::string::npos);
-        EXPECT_NE(text.find("a shortest block without an ancestor (1 cells):"), std::string::npos);
+        EXPECT_NE(text.find("a shortest block without an ancestor (1 cell):"), std::string::npos);
         EXPECT_EQ(rowOf(text, 7), " 1");
     }
     {
