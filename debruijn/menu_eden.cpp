@@ -56,7 +56,12 @@ void showOneToOne(MenuContext& menu) {
     }
     menu.line(row + 1, " the rule is not one-to-one: different lines have the same image");
     if (result.first.empty()) return;
-    menu.line(row + 3, " for instance these two rings of %s:", counted(result.first.size(), "cell").c_str());
+    if (result.shortest)
+        menu.line(row + 3, " for instance these two rings of %s, a shortest such pair:",
+                  counted(result.first.size(), "cell").c_str());
+    else
+        menu.line(row + 3, " for instance these two rings of %s (no shorter pair up to %d cells):",
+                  counted(result.first.size(), "cell").c_str(), result.ringsTried);
     menu.line(row + 4, " %s", cellString(result.first).c_str());
     menu.line(row + 5, " %s", cellString(result.second).c_str());
 }

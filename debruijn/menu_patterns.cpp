@@ -51,19 +51,23 @@ void showRingCounts(MenuContext& menu) {
         menu.reportUnfinished(WINDOW_TOP + 2, core.outcome, "");
         return;
     }
-    const RingCounts counts = countRings(menu.diagram(), core, COUNTED_LENGTH, progress);
-    if (counts.outcome != Outcome::complete) {
-        char bound[80];
-        std::snprintf(bound, sizeof bound, "%u nodes on bi-infinite paths, too many to count", core.aliveCount);
-        menu.reportUnfinished(WINDOW_TOP + 2, counts.outcome, bound);
+    RingCounts counts;
+    if (core.outcome == Outcome::complete) counts = countRings(menu.diagram(), core, COUNTED_LENGTH, progress);
+    // Too many walks: the shorter rings one by one instead.
+    const bool walked = core.outcome == Outcome::complete && counts.outcome == Outcome::complete;
+    if (!walked && counts.outcome != Outcome::stopped)
+        counts = countRingsDirectly(menu.rule, menu.period, menu.shift, DIRECT_RING_LENGTH, progress);
+    if (counts.outcome == Outcome::stopped) {
+        menu.reportUnfinished(WINDOW_TOP + 2, counts.outcome, "");
         return;
     }
+    const int longest = static_cast<int>(counts.rings.size()) - 1;
     const std::vector<uint64_t> cycles = primitiveCycles(counts.rings);
     for (int column = 0; column < 3; ++column) {
         menu.session.screen.setCursor(0, WINDOW_TOP + 1, column * COUNT_COLUMN_WIDTH);
         menu.session.screen.printf("  L       rings     cycles");
     }
-    for (int length = 1; length <= COUNTED_LENGTH; ++length) {
+    for (int length = 1; length <= longest; ++length) {
         const int k = length - 1;
         menu.session.screen.setCursor(0, WINDOW_TOP + 2 + k % COUNT_ROWS, k / COUNT_ROWS * COUNT_COLUMN_WIDTH);
         menu.session.screen.printf("%3d %11llu %10llu", length, static_cast<unsigned long long>(counts.rings[length]),
@@ -72,8 +76,14 @@ void showRingCounts(MenuContext& menu) {
     int row = WINDOW_TOP + 3 + COUNT_ROWS;
     menu.line(row++, " rings: configurations of a ring of L cells, each position counted;");
     menu.line(row++, " cycles: patterns of least period L, each counted once");
-    menu.line(row++, " nodes on cycles: %u, in %s", core.cycleNodeCount(),
-              counted(core.components.size(), "strongly connected component").c_str());
+    if (walked) {
+        menu.line(row++, " nodes on cycles: %u, in %s", core.cycleNodeCount(),
+                  counted(core.components.size(), "strongly connected component").c_str());
+        return;
+    }
+    menu.line(row++, " %u nodes on bi-infinite paths, too many walks: rings of up to %d cells", core.aliveCount,
+              longest);
+    menu.line(row++, " stepped one by one; from L = %d on not counted", longest + 1);
 }
 
 void showCycleList(MenuContext& menu) {

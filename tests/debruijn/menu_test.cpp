@@ -88,11 +88,16 @@ TEST(DeBruijnMenu, CountsTheStillLivesOfTheIdentity) {
     EXPECT_NE(rowOf(text, 14).find(" 32  4294967296  134215680"), std::string::npos) << text;
 }
 
-TEST(DeBruijnMenu, ATooLargeCountSaysSo) {
+TEST(DeBruijnMenu, ACountTooLargeForWalksStepsTheShorterRings) {
+    // Under the identity every ring of L cells comes back after two generations.
     Harness h("p2{Enter}c");
     setRule(h.state(), identityRule());
-    EXPECT_NE(screenAfter(h).find("bound reached: 65536 nodes on bi-infinite paths, too many to count"),
-              std::string::npos);
+    const std::string text = screenAfter(h);
+    EXPECT_NE(rowOf(text, 5).find("  1           2          2"), std::string::npos) << text;
+    EXPECT_NE(rowOf(text, 6).find(" 24    16777216     698870"), std::string::npos) << text;
+    EXPECT_EQ(rowOf(text, 7).size(), 2u * 26) << text;  // no L = 25 in the third column
+    EXPECT_NE(text.find("65536 nodes on bi-infinite paths, too many walks"), std::string::npos) << text;
+    EXPECT_NE(text.find("from L = 25 on not counted"), std::string::npos) << text;
 }
 
 TEST(DeBruijnMenu, AStillLifeLoadedStandsStill) {
