@@ -102,6 +102,19 @@ CycleList shortestCycles(const Subdiagram& diagram, const CycleCore& core, int m
     return list;
 }
 
+int leastTimePeriod(const PackedRule& rule, const Cells& word, int period) {
+    const int n = static_cast<int>(word.size());
+    uint64_t x = 0;
+    for (int k = 0; k < n; ++k) x |= uint64_t{word[k] & 1u} << k;
+    for (int q = 1; q < period; ++q) {
+        if (period % q) continue;
+        const uint64_t y = rule.steps(x, n, q);
+        for (int s = 0; s < n; ++s)
+            if (rotateRing(x, n, s) == y) return q;
+    }
+    return period;
+}
+
 bool isCycleOf(const Subdiagram& diagram, const Cells& word) {
     for (size_t j = 0; j < word.size(); ++j)
         if (!diagram.kept(windowAt(word, word.size(), j, diagram.nodeCells() + 1))) return false;

@@ -35,6 +35,7 @@ struct MenuContext {
     std::optional<CycleList> cycles;
     int listedPeriod = 0;
     int listedShift = 0;
+    size_t listedCount = 0;  // the most cycles that listing was asked for
     // The page 'l' shows next: 0 unless the last command was 'l' too.
     int listPage = 0;
     // The basins of the last 'b', their attractors largest basin first.

@@ -124,9 +124,10 @@ TEST(DeBruijnMenu, AStillLifeLoadedStandsStill) {
     EXPECT_NE(shown.find(" 2: 01, repeated over the ring"), std::string::npos);
     EXPECT_EQ(rowOf(shown, 6), ".1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1");
 
-    Harness missing("L99{Enter}");
-    setRule(missing.state(), storedRuleOne());
-    EXPECT_NE(screenAfter(missing).find("no pattern 99: l lists them"), std::string::npos);
+    // The all-zero rule has one still life, the line of 0s.
+    Harness missing("L2{Enter}");
+    setRule(missing.state(), zeroRule());
+    EXPECT_NE(screenAfter(missing).find("no pattern 2: l lists them"), std::string::npos);
 }
 
 TEST(DeBruijnMenu, GardensOfEdenAndOneToOne) {
