@@ -71,9 +71,9 @@ void showDiagramSummary(MenuContext& menu) {
     menu.line(row++, " links labelled 0: %3d   labelled 1: %3d   %s", s.zeroLinks, s.oneLinks,
               s.zeroLinks == s.oneLinks ? "(balanced)" : "(not balanced: the rule is not onto)");
     if (s.dependsOnAny)
-        menu.line(row++, " permutive in its leftmost cell %s: %s   in its rightmost cell %s: %s%s",
+        menu.line(row++, " permutive in the leftmost cell it reads, %s: %s; in the rightmost, %s: %s",
                   cellName(s.leftmostCell).c_str(), yesNo(s.leftPermutive), cellName(s.rightmostCell).c_str(),
-                  yesNo(s.rightPermutive), s.leftPermutive || s.rightPermutive ? " (so onto)" : "");
+                  yesNo(s.rightPermutive));
     else
         menu.line(row++, " the rule depends on no cell: it is constant");
     menu.line(row++, " loops: 00000000 labelled %d, 11111111 labelled %d", s.allZeroLabel, s.allOneLabel);
