@@ -24,7 +24,10 @@ struct CycleList {
     std::vector<Cells> cycles;
 };
 
-// Up to `maxCount` cycles of lengths 1 ... maxLength.
+// Longest cycle listed: its cells and the window that wraps round them fit in one word.
+constexpr int MAX_LISTED_LENGTH = 32;
+
+// Up to `maxCount` cycles of lengths 1 ... maxLength (at most MAX_LISTED_LENGTH).
 CycleList shortestCycles(const Subdiagram& diagram, const CycleCore& core, int maxCount, int maxLength,
                          Progress& progress, uint64_t workLimit = CYCLE_LIST_WORK_LIMIT);
 
