@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "debruijn/packed_ring.h"
+
 namespace kesh::debruijn {
 
 namespace {
@@ -85,6 +87,28 @@ RingCounts countRings(const Subdiagram& diagram, const CycleCore& core, int maxL
                 return result;
             }
         }
+    }
+    return result;
+}
+
+RingCounts countRingsDirectly(const RuleTable& rule, int period, int shift, int maxLength, Progress& progress) {
+    RingCounts result;
+    maxLength = std::clamp(maxLength, 0, MAX_PACKED_RING);
+    result.rings.assign(maxLength + 1, 0);
+    const PackedRule packed(rule);
+    WorkMeter meter(progress, uint64_t{2} << maxLength, 1 << 20);
+    for (int n = 1; n <= maxLength; ++n) {
+        const uint64_t rings = uint64_t{1} << n;
+        uint64_t found = 0;
+        for (uint64_t x = 0; x < rings; ++x) {
+            found += packed.steps(x, n, period) == rotateRing(x, n, shift);
+            if (!meter.add()) {
+                result.outcome = Outcome::stopped;
+                return result;
+            }
+        }
+        result.rings[n] = found;
+        result.work += rings;
     }
     return result;
 }

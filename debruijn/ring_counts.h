@@ -28,6 +28,14 @@ struct RingCounts {
 RingCounts countRings(const Subdiagram& diagram, const CycleCore& core, int maxLength, Progress& progress,
                       uint64_t workLimit = RING_COUNT_WORK_LIMIT);
 
+// Longest rings counted one by one when the walks are too many.
+constexpr int DIRECT_RING_LENGTH = 24;
+
+// The same counts for rings of 1 ... maxLength cells (maxLength <= MAX_PACKED_RING), each
+// ring stepped `period` times and compared with itself moved `shift` cells left: some 2^L
+// steps for each L, whatever the subdiagram.
+RingCounts countRingsDirectly(const RuleTable& rule, int period, int shift, int maxLength, Progress& progress);
+
 // The cycles of least period exactly L, each counted once (not once for each of its L
 // positions), by Moebius inversion of the ring counts: (1/L) sum over d | L of mu(L/d) rings[d].
 std::vector<uint64_t> primitiveCycles(const std::vector<uint64_t>& rings);
