@@ -29,8 +29,11 @@ int leaveFd = -1;
 constexpr char ENTER[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";  // alternate screen, no cursor, no wrap
 constexpr char LEAVE[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-// How long the leave sequence may wait for room in a terminal that is not reading.
-constexpr int LEAVE_PATIENCE_MS = 250;
+// How long the leave sequence may wait for room in a terminal that is slow or reads nothing:
+// on an ending signal the program must end soon; at the end of the run or on Ctrl-Z a slow
+// terminal is given longer to take it.
+constexpr int SIGNAL_PATIENCE_MS = 300;
+constexpr int PATIENCE_MS = 2000;
 
 // Every signal whose default action ends the process, apart from SIGHUP (the input closing,
 // an orderly end) and SIGKILL; the real-time signals are added at run time.
@@ -65,10 +68,10 @@ long millisecondsNow() {
     return now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
-// Writes what room allows within LEAVE_PATIENCE_MS and gives up on the rest.
-void writeWithoutBlocking(const char* bytes, size_t size) {
+// Writes what room allows within `patience` milliseconds and gives up on the rest.
+void writeWithoutBlocking(const char* bytes, size_t size, int patience) {
     const int fd = leaveFd >= 0 ? leaveFd : STDOUT_FILENO;
-    const long until = millisecondsNow() + LEAVE_PATIENCE_MS;
+    const long until = millisecondsNow() + patience;
     while (size > 0) {
         const long left = until - millisecondsNow();
         if (left <= 0) return;
@@ -97,10 +100,10 @@ void enterRaw() {
 
 // The settings first: they never wait for the terminal (TCSANOW, keys typed ahead dropped
 // as TCSAFLUSH would), while the leave sequence may find no room.
-void giveBack() {
+void giveBack(int patience) {
     tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
     tcflush(STDIN_FILENO, TCIFLUSH);
-    writeWithoutBlocking(LEAVE, sizeof LEAVE - 1);
+    writeWithoutBlocking(LEAVE, sizeof LEAVE - 1, patience);
 }
 
 void wake() {
@@ -113,7 +116,7 @@ void wake() {
 void onEndingSignal(int signal) {
     // Installed with SA_RESETHAND: raising the signal again after giving the terminal back,
     // and letting it through, ends the program the way the signal would have.
-    if (active) giveBack();
+    if (active) giveBack(SIGNAL_PATIENCE_MS);
     active = 0;
     raise(signal);
     sigset_t self;
@@ -126,7 +129,7 @@ void onStopHandler();
 
 void onStop(int) {
     const int saved = errno;
-    if (active) giveBack();
+    if (active) giveBack(PATIENCE_MS);
     std::signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);
     sigset_t stop;
@@ -231,7 +234,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
 
 TerminalDevice::~TerminalDevice() {
     for (const int signal : {SIGTSTP, SIGCONT, SIGWINCH, SIGHUP}) std::signal(signal, SIG_DFL);
-    if (active) giveBack();
+    if (active) giveBack(PATIENCE_MS);
     active = 0;
     restoreEndingHandlers();
 }

@@ -33,7 +33,9 @@ inline const char* keshPath() {
 
 class PtyRun {
 public:
-    PtyRun(int columns, int rows, std::vector<std::string> arguments = {}) : model(columns, rows) {
+    // `ignored`: signals kesh starts with ignored, as a parent can leave them.
+    PtyRun(int columns, int rows, std::vector<std::string> arguments = {}, std::vector<int> ignored = {})
+        : model(columns, rows) {
         struct winsize size = {static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
         if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) ADD_FAILURE() << "openpty failed";
         tcgetattr(slave_, &before);
@@ -49,6 +51,7 @@ public:
                 std::signal(SIGTTOU, SIG_IGN);
                 tcsetpgrp(STDIN_FILENO, getpid());
                 std::signal(SIGTTOU, SIG_DFL);
+                for (const int number : ignored) std::signal(number, SIG_IGN);
                 exec(arguments);
             }
             setpgid(program, program);

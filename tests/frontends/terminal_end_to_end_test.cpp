@@ -87,6 +87,19 @@ TEST(TerminalEndToEnd, SignalsGiveTheTerminalBackAndEndTheProgramAsTheyWould) {
     }
 }
 
+TEST(TerminalEndToEnd, ASignalIgnoredFromTheStartStaysIgnored) {
+    PtyRun run(80, 25, {}, {SIGUSR1});
+    ASSERT_TRUE(run.waitForText(BANNER));
+    run.signal(SIGUSR1);
+    run.type("x");
+    ASSERT_TRUE(run.waitFor([&] { return run.model.text().find(BANNER) == std::string::npos; }));
+    run.type("q");
+    const int status = run.wait();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(leftAsItWas(run));
+}
+
 TEST(TerminalEndToEnd, SigtermEndsTheProgramWhileTheTerminalReadsNothing) {
     // Big enough for full-resolution half blocks: one picture is more than the terminal
     // holds unread, so the program waits writing it.
