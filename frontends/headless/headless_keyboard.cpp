@@ -4,17 +4,29 @@
 
 namespace kesh {
 
-HeadlessKeyboard::HeadlessKeyboard(const Screen& screen, std::vector<ScriptStep> steps, Options options)
-    : screen_(screen), steps_(std::move(steps)), options_(std::move(options)) {}
+HeadlessKeyboard::HeadlessKeyboard(const Screen& screen, KeyScript script, Options options)
+    : screen_(screen), script_(std::move(script)), options_(std::move(options)) {}
 
-bool HeadlessKeyboard::reachNextKey() {
-    while (next_ < steps_.size() && steps_[next_].kind != ScriptStep::Kind::Key) {
-        const ScriptStep& dump = steps_[next_++];
-        const bool ok = dump.kind == ScriptStep::Kind::Png ? writePngDump(dump.file, screen_, options_.scale, error_)
-                                                           : writeTextDump(dump.file, screen_, error_);
-        if (!ok) endOfInput();
+bool HeadlessKeyboard::writeDump(const ScriptStep& dump) {
+    return dump.kind == ScriptStep::Kind::Png ? writePngDump(dump.file, screen_, options_.scale, error_)
+                                              : writeTextDump(dump.file, screen_, error_);
+}
+
+std::optional<ScriptStep> HeadlessKeyboard::peekKey() const {
+    KeyScript::Position at = next_;
+    auto step = script_.next(at);
+    while (step && step->kind != ScriptStep::Kind::Key) step = script_.next(at);
+    return step;
+}
+
+std::optional<ScriptStep> HeadlessKeyboard::reachNextKey() {
+    for (;;) {
+        KeyScript::Position at = next_;
+        auto step = script_.next(at);
+        if (!step || step->kind == ScriptStep::Kind::Key) return step;
+        next_ = at;
+        if (!writeDump(*step)) endOfInput();
     }
-    return next_ < steps_.size();
 }
 
 void HeadlessKeyboard::endOfInput() {
@@ -28,20 +40,15 @@ bool HeadlessKeyboard::finish() {
     finished_ = true;
     if (!error_.empty()) return false;
     // Dumps left after the program ended on its own still show the screen as it ends.
-    while (next_ < steps_.size()) {
-        const ScriptStep& step = steps_[next_++];
-        if (step.kind == ScriptStep::Kind::Png && !writePngDump(step.file, screen_, options_.scale, error_)) return false;
-        if (step.kind == ScriptStep::Kind::Text && !writeTextDump(step.file, screen_, error_)) return false;
-    }
+    while (auto step = script_.next(next_))
+        if (step->kind != ScriptStep::Kind::Key && !writeDump(*step)) return false;
     if (!options_.finalPng.empty() && !writePngDump(options_.finalPng, screen_, options_.scale, error_)) return false;
     if (!options_.finalText.empty() && !writeTextDump(options_.finalText, screen_, error_)) return false;
     return true;
 }
 
 int HeadlessKeyboard::keyReady() {
-    size_t key = next_;
-    while (key < steps_.size() && steps_[key].kind != ScriptStep::Kind::Key) ++key;
-    if (key < steps_.size() && steps_[key].ahead) {
+    if (const auto key = peekKey(); key && key->ahead) {
         reachNextKey();
         return 255;
     }
@@ -54,10 +61,12 @@ int HeadlessKeyboard::keyReady() {
 }
 
 int HeadlessKeyboard::readKey() {
-    if (!reachNextKey()) endOfInput();
+    const auto key = reachNextKey();
+    if (!key) endOfInput();
+    script_.next(next_);
     polls_ = 0;
     ++delivered_;
-    return steps_[next_++].key;
+    return key->key;
 }
 
 }  // namespace kesh

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "frontends/headless/script.h"
 #include "screen/keyboard.h"
@@ -25,7 +24,7 @@ public:
         int scale = 1;
     };
 
-    HeadlessKeyboard(const Screen& screen, std::vector<ScriptStep> steps, Options options);
+    HeadlessKeyboard(const Screen& screen, KeyScript script, Options options);
 
     int keyReady() override;
     int readKey() override;
@@ -39,14 +38,17 @@ public:
     long keysDelivered() const { return delivered_; }
 
 private:
-    // Writes the dumps that stand before the next key; true when a key follows them.
-    bool reachNextKey();
+    // Writes the dumps that stand before the next key; the key, if one follows them.
+    std::optional<ScriptStep> reachNextKey();
+    // The next key, past any dumps before it, without taking anything.
+    std::optional<ScriptStep> peekKey() const;
+    bool writeDump(const ScriptStep& dump);
     [[noreturn]] void endOfInput();
 
     const Screen& screen_;
-    std::vector<ScriptStep> steps_;
+    KeyScript script_;
     Options options_;
-    size_t next_ = 0;
+    KeyScript::Position next_;
     long polls_ = 0;
     long delivered_ = 0;
     bool finished_ = false;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -62,15 +63,17 @@ int runHeadless(int argc, char** argv) {
         }
     }
     if (!haveKeys) return refuse("--headless needs --keys SCRIPT or --keys-file FILE");
+    // Read a piece at a time into the compact form: a keys file may hold millions of keys.
+    std::string error;
+    std::optional<KeyScript> steps;
     if (!keysFile.empty()) {
         std::ifstream in(keysFile, std::ios::binary);
         if (!in) return refuse("cannot read --keys-file: " + keysFile);
-        std::ostringstream text;
-        text << in.rdbuf();
-        script = text.str();
+        steps = readKeyScript(in, true, error);
+    } else {
+        std::istringstream in(script);
+        steps = readKeyScript(in, false, error);
     }
-    std::string error;
-    auto steps = parseKeyScript(script, !keysFile.empty(), error);
     if (!steps) return refuse(error);
     options.scale = static_cast<int>(scale);
 

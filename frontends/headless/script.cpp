@@ -28,65 +28,137 @@ bool parseCode(const std::string& digits, int& code) {
     return code <= 255;
 }
 
+// After ESCAPE: what follows.
+constexpr uint8_t ESCAPE = 0xFF;
+constexpr uint8_t KEY_255 = 0, AHEAD = 1, DUMP = 2;
+
 }  // namespace
 
-std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& raw, bool fromFile, std::string& error) {
-    std::string script;
-    for (char c : raw)
-        if (!fromFile || (c != '\n' && c != '\r')) script += c;
+KeyScript::KeyScript(const std::vector<ScriptStep>& steps) {
+    for (const ScriptStep& step : steps) add(step);
+}
 
-    std::vector<ScriptStep> steps;
-    bool ahead = false;
-    auto addKey = [&](int code) {
-        steps.push_back({ScriptStep::Kind::Key, code, ahead, {}});
-        ahead = false;
-    };
-    for (size_t at = 0; at < script.size(); ++at) {
-        const char c = script[at];
-        if (c != '{') {
-            addKey(static_cast<unsigned char>(c));
-            continue;
-        }
-        const size_t close = script.find('}', at);
-        if (close == std::string::npos) {
-            error = "unclosed token: " + script.substr(at);
-            return std::nullopt;
-        }
-        const std::string token = script.substr(at + 1, close - at - 1);
-        const std::string whole = "{" + token + "}";
-        at = close;
-        int code = 0;
-        if (auto named = namedKeys().find(token); named != namedKeys().end()) {
-            addKey(named->second);
-        } else if (token.rfind("key:", 0) == 0) {
-            if (!parseCode(token.substr(4), code)) {
-                error = "bad key code: " + whole;
-                return std::nullopt;
-            }
-            addKey(code);
-        } else if (token == "ahead") {
-            if (ahead) {
-                error = "{ahead} twice before one key";
-                return std::nullopt;
-            }
-            ahead = true;
-        } else if (token.rfind("png:", 0) == 0 || token.rfind("text:", 0) == 0) {
-            const bool png = token[0] == 'p';
-            const std::string file = token.substr(png ? 4 : 5);
-            if (file.empty()) {
-                error = "no file name: " + whole;
-                return std::nullopt;
-            }
-            steps.push_back({png ? ScriptStep::Kind::Png : ScriptStep::Kind::Text, 0, false, file});
-        } else {
-            error = "unknown token: " + whole;
-            return std::nullopt;
-        }
+void KeyScript::add(ScriptStep step) {
+    if (step.kind != ScriptStep::Kind::Key) {
+        bytes_.insert(bytes_.end(), {ESCAPE, DUMP});
+        dumps_.push_back(std::move(step));
+    } else if (step.ahead) {
+        bytes_.insert(bytes_.end(), {ESCAPE, AHEAD, static_cast<uint8_t>(step.key)});
+    } else if (step.key == ESCAPE) {
+        bytes_.insert(bytes_.end(), {ESCAPE, KEY_255});
+    } else {
+        bytes_.push_back(static_cast<uint8_t>(step.key));
     }
-    if (ahead) {
-        error = "{ahead} with no key after it";
+}
+
+std::optional<ScriptStep> KeyScript::next(Position& at) const {
+    if (at.byte >= bytes_.size()) return std::nullopt;
+    const uint8_t first = bytes_[at.byte++];
+    if (first != ESCAPE) return ScriptStep{ScriptStep::Kind::Key, first, false, {}};
+    const uint8_t mark = bytes_[at.byte++];
+    if (mark == KEY_255) return ScriptStep{ScriptStep::Kind::Key, ESCAPE, false, {}};
+    if (mark == AHEAD) return ScriptStep{ScriptStep::Kind::Key, bytes_[at.byte++], true, {}};
+    return dumps_[at.dump++];
+}
+
+void ScriptParser::addKey(int code) {
+    script_.add({ScriptStep::Kind::Key, code, ahead_, {}});
+    ahead_ = false;
+}
+
+bool ScriptParser::feed(std::string_view text) {
+    if (!error_.empty()) return false;
+    for (const char c : text)
+        if (!take(c)) return false;
+    return true;
+}
+
+bool ScriptParser::take(char c) {
+    if (fromFile_ && (c == '\n' || c == '\r')) return true;
+    if (inToken_) {
+        if (c == '}') return endToken();
+        token_ += c;
+        return true;
+    }
+    if (c == '{') {
+        inToken_ = true;
+        token_.clear();
+    } else {
+        addKey(static_cast<unsigned char>(c));
+    }
+    return true;
+}
+
+bool ScriptParser::endToken() {
+    inToken_ = false;
+    const std::string whole = "{" + token_ + "}";
+    int code = 0;
+    if (auto named = namedKeys().find(token_); named != namedKeys().end()) {
+        addKey(named->second);
+    } else if (token_.rfind("key:", 0) == 0) {
+        if (!parseCode(token_.substr(4), code)) {
+            error_ = "bad key code: " + whole;
+            return false;
+        }
+        addKey(code);
+    } else if (token_ == "ahead") {
+        if (ahead_) {
+            error_ = "{ahead} twice before one key";
+            return false;
+        }
+        ahead_ = true;
+    } else if (token_.rfind("png:", 0) == 0 || token_.rfind("text:", 0) == 0) {
+        const bool png = token_[0] == 'p';
+        std::string file = token_.substr(png ? 4 : 5);
+        if (file.empty()) {
+            error_ = "no file name: " + whole;
+            return false;
+        }
+        script_.add({png ? ScriptStep::Kind::Png : ScriptStep::Kind::Text, 0, false, std::move(file)});
+    } else {
+        error_ = "unknown token: " + whole;
+        return false;
+    }
+    return true;
+}
+
+bool ScriptParser::finish() {
+    if (!error_.empty()) return false;
+    if (inToken_) {
+        error_ = "unclosed token: {" + token_;
+        return false;
+    }
+    if (ahead_) {
+        error_ = "{ahead} with no key after it";
+        return false;
+    }
+    return true;
+}
+
+std::optional<KeyScript> readKeyScript(std::istream& in, bool fromFile, std::string& error) {
+    ScriptParser parser(fromFile);
+    char buffer[65536];
+    bool ok = true;
+    while (ok && in) {
+        in.read(buffer, sizeof buffer);
+        ok = parser.feed(std::string_view(buffer, static_cast<size_t>(in.gcount())));
+    }
+    if (!ok || !parser.finish()) {
+        error = parser.error();
         return std::nullopt;
     }
+    return std::move(parser.script());
+}
+
+std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& script, bool fromFile, std::string& error) {
+    ScriptParser parser(fromFile);
+    if (!parser.feed(script) || !parser.finish()) {
+        error = parser.error();
+        return std::nullopt;
+    }
+    std::vector<ScriptStep> steps;
+    KeyScript::Position at;
+    while (auto step = parser.script().next(at)) steps.push_back(std::move(*step));
     return steps;
 }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 namespace kesh {
 
@@ -20,16 +21,66 @@ volatile sig_atomic_t active = 0;
 volatile sig_atomic_t changed = 1;
 volatile sig_atomic_t hungUp = 0;
 int wakePipe[2] = {-1, -1};
+// A second, non-blocking opening of the terminal for the leave sequence: a terminal that
+// reads nothing must not keep the program from ending. (O_NONBLOCK on standard output itself
+// would be shared with the shell.)
+int leaveFd = -1;
 
 constexpr char ENTER[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";  // alternate screen, no cursor, no wrap
 constexpr char LEAVE[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// How long the leave sequence may wait for room in a terminal that is slow or reads nothing:
+// on an ending signal the program must end soon; at the end of the run or on Ctrl-Z a slow
+// terminal is given longer to take it.
+constexpr int SIGNAL_PATIENCE_MS = 300;
+constexpr int PATIENCE_MS = 2000;
+
+// Every signal whose default action ends the process, apart from SIGHUP (the input closing,
+// an orderly end) and SIGKILL; the real-time signals are added at run time.
+constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGTERM, SIGQUIT, SIGSEGV,   SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,
+                                  SIGTRAP, SIGSYS,  SIGUSR1, SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                                  SIGXFSZ, SIGPIPE, SIGIO,   SIGPWR,    SIGSTKFLT};
+
+template <typename Visit>
+void forEachEndingSignal(Visit visit) {
+    for (const int signal : ENDING_SIGNALS) visit(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) visit(signal);
+}
+
+// The dispositions found at the start, given back at the end. A signal found ignored stays
+// ignored: it would not have ended the program.
+struct sigaction previousActions[_NSIG];
+bool replaced[_NSIG];
 
 void writeAll(const char* bytes, size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(STDOUT_FILENO, bytes, size);
         if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+long millisecondsNow() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+// Writes what room allows within `patience` milliseconds and gives up on the rest.
+void writeWithoutBlocking(const char* bytes, size_t size, int patience) {
+    const int fd = leaveFd >= 0 ? leaveFd : STDOUT_FILENO;
+    const long until = millisecondsNow() + patience;
+    while (size > 0) {
+        const long left = until - millisecondsNow();
+        if (left <= 0) return;
+        struct pollfd out = {fd, POLLOUT, 0};
+        const int ready = poll(&out, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || (out.revents & (POLLERR | POLLHUP | POLLNVAL))) return;
+        const ssize_t n = ::write(fd, bytes, size);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) return;
         bytes += n;
         size -= static_cast<size_t>(n);
@@ -47,9 +98,12 @@ void enterRaw() {
     writeAll(ENTER, sizeof ENTER - 1);
 }
 
-void giveBack() {
-    writeAll(LEAVE, sizeof LEAVE - 1);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTermios);
+// The settings first: they never wait for the terminal (TCSANOW, keys typed ahead dropped
+// as TCSAFLUSH would), while the leave sequence may find no room.
+void giveBack(int patience) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    writeWithoutBlocking(LEAVE, sizeof LEAVE - 1, patience);
 }
 
 void wake() {
@@ -60,18 +114,22 @@ void wake() {
 }
 
 void onEndingSignal(int signal) {
-    // Installed with SA_RESETHAND: raising the signal again after giving the terminal back
-    // ends the program the way the signal would have.
-    if (active) giveBack();
+    // Installed with SA_RESETHAND: raising the signal again after giving the terminal back,
+    // and letting it through, ends the program the way the signal would have.
+    if (active) giveBack(SIGNAL_PATIENCE_MS);
     active = 0;
     raise(signal);
+    sigset_t self;
+    sigemptyset(&self);
+    sigaddset(&self, signal);
+    sigprocmask(SIG_UNBLOCK, &self, nullptr);
 }
 
 void onStopHandler();
 
 void onStop(int) {
     const int saved = errno;
-    if (active) giveBack();
+    if (active) giveBack(PATIENCE_MS);
     std::signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);
     sigset_t stop;
@@ -113,6 +171,28 @@ void install(int signal, void (*handler)(int), int flags) {
     sigaction(signal, &action, nullptr);
 }
 
+// One ending signal at a time gives the terminal back: the others wait while it does.
+void installEndingHandlers() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = onEndingSignal;
+    sigemptyset(&action.sa_mask);
+    forEachEndingSignal([&](int signal) { sigaddset(&action.sa_mask, signal); });
+    action.sa_flags = SA_RESETHAND;
+    forEachEndingSignal([&](int signal) {
+        struct sigaction& previous = previousActions[signal];
+        if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
+        replaced[signal] = sigaction(signal, &action, nullptr) == 0;
+    });
+}
+
+void restoreEndingHandlers() {
+    forEachEndingSignal([](int signal) {
+        if (replaced[signal]) sigaction(signal, &previousActions[signal], nullptr);
+        replaced[signal] = false;
+    });
+}
+
 void onStopHandler() { install(SIGTSTP, onStop, SA_RESTART); }
 
 }  // namespace
@@ -136,7 +216,12 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
             fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
     }
-    for (const int signal : ENDING_SIGNALS) install(signal, onEndingSignal, SA_RESETHAND);
+    if (leaveFd < 0) {
+        // The terminal's own name: /dev/tty needs it to be the controlling terminal.
+        if (const char* name = ttyname(STDOUT_FILENO))
+            leaveFd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    }
+    installEndingHandlers();
     onStopHandler();
     install(SIGCONT, onContinue, SA_RESTART);
     install(SIGWINCH, onResize, SA_RESTART);
@@ -149,9 +234,9 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
 
 TerminalDevice::~TerminalDevice() {
     for (const int signal : {SIGTSTP, SIGCONT, SIGWINCH, SIGHUP}) std::signal(signal, SIG_DFL);
-    if (active) giveBack();
+    if (active) giveBack(PATIENCE_MS);
     active = 0;
-    for (const int signal : ENDING_SIGNALS) std::signal(signal, SIG_DFL);
+    restoreEndingHandlers();
 }
 
 void TerminalDevice::write(std::string_view bytes) {

@@ -13,9 +13,11 @@ struct TerminalSize {
 
 // The terminal on standard input and output, in raw mode on the alternate screen with the
 // cursor hidden, for as long as the object lives. It is given back as it was on every way
-// out: the end of the run, Ctrl-C, SIGTERM, SIGQUIT, a crash signal; on Ctrl-Z it is given
-// back while the program is stopped and taken again when it continues. Keys keep Ctrl-C,
-// Ctrl-\ and Ctrl-Z as signals. A hang-up counts as the input closing.
+// out: the end of the run, Ctrl-C, and every other signal that ends the program (which then
+// ends as that signal would have); on Ctrl-Z it is given back while the program is stopped
+// and taken again when it continues. Giving it back never waits long for a terminal that
+// reads nothing. Keys keep Ctrl-C, Ctrl-\ and Ctrl-Z as signals. A hang-up counts as the
+// input closing.
 class TerminalDevice {
 public:
     // nullptr, with the reason in `error`, when standard input and output are not a terminal.

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -32,7 +33,9 @@ inline const char* keshPath() {
 
 class PtyRun {
 public:
-    PtyRun(int columns, int rows, std::vector<std::string> arguments = {}) : model(columns, rows) {
+    // `ignored`: signals kesh starts with ignored, as a parent can leave them.
+    PtyRun(int columns, int rows, std::vector<std::string> arguments = {}, std::vector<int> ignored = {})
+        : model(columns, rows) {
         struct winsize size = {static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
         if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) ADD_FAILURE() << "openpty failed";
         tcgetattr(slave_, &before);
@@ -48,6 +51,7 @@ public:
                 std::signal(SIGTTOU, SIG_IGN);
                 tcsetpgrp(STDIN_FILENO, getpid());
                 std::signal(SIGTTOU, SIG_DFL);
+                for (const int number : ignored) std::signal(number, SIG_IGN);
                 exec(arguments);
             }
             setpgid(program, program);
@@ -117,6 +121,28 @@ public:
             readSome(20);
         }
         return -1;
+    }
+
+    // Waits for the program to end without reading its output, as a terminal that has
+    // stalled; the wait status, or -1 when it did not end in time.
+    int waitUnread(std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        do {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return status;
+            }
+            usleep(5000);
+        } while (std::chrono::steady_clock::now() < until);
+        return -1;
+    }
+    // Whether kesh waits in write(2) now, for a terminal that has room for nothing more.
+    bool blockedWriting() const {
+        std::ifstream syscall("/proc/" + std::to_string(programGroup()) + "/syscall");
+        long number = -1;
+        syscall >> number;
+        return number == SYS_write;
     }
 
     // The slave's settings now, against those before the run.

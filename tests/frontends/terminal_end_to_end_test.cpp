@@ -58,6 +58,20 @@ TEST(TerminalEndToEnd, SignalsGiveTheTerminalBackAndEndTheProgramAsTheyWould) {
         {"Ctrl-C", "\x03", SIGINT},
         {"SIGTERM", nullptr, SIGTERM},
         {"a crash", nullptr, SIGSEGV},
+        {"SIGUSR1", nullptr, SIGUSR1},
+        {"SIGUSR2", nullptr, SIGUSR2},
+        {"SIGALRM", nullptr, SIGALRM},
+        {"SIGVTALRM", nullptr, SIGVTALRM},
+        {"SIGPROF", nullptr, SIGPROF},
+        {"SIGXCPU", nullptr, SIGXCPU},
+        {"SIGXFSZ", nullptr, SIGXFSZ},
+        {"SIGPIPE", nullptr, SIGPIPE},
+        {"SIGTRAP", nullptr, SIGTRAP},
+        {"SIGSYS", nullptr, SIGSYS},
+        {"SIGIO", nullptr, SIGIO},
+        {"SIGPWR", nullptr, SIGPWR},
+        {"the first real-time signal", nullptr, SIGRTMIN},
+        {"the last real-time signal", nullptr, SIGRTMAX},
     };
     for (const auto& c : cases) {
         PtyRun run(80, 25);
@@ -71,6 +85,35 @@ TEST(TerminalEndToEnd, SignalsGiveTheTerminalBackAndEndTheProgramAsTheyWould) {
         EXPECT_EQ(WTERMSIG(status), c.signal) << c.name;
         EXPECT_TRUE(leftAsItWas(run)) << c.name;
     }
+}
+
+TEST(TerminalEndToEnd, ASignalIgnoredFromTheStartStaysIgnored) {
+    PtyRun run(80, 25, {}, {SIGUSR1});
+    ASSERT_TRUE(run.waitForText(BANNER));
+    run.signal(SIGUSR1);
+    run.type("x");
+    ASSERT_TRUE(run.waitFor([&] { return run.model.text().find(BANNER) == std::string::npos; }));
+    run.type("q");
+    const int status = run.wait();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(leftAsItWas(run));
+}
+
+TEST(TerminalEndToEnd, SigtermEndsTheProgramWhileTheTerminalReadsNothing) {
+    // Big enough for full-resolution half blocks: one picture is more than the terminal
+    // holds unread, so the program waits writing it.
+    PtyRun run(320, 100);
+    ASSERT_TRUE(run.waitForText(BANNER));
+    run.type("xg");
+    for (int k = 0; k < 300 && !run.blockedWriting(); ++k) usleep(100000);
+    ASSERT_TRUE(run.blockedWriting());
+    run.signal(SIGTERM);
+    const int status = run.waitUnread(std::chrono::seconds(1));
+    ASSERT_NE(status, -1) << "still running a second after SIGTERM";
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(run.settingsRestored());
 }
 
 TEST(TerminalEndToEnd, CtrlZGivesTheTerminalBackUntilTheProgramContinues) {

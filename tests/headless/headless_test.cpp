@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -124,6 +126,32 @@ TEST(RunHeadless, EndsCleanlyAtTheEndOfTheScriptWritingTheDumps) {
     EXPECT_GT(fs::file_size(dir / "end.png"), 100u);
     EXPECT_TRUE(fs::exists(dir / "end.txt"));
     EXPECT_EQ(run({"--headless", "--keys", "xq", "--png", dir / "no-such-dir/end.png"}), 1);
+}
+
+// The peak memory of a headless run in a child process, in kilobytes.
+long peakKilobytes(const std::vector<std::string>& args) {
+    const pid_t child = fork();
+    if (child == 0) _exit(run(args));
+    int status = 0;
+    struct rusage usage {};
+    wait4(child, &status, 0, &usage);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return usage.ru_maxrss;
+}
+
+TEST(RunHeadless, AKeysFileOfMillionsOfKeysCostsAFewBytesAKey) {
+    TempDir dir;
+    constexpr long KEYS = 3'000'000;
+    {
+        // '-' only sets a colour scheme: the run is quick whatever the count.
+        std::ofstream keys(dir / "many.keys");
+        const std::string line = std::string(99, '-') + "\n";
+        keys << 'x';
+        for (long k = 0; k < KEYS; k += 99) keys << line;
+    }
+    const long few = peakKilobytes({"--headless", "--keys", "x-"});
+    const long many = peakKilobytes({"--headless", "--keys-file", dir / "many.keys"});
+    EXPECT_LT((many - few) * 1024, 8 * KEYS) << few << " kB against " << many << " kB";
 }
 
 }  // namespace

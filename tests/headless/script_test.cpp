@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "frontends/headless/script.h"
 #include "screen/keyboard.h"
 
@@ -50,10 +52,40 @@ TEST(KeyScript, BadTokensAreNamed) {
         {"{ahead}", "{ahead}"},    {"{ahead}{ahead}a", "{ahead}"}, {"{}", "{}"},
     };
     for (const auto& c : cases) {
-        std::string error;
+        std::string error, streamed;
         EXPECT_FALSE(parseKeyScript(c.script, false, error)) << c.script;
         EXPECT_NE(error.find(c.named), std::string::npos) << c.script << " -> " << error;
+        std::istringstream in(c.script);
+        EXPECT_FALSE(readKeyScript(in, false, streamed)) << c.script;
+        EXPECT_EQ(streamed, error);
     }
+}
+
+// A keys file is read a piece at a time: tokens cut by the end of a piece, or by line
+// breaks, are read whole, and every kind of step comes back as it went in.
+TEST(KeyScript, AStreamedScriptKeepsEveryStep) {
+    std::string file = std::string(65533, 'a') + "{Ctrl-\nRight}{key:255}{ahead}{key:255}{ahead}b{png:p.png}\r\n{text:t}";
+    std::istringstream in(file);
+    std::string error;
+    const auto script = readKeyScript(in, true, error);
+    ASSERT_TRUE(script) << error;
+    std::vector<ScriptStep> steps;
+    KeyScript::Position at;
+    while (auto step = script->next(at)) steps.push_back(*step);
+    ASSERT_EQ(steps.size(), 65533u + 6);
+    const auto tail = std::vector<ScriptStep>(steps.end() - 7, steps.end());
+    const std::vector<std::pair<int, bool>> keys = {{'a', false}, {0xF4, false}, {255, false}, {255, true}, {'b', true}};
+    for (size_t k = 0; k < keys.size(); ++k) {
+        EXPECT_EQ(tail[k].kind, ScriptStep::Kind::Key) << k;
+        EXPECT_EQ(tail[k].key, keys[k].first) << k;
+        EXPECT_EQ(tail[k].ahead, keys[k].second) << k;
+    }
+    EXPECT_EQ(tail[5].kind, ScriptStep::Kind::Png);
+    EXPECT_EQ(tail[5].file, "p.png");
+    EXPECT_EQ(tail[6].kind, ScriptStep::Kind::Text);
+    EXPECT_EQ(tail[6].file, "t");
+    // About a byte a key.
+    EXPECT_LT(script->storedBytes(), 65533u + 20);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The whole program driven by arbitrary key sequences: from the banner through the main
 // loop, every editor, the workbench and the de Bruijn submenu.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -28,8 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto session = std::make_unique<kesh::Session>(screen, keyboard, clock);
     kesh::runProgram(*session);
     // A running count, for the record of how much was tried.
-    static long inputs = 0, keys = 0;
+    static long inputs = 0, patient = 0, keys = 0;
+    static size_t longest = 0;
     keys += keyboard.keysDelivered();
-    if (++inputs % 5000 == 0) std::fprintf(stderr, "kesh: %ld inputs, %ld keys\n", inputs, keys);
+    patient += size > 0 && data[0] < kesh::FuzzKeyboard::PATIENT_BELOW;
+    longest = std::max(longest, size);
+    if (++inputs % 500 == 0)
+        std::fprintf(stderr, "kesh: %ld inputs (%ld patient), %ld keys, longest %zu bytes\n", inputs, patient, keys,
+                     longest);
     return 0;
 }
