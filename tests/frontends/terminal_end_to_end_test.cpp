@@ -20,7 +20,10 @@ TEST(TerminalEndToEnd, WithoutADisplayKeshRunsInTheTerminalAndLeavesItAsItWas) {
     EXPECT_EQ(run.model.row(4), "          ********* KESH in One Dimension *********");
     EXPECT_EQ(run.model.row(21), "Now, ... press any key to continue.");
     EXPECT_EQ(run.model.mode(1049), 1);  // on the alternate screen
-    EXPECT_EQ(run.model.mode(25), 0);    // cursor hidden
+    // Waiting for a key in text mode, the cursor stands where the banner's last text ended.
+    EXPECT_EQ(run.model.mode(25), 1);
+    EXPECT_EQ(run.model.cursorRow(), 21);
+    EXPECT_EQ(run.model.cursorColumn(), 35);
     EXPECT_TRUE(run.rawNow());
     run.type("x");
     ASSERT_TRUE(run.waitFor([&] { return run.model.text().find(BANNER) == std::string::npos; }));
@@ -32,6 +35,7 @@ TEST(TerminalEndToEnd, WithoutADisplayKeshRunsInTheTerminalAndLeavesItAsItWas) {
     EXPECT_EQ(top.substr(0, 1), "?");
     EXPECT_EQ(top.substr(top.size() - 6), "y/n/cr");
     EXPECT_NE(run.output.find("\u2580"), std::string::npos);  // half blocks
+    EXPECT_EQ(run.model.mode(25), 0);  // no cursor in graphics
     run.type("n");
     const int status = run.wait();
     ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -118,7 +122,7 @@ TEST(TerminalEndToEnd, GraphicsGoOutAsSixelsWhenTheTerminalSaysItHasThem) {
     ASSERT_TRUE(run.waitFor([&] { return run.output.find("\x1b[c") != std::string::npos; }));
     run.type("\x1b[?62;4;22c");
     ASSERT_TRUE(run.waitForText(BANNER));
-    run.type("xg");
+    run.type("x\x1b[Fg");  // End: displays at full speed, so the one key ends the program
     ASSERT_TRUE(run.waitFor([&] { return !run.model.controlStrings().empty(); }, 120));
     EXPECT_EQ(run.model.controlStrings().back().rfind("0;1;0q\"1;1;320;200", 0), 0u);
     run.type("n");

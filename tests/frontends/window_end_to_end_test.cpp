@@ -48,9 +48,16 @@ struct OffscreenWindow : ::testing::Test {
         SDL_PushEvent(&event);
     }
 
-    // The window shows `picture` (the screen at the base size) scaled to fit, black around it.
-    void expectWindowShows(const RgbImage& picture) {
+    // The window shows `picture` (the screen at the base size) scaled to fit, black around it,
+    // with the cursor where the window says it drew it.
+    void expectWindowShows(RgbImage picture) {
         const RgbImage shown = keyboard->readWindow();
+        if (const auto mark = keyboard->shownCursor())
+            for (int y = 2 * mark->y; y < 2 * (mark->y + mark->height); ++y)
+                for (int x = mark->x; x < mark->x + mark->width; ++x) {
+                    uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 3];
+                    p[0] = mark->colour.r, p[1] = mark->colour.g, p[2] = mark->colour.b;
+                }
         const PictureRect fit = fitPicture(shown.width, shown.height);
         ASSERT_GE(fit.x, 0);
         ASSERT_GE(fit.y, 0);
