@@ -53,6 +53,27 @@ TEST(TerminalEndToEnd, QuitWithQLeavesTheTerminalAsItWas) {
     EXPECT_TRUE(leftAsItWas(run));
 }
 
+TEST(TerminalEndToEnd, TheTerminalsCursorShowsTheChoosersPlace) {
+    PtyRun run(80, 25);
+    ASSERT_TRUE(run.waitForText(BANNER));
+    run.type("x#");
+    ASSERT_TRUE(run.waitForText("move cursor with arrows")) << run.model.text();
+    // The chooser opens on the stored rule loaded at start-up: one of the first four places.
+    ASSERT_TRUE(run.waitFor([&] { return run.model.mode(25) == 1; }));
+    const int row = run.model.cursorRow();
+    EXPECT_LT(row, 4);
+    EXPECT_EQ(run.model.cursorColumn(), 1);
+    run.type("\x1b[B\x1b[C");  // Down, Right
+    EXPECT_TRUE(run.waitFor([&] { return run.model.cursorRow() == row + 1 && run.model.cursorColumn() == 32; }))
+        << run.model.cursorRow() << "," << run.model.cursorColumn();
+    EXPECT_EQ(run.model.mode(25), 1);
+    run.type("\rq");
+    const int status = run.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(leftAsItWas(run));
+}
+
 TEST(TerminalEndToEnd, SignalsGiveTheTerminalBackAndEndTheProgramAsTheyWould) {
     const struct {
         const char* name;
