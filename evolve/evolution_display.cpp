@@ -39,6 +39,7 @@ void showEvolution(Session& s, int scheme) {
     for (int row = FIRST_ROW; row < Screen::PIXEL_ROWS; ++row) {
         drawRow(s, row, scheme);
         generationStep(s.state, RING_SIZE);
+        s.screen.rowFinished();
         if (s.keyboard.keyReady()) {
             s.keyboard.readKey();
             return;

@@ -18,6 +18,14 @@ void Screen::setVideoMode(int mode) {
     ++changes_;
 }
 
+void Screen::restore(const Screen& saved) {
+    const uint64_t changes = changes_;
+    DisplayPacer* const pacer = pacer_;
+    *this = saved;
+    changes_ = changes + 1;
+    pacer_ = pacer;
+}
+
 void Screen::setPalette(int id) {
     palette_ = (id & 1) ? 1 : 0;
     ++changes_;

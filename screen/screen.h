@@ -5,6 +5,14 @@
 
 namespace kesh {
 
+// Told when a display has drawn one more of its rows (a generation, a point): a front-end
+// that shows displays at a person's pace holds the picture there a while.
+class DisplayPacer {
+public:
+    virtual ~DisplayPacer() = default;
+    virtual void rowFinished() = 0;
+};
+
 // A virtual colour adapter: 80x25 colour text (mode 3) or 320x200 four-colour graphics with a
 // 40x25 character grid over it (mode 4). The program draws only through these services; the
 // front-ends read the picture back to show it.
@@ -38,6 +46,18 @@ public:
     // Pixels of mode 4; a colour with bit 7 set combines by exclusive-or. Clipped.
     void plotPixel(int row, int column, int colour);
 
+    // A display loop's row is drawn. Full speed (nothing happens) unless a front-end has
+    // installed a pacer; headless runs and tests never do.
+    void rowFinished() {
+        if (pacer_) pacer_->rowFinished();
+    }
+    void setDisplayPacer(DisplayPacer* pacer) { pacer_ = pacer; }
+
+    // Puts back a picture saved earlier (a copy of this screen): mode, palette, cursor,
+    // characters and pixels. The change count still grows and the pacer stays, so the
+    // front-ends draw it again.
+    void restore(const Screen& saved);
+
     // Layer state of record.
     uint16_t videoSegment = VIDEO_SEGMENT;
     int16_t videoMode = 3;
@@ -69,6 +89,7 @@ private:
     int cursorRow_ = 0;
     int cursorColumn_ = 0;
     uint64_t changes_ = 0;
+    DisplayPacer* pacer_ = nullptr;
     std::array<uint8_t, ROWS * TEXT_COLUMNS> chars_{};
     std::array<uint8_t, ROWS * TEXT_COLUMNS> attrs_{};
     std::array<uint8_t, PIXEL_ROWS * PIXEL_COLUMNS> pixels_{};

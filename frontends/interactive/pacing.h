@@ -1,6 +1,8 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace kesh {
 
@@ -54,6 +56,39 @@ private:
     bool answered_ = false;
     uint64_t changes_ = 0;
     int run_ = 0;
+};
+
+// The pace of the displays in the window and the terminal, counted in display rows (one
+// generation, one point) per presented frame, never in keyboard polls. PgUp, PgDn and End
+// choose it; the program never sees those keys.
+struct PaceSetting {
+    int rows;    // this many rows ...
+    int frames;  // ... every this many frames; rows 0: full speed
+};
+
+class DisplayPace {
+public:
+    static constexpr PaceSetting SETTINGS[] = {{1, 8}, {1, 4}, {1, 2}, {1, 1}, {2, 1},
+                                               {4, 1}, {8, 1}, {16, 1}, {0, 1}};
+    static constexpr int SETTING_COUNT = sizeof SETTINGS / sizeof SETTINGS[0];
+    static constexpr int DEFAULT_SETTING = 3;  // one row a frame: 192 generations in about 3 s
+    static constexpr std::chrono::microseconds FRAME{16667};
+
+    void faster() { setting_ = setting_ + 1 < SETTING_COUNT ? setting_ + 1 : setting_; }
+    void slower() { setting_ = setting_ > 0 ? setting_ - 1 : 0; }
+    void fullSpeed() { setting_ = SETTING_COUNT - 1; }
+    const PaceSetting& setting() const { return SETTINGS[setting_]; }
+    // What the front-end shows for a moment after a change: "pace: 1 row every 2 frames".
+    std::string label() const;
+
+    // A display row is finished at `now`: nullopt to go on at once, else the time until which
+    // the row is to be shown (now itself when the display is behind its pace).
+    std::optional<SteadyTime> rowFinished(SteadyTime now);
+
+private:
+    int setting_ = DEFAULT_SETTING;
+    int rows_ = 0;
+    std::optional<SteadyTime> shown_;  // when the last held row is due on screen
 };
 
 }  // namespace kesh

@@ -25,6 +25,7 @@ std::optional<int> runTerminal(uint32_t seed, std::string& error) {
     if (!device) return std::nullopt;
     Screen screen;
     TerminalKeyboard keyboard(screen, *device, colourDepth());
+    screen.setDisplayPacer(&keyboard);
     SystemClock clock;
     Session session(screen, keyboard, clock, seed);
     try {

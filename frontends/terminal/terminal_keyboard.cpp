@@ -1,6 +1,7 @@
 #include "frontends/terminal/terminal_keyboard.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "frontends/terminal/half_blocks.h"
 #include "frontends/terminal/sixel.h"
@@ -56,7 +57,7 @@ void TerminalKeyboard::takeInput(int milliseconds) {
     for (const TerminalInput& input : inputs) {
         if (input.kind == TerminalInput::Kind::DeviceAttributes)
             sixel_ = input.sixel;
-        else
+        else if (!frontEndKey(input.key))
             keys_.push_back(input.key);
     }
     lastRead_ = now();
@@ -88,20 +89,62 @@ void TerminalKeyboard::waitForRoom() {
     redraw_ = true;
 }
 
-void TerminalKeyboard::present(SteadyTime time) {
+bool TerminalKeyboard::frontEndKey(int key) {
+    switch (key) {
+        case 0xC9: pace_.faster(); break;     // PgUp
+        case 0xD1: pace_.slower(); break;     // PgDn
+        case 0xCF: pace_.fullSpeed(); break;  // End
+        default: return false;
+    }
+    status_ = pace_.label();
+    statusUntil_ = now() + STATUS_TIME;
+    statusStale_ = true;
+    return true;
+}
+
+void TerminalKeyboard::expireStatus(SteadyTime time, std::string& out) {
+    if (!status_ || time < statusUntil_) return;
+    status_.reset();
+    statusStale_ = true;
     if (screen_.graphics() && sixel_.value_or(false)) {
-        std::string out;
+        redraw_ = true;
+    } else if (shown_ && shown_->height >= size_.rows) {
+        // The frame has cells under the status: have them written again.
+        for (int column = 0; column < shown_->width; ++column) shown_->at(size_.rows - 1, column).glyph = 0;
+    } else {
+        out += "\x1b[" + std::to_string(size_.rows) + ";1H\x1b[0m\x1b[2K";
+    }
+}
+
+int TerminalKeyboard::statusLimit(int milliseconds) const {
+    if (!status_) return milliseconds;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(statusUntil_ - now()).count() + 1;
+    const int limit = static_cast<int>(std::max<long long>(0, left));
+    return milliseconds < 0 ? limit : std::min(limit, milliseconds);
+}
+
+void TerminalKeyboard::present(SteadyTime time) {
+    std::string out;
+    if (shownCursor_) out += "\x1b[?25l";  // no cursor while drawing
+    expireStatus(time, out);
+    if (screen_.graphics() && sixel_.value_or(false)) {
         if (shown_ || redraw_) out += "\x1b[0m\x1b[2J";
         out += "\x1b[H" + sixelImage(screen_, sixelScale(size_.pixelWidth, size_.pixelHeight, size_.rows));
-        device_.write(out);
         shown_.reset();
     } else {
         CellFrame frame = screen_.graphics() ? halfBlockFrame(screen_, halfBlockSize(size_.columns, size_.rows))
                                              : textFrame(screen_);
-        device_.write(frameUpdate(shown_ ? &*shown_ : nullptr, frame, depth_));
+        out += frameUpdate(shown_ ? &*shown_ : nullptr, frame, depth_);
         shown_ = std::move(frame);
     }
+    if (status_) out += "\x1b[" + std::to_string(size_.rows) + ";1H\x1b[0m " + *status_ + " \x1b[K";
+    shownCursor_ = wantedCursor();
+    if (shownCursor_)
+        out += "\x1b[" + std::to_string(shownCursor_->row + 1) + ';' + std::to_string(shownCursor_->column + 1) +
+               "H\x1b[?25h";
+    device_.write(out);
     redraw_ = false;
+    statusStale_ = false;
     shownChanges_ = screen_.changes();
     pacer_.presented(time);
 }
@@ -111,31 +154,57 @@ int TerminalKeyboard::keyReady() {
     if (time - lastRead_ >= READ_INTERVAL) takeInput(0);
     if (!keys_.empty()) {
         idle_.reset();
+        waiting_ = false;
         return 255;
     }
-    if (pictureStale() && pacer_.due(time)) present(time);
     if (idle_.idlePoll(time, screen_.changes())) {
         // The program is waiting in a poll loop: show what it has drawn and sleep a little.
-        if (pictureStale()) present(time);
+        waiting_ = true;
+        if (pictureStale() || (status_ && time >= statusUntil_)) present(time);
         takeInput(1);
         time = now();
+    } else {
+        waiting_ = false;
+        if (pictureStale() && pacer_.due(time)) present(time);
     }
     idle_.answered(time);
     if (keys_.empty()) return 0;
     idle_.reset();
+    waiting_ = false;
     return 255;
 }
 
 int TerminalKeyboard::readKey() {
     takeInput(0);
+    waiting_ = true;
     while (keys_.empty()) {
-        if (pictureStale()) present(now());
-        takeInput(-1);
+        const SteadyTime time = now();
+        if (pictureStale() || (status_ && time >= statusUntil_)) present(time);
+        takeInput(statusLimit(-1));
     }
     idle_.reset();
+    waiting_ = false;
     const int key = keys_.front();
     keys_.pop_front();
     return key;
+}
+
+void TerminalKeyboard::rowFinished() {
+    const auto due = pace_.rowFinished(now());
+    if (!due) return;
+    // Hold the row until its frame, reading input meanwhile; a key ends the hold, as the
+    // display will end at its next poll.
+    for (;;) {
+        const SteadyTime time = now();
+        if (!keys_.empty() || time >= *due) break;
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(*due - time);
+        if (left >= std::chrono::milliseconds(1))
+            takeInput(static_cast<int>(left.count() / 1000));
+        else
+            std::this_thread::sleep_for(left);
+    }
+    const SteadyTime time = now();
+    if (pictureStale() || (status_ && time >= statusUntil_)) present(time);
 }
 
 }  // namespace kesh

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontends/interactive/pacing.h"
+#include "frontends/interactive/text_cursor.h"
 #include "frontends/terminal/ansi_frame.h"
 #include "frontends/terminal/cell_frame.h"
 #include "frontends/terminal/escape_parser.h"
@@ -18,8 +19,11 @@ namespace kesh {
 // and only the cells that changed. Graphics mode goes out as a sixel image where the terminal
 // says it draws sixels, otherwise as half blocks. A terminal smaller than 80x25 shows what
 // size it needs and the program waits until it is resized. The input closing ends the input
-// (InputEnded).
-class TerminalKeyboard final : public Keyboard {
+// (InputEnded). While the program waits for a key in text mode the terminal's own cursor
+// stands at the screen's cursor; it is hidden while drawing and in graphics. Displays are
+// held at their pace after each row; PgUp, PgDn and End set the pace (the program never sees
+// them), which the terminal's last row shows for a moment.
+class TerminalKeyboard final : public Keyboard, public DisplayPacer {
 public:
     static constexpr int MIN_COLUMNS = 80, MIN_ROWS = 25;
     // How long an Esc waits for the rest of a sequence before it counts as the Esc key.
@@ -31,6 +35,9 @@ public:
     void start();
     int keyReady() override;
     int readKey() override;
+    void rowFinished() override;
+
+    static constexpr auto STATUS_TIME = std::chrono::seconds(2);
 
 private:
     // Waits up to `milliseconds` for input (negative: until some comes), then parses it.
@@ -40,8 +47,16 @@ private:
     void measure();
     bool fits() const { return size_.columns >= MIN_COLUMNS && size_.rows >= MIN_ROWS; }
     void waitForRoom();
-    bool pictureStale() const { return redraw_ || screen_.changes() != shownChanges_; }
+    std::optional<CursorCell> wantedCursor() const { return waiting_ ? textCursorCell(screen_) : std::nullopt; }
+    bool pictureStale() const {
+        return redraw_ || statusStale_ || screen_.changes() != shownChanges_ || wantedCursor() != shownCursor_;
+    }
     void present(SteadyTime now);
+    // A key of the terminal's own (the pace keys): handled here and not passed on.
+    bool frontEndKey(int key);
+    void expireStatus(SteadyTime now, std::string& out);
+    // The wait before the status row must go, capped by `milliseconds` (negative: none).
+    int statusLimit(int milliseconds) const;
 
     const Screen& screen_;
     TerminalDevice& device_;
@@ -57,6 +72,12 @@ private:
     FramePacer pacer_{std::chrono::microseconds(16667)};
     IdleDetector idle_;
     SteadyTime lastRead_{};
+    bool waiting_ = false;  // the program waits for a key: the cursor shows
+    std::optional<CursorCell> shownCursor_;
+    DisplayPace pace_;
+    std::optional<std::string> status_;
+    SteadyTime statusUntil_{};
+    bool statusStale_ = false;
 };
 
 }  // namespace kesh

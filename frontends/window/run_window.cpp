@@ -9,6 +9,7 @@ std::optional<int> runWindow(uint32_t seed, std::string& error) {
     Screen screen;
     const auto keyboard = WindowKeyboard::open(screen, error);
     if (!keyboard) return std::nullopt;
+    screen.setDisplayPacer(keyboard.get());
     SystemClock clock;
     Session session(screen, *keyboard, clock, seed);
     runProgram(session);

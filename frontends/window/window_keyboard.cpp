@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "frontends/interactive/typed_text.h"
 #include "frontends/window/key_map.h"
@@ -91,6 +92,17 @@ void WindowKeyboard::handle(const SDL_Event& event) {
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_F12) {
                 if (!event.key.repeat) saveScreenshot();
+            } else if (event.key.keysym.sym == SDLK_F11) {
+                if (!event.key.repeat) toggleFullScreen();
+            } else if (event.key.keysym.sym == SDLK_PAGEUP) {
+                pace_.faster();
+                showInTitle(pace_.label());
+            } else if (event.key.keysym.sym == SDLK_PAGEDOWN) {
+                pace_.slower();
+                showInTitle(pace_.label());
+            } else if (event.key.keysym.sym == SDLK_END) {
+                pace_.fullSpeed();
+                showInTitle(pace_.label());
             } else if (const auto key = keyFromKeyPress(event.key.keysym.sym, event.key.keysym.mod)) {
                 keys_.push_back(*key);
             }
@@ -120,7 +132,16 @@ void WindowKeyboard::endIfClosed() {
     if (closed_) throw InputEnded{};
 }
 
-void WindowKeyboard::drawFrame() {
+std::optional<CursorMark> WindowKeyboard::cursorAt(SteadyTime now) const {
+    if (!waitingSince_) return std::nullopt;
+    return cursorMark(screen_, now - *waitingSince_);
+}
+
+void WindowKeyboard::startWaiting(SteadyTime now) {
+    if (!waitingSince_) waitingSince_ = now;
+}
+
+void WindowKeyboard::drawFrame(SteadyTime now) {
     if (!textureFilled_ || screen_.changes() != textureChanges_) {
         const RgbImage image = renderScreen(screen_);
         const SDL_Rect area{0, 0, image.width, image.height};
@@ -137,10 +158,19 @@ void WindowKeyboard::drawFrame() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, &source, &target);
+    shownCursor_ = cursorAt(now);
+    if (shownCursor_) {
+        // Text mode's 640x200 is shown doubled down in the same area.
+        const CursorMark& m = *shownCursor_;
+        const int sx = fit.width / (Screen::TEXT_COLUMNS * 8), sy = fit.height / Screen::PIXEL_ROWS;
+        const SDL_Rect mark{fit.x + m.x * sx, fit.y + m.y * sy, m.width * sx, m.height * sy};
+        SDL_SetRenderDrawColor(renderer_, m.colour.r, m.colour.g, m.colour.b, 255);
+        SDL_RenderFillRect(renderer_, &mark);
+    }
 }
 
 void WindowKeyboard::present(SteadyTime now) {
-    drawFrame();
+    drawFrame(now);
     SDL_RenderPresent(renderer_);
     shownChanges_ = textureChanges_;
     exposed_ = false;
@@ -148,7 +178,7 @@ void WindowKeyboard::present(SteadyTime now) {
 }
 
 RgbImage WindowKeyboard::readWindow() {
-    drawFrame();
+    drawFrame(std::chrono::steady_clock::now());
     RgbImage image;
     SDL_GetRendererOutputSize(renderer_, &image.width, &image.height);
     image.pixels.resize(static_cast<size_t>(image.width) * image.height * 3);
@@ -163,11 +193,21 @@ void WindowKeyboard::saveScreenshot() {
     localtime_r(&seconds, &local);
     const std::string name = screenshotName(local, [](const std::string& n) { return std::filesystem::exists(n); });
     std::string error;
-    const std::string title = writePng(name, basePicture(screen_), error)
-                                  ? std::string(TITLE) + " - saved " + name
-                                  : std::string(TITLE) + " - could not save " + name + ": " + error;
+    showInTitle(writePng(name, basePicture(screen_), error) ? "saved " + name
+                                                             : "could not save " + name + ": " + error);
+}
+
+void WindowKeyboard::showInTitle(const std::string& text) {
+    const std::string title = std::string(TITLE) + " - " + text;
     SDL_SetWindowTitle(window_, title.c_str());
     titleRestore_ = std::chrono::steady_clock::now() + TITLE_TIME;
+}
+
+// Whole-number scaling stays: the picture is fitted into the full-screen output as into the window.
+void WindowKeyboard::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    exposed_ = true;
 }
 
 void WindowKeyboard::restoreTitleWhenDue(SteadyTime now) {
@@ -177,10 +217,17 @@ void WindowKeyboard::restoreTitleWhenDue(SteadyTime now) {
     }
 }
 
-int WindowKeyboard::untilTitleRestore(SteadyTime now) const {
-    if (!titleRestore_) return -1;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*titleRestore_ - now).count();
-    return static_cast<int>(left < 0 ? 0 : left + 1);
+int WindowKeyboard::untilNextChange(SteadyTime now) const {
+    auto ms = [](std::chrono::nanoseconds left) {
+        const auto m = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+        return static_cast<int>(m < 0 ? 0 : m + 1);
+    };
+    int wait = titleRestore_ ? ms(*titleRestore_ - now) : -1;
+    if (waitingSince_ && textCursorCell(screen_)) {
+        const int blink = ms(untilBlinkChange(now - *waitingSince_));
+        wait = wait < 0 ? blink : std::min(wait, blink);
+    }
+    return wait;
 }
 
 int WindowKeyboard::keyReady() {
@@ -188,33 +235,59 @@ int WindowKeyboard::keyReady() {
     if (now - lastPump_ >= PUMP_INTERVAL) pumpEvents();
     if (!keys_.empty()) {
         idle_.reset();
+        waitingSince_.reset();
         return 255;
     }
-    if (pictureStale() && pacer_.due(now)) present(now);
     if (idle_.idlePoll(now, screen_.changes())) {
         // The program is waiting in a poll loop: show what it has drawn and sleep a little.
-        if (pictureStale()) present(now);
+        startWaiting(now);
+        if (pictureStale(now)) present(now);
         if (waitHook_) waitHook_();
         waitForEvents(1);
         now = std::chrono::steady_clock::now();
+    } else {
+        waitingSince_.reset();
+        if (pictureStale(now) && pacer_.due(now)) present(now);
     }
     idle_.answered(now);
     if (keys_.empty()) return 0;
     idle_.reset();
+    waitingSince_.reset();
     return 255;
 }
 
 int WindowKeyboard::readKey() {
     pumpEvents();
+    if (keys_.empty()) startWaiting(std::chrono::steady_clock::now());
     while (keys_.empty()) {
-        if (pictureStale()) present(std::chrono::steady_clock::now());
+        const SteadyTime now = std::chrono::steady_clock::now();
+        if (pictureStale(now)) present(now);
         if (waitHook_) waitHook_();
-        waitForEvents(untilTitleRestore(std::chrono::steady_clock::now()));
+        waitForEvents(untilNextChange(now));
     }
     idle_.reset();
+    waitingSince_.reset();
     const int key = keys_.front();
     keys_.pop_front();
     return key;
+}
+
+void WindowKeyboard::rowFinished() {
+    const auto due = pace_.rowFinished(std::chrono::steady_clock::now());
+    if (!due) return;
+    // Hold the row until its frame, handling events meanwhile; a key ends the hold, as the
+    // display will end at its next poll.
+    for (;;) {
+        const SteadyTime now = std::chrono::steady_clock::now();
+        if (!keys_.empty() || now >= *due) break;
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(*due - now);
+        if (left >= std::chrono::milliseconds(1))
+            waitForEvents(static_cast<int>(left.count() / 1000));
+        else
+            std::this_thread::sleep_for(left);
+    }
+    const SteadyTime now = std::chrono::steady_clock::now();
+    if (pictureStale(now)) present(now);
 }
 
 }  // namespace kesh

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frontends/interactive/pacing.h"
+#include "frontends/interactive/text_cursor.h"
 #include "screen/keyboard.h"
 #include "screen/render.h"
 #include "screen/screen.h"
@@ -16,9 +17,11 @@ namespace kesh {
 
 // A window that shows the Screen and types its keys. The picture is presented from inside
 // keyReady and readKey: at most about 60 times a second while the program polls, and at once
-// before the keyboard waits. Closing the window ends the input (InputEnded). F12 saves the
-// screen as a PNG in the current folder; the program never sees that key.
-class WindowKeyboard final : public Keyboard {
+// before the keyboard waits; while it waits in text mode the cursor blinks at its cell.
+// Displays are held at their pace after each row. Closing the window ends the input
+// (InputEnded). The program never sees the window's own keys: F12 saves the screen as a PNG
+// in the current folder, F11 toggles full screen, PgUp, PgDn and End set the pace.
+class WindowKeyboard final : public Keyboard, public DisplayPacer {
 public:
     // nullptr, with SDL's reason in `error`, when no window can be opened.
     static std::unique_ptr<WindowKeyboard> open(const Screen& screen, std::string& error);
@@ -28,6 +31,7 @@ public:
 
     int keyReady() override;
     int readKey() override;
+    void rowFinished() override;
 
     // Called, with the screen presented, whenever the keyboard is about to wait for input
     // with no key queued: tests type their next keys from it.
@@ -36,6 +40,8 @@ public:
     RgbImage readWindow();
     std::string title() const { return SDL_GetWindowTitle(window_); }
     SDL_Window* window() const { return window_; }
+    // The cursor as the last frame drew it, in the picture at the adapter's resolution.
+    std::optional<CursorMark> shownCursor() const { return shownCursor_; }
 
 private:
     WindowKeyboard(const Screen& screen, SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture);
@@ -45,12 +51,19 @@ private:
     // Waits up to `milliseconds` (negative: until an event comes) and handles what arrives.
     void waitForEvents(int milliseconds);
     void endIfClosed();
-    bool pictureStale() const { return exposed_ || screen_.changes() != shownChanges_; }
-    void drawFrame();
+    std::optional<CursorMark> cursorAt(SteadyTime now) const;
+    bool pictureStale(SteadyTime now) const {
+        return exposed_ || screen_.changes() != shownChanges_ || cursorAt(now) != shownCursor_;
+    }
+    void drawFrame(SteadyTime now);
     void present(SteadyTime now);
     void saveScreenshot();
+    void toggleFullScreen();
+    void showInTitle(const std::string& text);
     void restoreTitleWhenDue(SteadyTime now);
-    int untilTitleRestore(SteadyTime now) const;
+    // Milliseconds until the window must be drawn again while waiting (-1: not before an event).
+    int untilNextChange(SteadyTime now) const;
+    void startWaiting(SteadyTime now);
 
     const Screen& screen_;
     SDL_Window* window_;
@@ -66,6 +79,9 @@ private:
     IdleDetector idle_;
     SteadyTime lastPump_{};
     std::optional<SteadyTime> titleRestore_;
+    std::optional<SteadyTime> waitingSince_;  // the program waits for a key: the cursor shows
+    std::optional<CursorMark> shownCursor_;
+    DisplayPace pace_;
     std::function<void()> waitHook_;
 };
 

@@ -113,3 +113,37 @@ TEST(MainLoop, OptionOStoresTheTypedSchemeAsTyped) {
 
 }  // namespace
 }  // namespace kesh::test
+
+namespace kesh::test {
+namespace {
+
+// The pace of the interactive front-ends counts display rows only: the banner's stirring
+// polls reach no pacer, and `g`, `$` and `D` tell it each generation row.
+struct RowCount : DisplayPacer {
+    int rows = 0;
+    void rowFinished() override { ++rows; }
+};
+
+TEST(Pace, OnlyDisplayRowsAreCountedNeverTheBannersPolls) {
+    const struct {
+        const char* keys;
+        int rows;
+    } cases[] = {
+        {"x", 0},
+        {"xg", 192},
+        {"xg{Enter}n", 2 * 192},
+        {"x$5{Enter}", 12 * 192},
+        {"xD", 4 * 192},
+        {"xg{ahead}k", 1},
+    };
+    for (const auto& c : cases) {
+        ProgramRun run(c.keys);
+        RowCount count;
+        run.screen.setDisplayPacer(&count);
+        run.run();
+        EXPECT_EQ(count.rows, c.rows) << c.keys;
+    }
+}
+
+}  // namespace
+}  // namespace kesh::test

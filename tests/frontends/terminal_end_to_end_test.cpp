@@ -20,7 +20,10 @@ TEST(TerminalEndToEnd, WithoutADisplayKeshRunsInTheTerminalAndLeavesItAsItWas) {
     EXPECT_EQ(run.model.row(4), "          ********* KESH in One Dimension *********");
     EXPECT_EQ(run.model.row(21), "Now, ... press any key to continue.");
     EXPECT_EQ(run.model.mode(1049), 1);  // on the alternate screen
-    EXPECT_EQ(run.model.mode(25), 0);    // cursor hidden
+    // Waiting for a key in text mode, the cursor stands where the banner's last text ended.
+    EXPECT_EQ(run.model.mode(25), 1);
+    EXPECT_EQ(run.model.cursorRow(), 21);
+    EXPECT_EQ(run.model.cursorColumn(), 35);
     EXPECT_TRUE(run.rawNow());
     run.type("x");
     ASSERT_TRUE(run.waitFor([&] { return run.model.text().find(BANNER) == std::string::npos; }));
@@ -32,6 +35,7 @@ TEST(TerminalEndToEnd, WithoutADisplayKeshRunsInTheTerminalAndLeavesItAsItWas) {
     EXPECT_EQ(top.substr(0, 1), "?");
     EXPECT_EQ(top.substr(top.size() - 6), "y/n/cr");
     EXPECT_NE(run.output.find("\u2580"), std::string::npos);  // half blocks
+    EXPECT_EQ(run.model.mode(25), 0);  // no cursor in graphics
     run.type("n");
     const int status = run.wait();
     ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -43,6 +47,27 @@ TEST(TerminalEndToEnd, QuitWithQLeavesTheTerminalAsItWas) {
     PtyRun run(100, 30);
     ASSERT_TRUE(run.waitForText(BANNER));
     run.type("xq");
+    const int status = run.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(leftAsItWas(run));
+}
+
+TEST(TerminalEndToEnd, TheTerminalsCursorShowsTheChoosersPlace) {
+    PtyRun run(80, 25);
+    ASSERT_TRUE(run.waitForText(BANNER));
+    run.type("x#");
+    ASSERT_TRUE(run.waitForText("move cursor with arrows")) << run.model.text();
+    // The chooser opens on the stored rule loaded at start-up: one of the first four places.
+    ASSERT_TRUE(run.waitFor([&] { return run.model.mode(25) == 1; }));
+    const int row = run.model.cursorRow();
+    EXPECT_LT(row, 4);
+    EXPECT_EQ(run.model.cursorColumn(), 1);
+    run.type("\x1b[B\x1b[C");  // Down, Right
+    EXPECT_TRUE(run.waitFor([&] { return run.model.cursorRow() == row + 1 && run.model.cursorColumn() == 32; }))
+        << run.model.cursorRow() << "," << run.model.cursorColumn();
+    EXPECT_EQ(run.model.mode(25), 1);
+    run.type("\rq");
     const int status = run.wait();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -161,7 +186,7 @@ TEST(TerminalEndToEnd, GraphicsGoOutAsSixelsWhenTheTerminalSaysItHasThem) {
     ASSERT_TRUE(run.waitFor([&] { return run.output.find("\x1b[c") != std::string::npos; }));
     run.type("\x1b[?62;4;22c");
     ASSERT_TRUE(run.waitForText(BANNER));
-    run.type("xg");
+    run.type("x\x1b[Fg");  // End: displays at full speed, so the one key ends the program
     ASSERT_TRUE(run.waitFor([&] { return !run.model.controlStrings().empty(); }, 120));
     EXPECT_EQ(run.model.controlStrings().back().rfind("0;1;0q\"1;1;320;200", 0), 0u);
     run.type("n");

@@ -34,6 +34,9 @@ public:
         for (int r = 0; r < screen_.height; ++r) out += row(r) + '\n';
         return out;
     }
+    // Where the terminal's cursor stands, from 0.
+    int cursorRow() const { return row_; }
+    int cursorColumn() const { return column_; }
     // The device control strings received, in order (a sixel image each).
     const std::vector<std::string>& controlStrings() const { return controlStrings_; }
     // Private modes last set (h) or reset (l), by number: 1049, 25, 7.

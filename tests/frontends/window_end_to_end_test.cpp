@@ -48,9 +48,16 @@ struct OffscreenWindow : ::testing::Test {
         SDL_PushEvent(&event);
     }
 
-    // The window shows `picture` (the screen at the base size) scaled to fit, black around it.
-    void expectWindowShows(const RgbImage& picture) {
+    // The window shows `picture` (the screen at the base size) scaled to fit, black around it,
+    // with the cursor where the window says it drew it.
+    void expectWindowShows(RgbImage picture) {
         const RgbImage shown = keyboard->readWindow();
+        if (const auto mark = keyboard->shownCursor())
+            for (int y = 2 * mark->y; y < 2 * (mark->y + mark->height); ++y)
+                for (int x = mark->x; x < mark->x + mark->width; ++x) {
+                    uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 3];
+                    p[0] = mark->colour.r, p[1] = mark->colour.g, p[2] = mark->colour.b;
+                }
         const PictureRect fit = fitPicture(shown.width, shown.height);
         ASSERT_GE(fit.x, 0);
         ASSERT_GE(fit.y, 0);
@@ -136,6 +143,58 @@ TEST_F(OffscreenWindow, TheProgramShowsItsBannerTakesKeysAndSavesAScreenshot) {
     EXPECT_TRUE(saved.pixels == want.pixels);
     fs::current_path(home);
     fs::remove_all(folder);
+}
+
+TEST_F(OffscreenWindow, TheCursorShowsTheChoosersPlaceAndDisplaysRunAtTheirPace) {
+    FixedClock clock(*parseClockText("2026-12-22 14:00:00"));
+    Session session(screen, *keyboard, clock, 1);
+    screen.setDisplayPacer(keyboard.get());
+    std::chrono::steady_clock::time_point evolutionStart;
+    double evolutionSeconds = 0;
+    // The underline at the chooser's place, in the light grey of the place's cell.
+    auto expectCursorAtTheChoosersPlace = [&] {
+        const auto mark = keyboard->shownCursor();
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->x, 8 * session.state.chooserColumn);
+        EXPECT_EQ(mark->y, 8 * session.state.chooserRow + 6);
+        EXPECT_EQ(mark->colour.r, 0xAA);
+        expectWindowShows(basePicture(screen));
+    };
+    const std::vector<std::function<void()>> steps = {
+        [&] { pushText("x"); },
+        [&] { pushText("#"); },
+        [&] {
+            expectCursorAtTheChoosersPlace();
+            pushKey(SDLK_DOWN);
+        },
+        [&] {
+            expectCursorAtTheChoosersPlace();
+            pushKey(SDLK_RIGHT);
+        },
+        [&] {
+            expectCursorAtTheChoosersPlace();
+            EXPECT_EQ(session.state.chooserColumn, 32);
+            pushKey(SDLK_RETURN);
+        },
+        [&] {
+            evolutionStart = std::chrono::steady_clock::now();
+            pushText("g");
+        },
+        [&] {
+            evolutionSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - evolutionStart).count();
+            EXPECT_FALSE(keyboard->shownCursor());  // none in graphics
+            pushText("n");
+        },
+    };
+    size_t step = 0;
+    keyboard->setWaitHook([&] {
+        if (step < steps.size()) steps[step++]();
+        else pushQuit();
+    });
+    runProgram(session);
+    EXPECT_EQ(step, steps.size());
+    // 192 rows, one a frame at the default pace, take about 3.2 s.
+    EXPECT_GE(evolutionSeconds, 2.0);
 }
 
 TEST_F(OffscreenWindow, ClosingTheWindowEndsTheProgram) {
