@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "cli/cli.h"
 #include "frontends/headless/run_headless.h"
 #include "frontends/terminal/run_terminal.h"
 #include "frontends/window/run_window.h"
@@ -39,6 +40,7 @@ bool parseSeed(const char* text, uint32_t& seed) {
 // kesh [--window | --terminal] [--seed N], or kesh --headless ... (see README.md). With no
 // choice: a window where there is a display, else the terminal, else a line saying how to run.
 int main(int argc, char** argv) {
+    if (argc > 1 && kesh::cli::isSubcommand(argv[1])) return kesh::cli::runCli(argc, argv);
     for (int k = 1; k < argc; ++k)
         if (std::strcmp(argv[k], "--headless") == 0) return kesh::runHeadless(argc, argv);
 

@@ -1,0 +1,37 @@
+#pragma once
+// A palette PNG written row by row as the rows come, so that a picture of any height never
+// needs to be held whole.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <png.h>
+
+namespace kesh::cli {
+
+class PngRows {
+public:
+    // Four colours, two bits a pixel. Throws std::runtime_error when the file cannot be made.
+    PngRows(const std::string& path, int width, int height, const std::array<std::array<uint8_t, 3>, 4>& palette);
+    ~PngRows();
+    PngRows(const PngRows&) = delete;
+    PngRows& operator=(const PngRows&) = delete;
+
+    // One row of colour numbers 0 ... 3, `width` of them.
+    void row(const uint8_t* colours);
+    // Ends the file; throws when it could not be written whole.
+    void finish();
+
+private:
+    void release();
+    std::FILE* file_ = nullptr;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    int width_;
+    std::vector<uint8_t> packed_;
+    std::string error_;  // libpng's message of the last failure
+};
+
+}  // namespace kesh::cli
