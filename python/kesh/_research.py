@@ -148,10 +148,6 @@ def columns():
     return pd.DataFrame(_kesh._columns(), columns=["name", "meaning", "fields"])
 
 
-def _columns_text(columns) -> str:
-    return columns if isinstance(columns, str) else ",".join(columns)
-
-
 def _table(fields, rows: bytes, settings: dict):
     import pandas as pd
 
@@ -165,7 +161,7 @@ def survey_rows(rules: RuleSet, columns, first=0, last=None, threads=None, **set
     """The rows of places first ... last - 1 as CSV bytes, with the fields, the settings and
     the size of the set: the piece of a table one worker makes."""
     s = {**DEFAULTS, **settings}
-    return _kesh._survey_table(rules, _columns_text(columns), first, last, threads, s["generations"], s["window"],
+    return _kesh._survey_table(rules, columns, first, last, threads, s["generations"], s["window"],
                                s["density"], s["seed"], s["dn"], s["co"])
 
 

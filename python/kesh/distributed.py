@@ -30,7 +30,7 @@ def survey(client, rules: _research.RuleSet, columns, chunk: int = 64, threads: 
     fields, _, made_with, size = _research.survey_rows(rules, columns, 0, 0, 1, **settings)
     if not isinstance(rules, str):
         rules = [r if isinstance(r, str) else r.hex for r in rules]
-    columns = _research._columns_text(columns)
+    columns = columns if isinstance(columns, str) else list(columns)
     rules_on_cluster = client.scatter(rules, broadcast=True) if not isinstance(rules, str) else rules
     futures = [client.submit(_rows, rules_on_cluster, columns, first, min(first + chunk, size), threads, settings,
                              pure=False)
