@@ -148,3 +148,11 @@ def test_ctrl_c_stops_scores_on_every_core_within_a_second(rng):
     rules = [kesh.Rule(rng.integers(0, 2, 512, dtype=np.uint8)) for _ in range(64)]
     lines = (rng.random((400, 4001)) < 0.5).astype(np.uint8)
     assert interrupted_after(lambda: kesh.score_many(rules, lines, 100_000)) < 1.0
+
+
+def test_ctrl_c_stops_a_long_measurement_within_a_second():
+    assert interrupted_after(lambda: kesh.measure(kesh.Rule.from_stored(1), generations=10_000_000)) < 1.0
+
+
+def test_ctrl_c_stops_a_survey_within_a_second():
+    assert interrupted_after(lambda: kesh.survey("random:1000000", "density,lambda", generations=2000)) < 1.0
