@@ -246,13 +246,15 @@ void bindResearch(py::module_& m) {
           py::arg("density"), py::arg("seed"), py::arg("dn"), py::arg("co"));
     m.def("_debruijn", &debruijnFacts, py::arg("rule"));
     m.def("ring_counts", &ringCounts, py::arg("rule"), py::arg("period") = 1, py::arg("shift") = 0,
-          py::arg("max_length") = 16, R"doc(
+          py::arg("max_length") = 16, R"doc(ring_counts(rule: Rule, period: int = 1, shift: int = 0, max_length: int = 16) -> numpy.ndarray
+
 How many rings of each length L = 0 ... max_length (at most 63) repeat after `period`
 generations (1 ... 3) moved `shift` cells to the left (|shift| <= 4 * period): entry L of a
 uint64 array, each ring counted at each of its L positions (entry 0 is 0). Stills are
 period 1, shift 0. RuntimeError when a count would need more than the search may hold.
 )doc");
-    m.def("ancestors", &ancestors, py::arg("rule"), py::arg("line"), R"doc(
+    m.def("ancestors", &ancestors, py::arg("rule"), py::arg("line"), R"doc(ancestors(rule: Rule, line: ArrayLike) -> int
+
 The number of rings of len(line) cells that the rule takes to `line` in one generation,
 exact however large (a Python int).
 )doc");

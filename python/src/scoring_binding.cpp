@@ -80,7 +80,8 @@ py::array_t<double> scoreMany(const py::handle& rules, const py::handle& lines, 
 
 void bindScoring(py::module_& m) {
     m.def("score_many", &scoreMany, py::arg("rules"), py::arg("lines"), py::arg("steps"),
-          py::arg("threads") = py::none(), R"doc(
+          py::arg("threads") = py::none(), R"doc(score_many(rules: Sequence[Rule], lines: ArrayLike, steps: int, threads: int | None = None) -> numpy.ndarray
+
 Density classification scores of many rules at once, on every core.
 
 For each rule, the fraction of `lines` (a 2-D array, one ring a row) that reach, within
