@@ -31,19 +31,24 @@ TEST(Survey, TheTableIsTheSameForOneFourAndFifteenThreadsAndForTwoShards) {
 
 TEST(Survey, ASignalLeavesCompleteRowsAndAResumeMakesTheWholeTable) {
     Scratch scratch;
-    const std::string args = "survey --rules random:400 --columns density,lst5 --generations 400 --window 50 --threads 2";
+    const std::string args = "survey --rules random:1500 --columns density,lst5 --generations 100 --window 50";
     ASSERT_EQ(runKesh(scratch, args + " -o whole.csv").status, 0);
     const std::string whole = slurp(scratch / "whole.csv");
 
     const std::string command = "cd " + scratch.path.string() + " && exec " + keshPath() + " " + args +
-                                " -o cut.csv 2>stopped.txt";
+                                " --threads 2 -o cut.csv 2>stopped.txt";
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The signal comes once some rows are written, while many are still to come.
+    auto lines = [&] {
+        const std::string text = slurp(scratch / "cut.csv");
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    for (int wait = 0; wait < 2000 && lines() < 8; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     kill(child, SIGINT);
     int status = 0;
     waitpid(child, &status, 0);
@@ -56,10 +61,10 @@ TEST(Survey, ASignalLeavesCompleteRowsAndAResumeMakesTheWholeTable) {
     EXPECT_EQ(whole.compare(0, cut.size(), cut), 0) << "the stopped table is a run of whole rows of the full one";
     EXPECT_EQ(cut.back(), '\n');
 
-    ASSERT_EQ(runKesh(scratch, args + " --resume -o cut.csv").status, 0);
+    ASSERT_EQ(runKesh(scratch, args + " --threads 4 --resume -o cut.csv").status, 0);
     EXPECT_EQ(slurp(scratch / "cut.csv"), whole);
     // A table made with other settings is not carried on.
-    const Result other = runKesh(scratch, "survey --rules random:400 --columns density --resume -o cut.csv");
+    const Result other = runKesh(scratch, "survey --rules random:1500 --columns density --resume -o cut.csv");
     EXPECT_EQ(other.status, 2);
     EXPECT_NE(other.err.find("other settings"), std::string::npos) << other.err;
 }
