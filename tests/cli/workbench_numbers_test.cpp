@@ -57,7 +57,10 @@ std::vector<RuleCase> ruleCases() {
     };
     for (const char* n : {"22", "90", "110"}) {
         const std::string name = std::string("E") + n;
-        cases.push_back({name, "r" + elementaryDigits(std::atoi(n)) + "{Enter}", name});
+        std::string keys = "r";  // the rule editor: 512 digits, then Enter
+        keys += elementaryDigits(std::atoi(n));
+        keys += "{Enter}";
+        cases.push_back({name, keys, name});
     }
     return cases;
 }
@@ -148,26 +151,36 @@ TEST_P(WorkbenchNumbers, TheoryMeasureAndDebruijnPrintWhatTheWorkbenchShows) {
 INSTANTIATE_TEST_SUITE_P(Rules, WorkbenchNumbers, ::testing::ValuesIn(ruleCases()),
                          [](const ::testing::TestParamInfo<RuleCase>& p) { return p.param.name; });
 
-// 'g' draws cells 0 ... 319 of 192 generations from pixel row 8: kesh evolve draws the same.
+// 'g' draws cells 0 ... 319 of 192 generations from pixel row 8: kesh evolve draws the same,
+// straight from the packed ring (whole bytes at scale 1) or cell by cell (scaled, or from a
+// cell inside a byte).
 TEST(EvolveFigure, EqualsTheEvolutionDisplayPixelForPixel) {
-    for (int scheme : {0, 1, 2}) {
+    const struct {
+        int scheme, from, scale;
+    } cases[] = {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {0, 3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("scheme " + std::to_string(c.scheme) + " from " + std::to_string(c.from) + " scale " +
+                     std::to_string(c.scale));
         Scratch scratch;
-        const std::string schemeKey = scheme == 0 ? "-" : scheme == 1 ? "+" : "*";
-        const Result program = runKesh(scratch, "--headless --seed " + std::to_string(SEED) + " --keys '{ahead}x" +
-                                                    "r" + elementaryDigits(110) + "{Enter}" + schemeKey +
-                                                    "g' --png display.png");
+        const std::string schemeKey = c.scheme == 0 ? "-" : c.scheme == 1 ? "+" : "*";
+        const Result program = runKesh(scratch, "--headless --seed " + std::to_string(SEED) + " --keys '{ahead}x" + "r" +
+                                                    elementaryDigits(110) + "{Enter}" + schemeKey + "g' --png display.png");
         ASSERT_EQ(program.status, 0) << program.err;
-        const Result figure = runKesh(scratch, "evolve --rule E110 --seed " + std::to_string(lineSeed()) +
-                                                   " --cells 0:320 --generations 192 --colours " +
-                                                   std::to_string(scheme) + " -o figure.png");
+        const Result figure = runKesh(scratch, "evolve --rule E110 --seed " + std::to_string(lineSeed()) + " --cells " +
+                                                   std::to_string(c.from) + ":320 --generations 192 --scale " +
+                                                   std::to_string(c.scale) + " --colours " + std::to_string(c.scheme) +
+                                                   " -o figure.png");
         ASSERT_EQ(figure.status, 0) << figure.err;
         const Picture display = readPng(scratch / "display.png"), made = readPng(scratch / "figure.png");
-        ASSERT_EQ(made.width, 320);
-        ASSERT_EQ(made.height, 192);
+        ASSERT_EQ(made.width, (320 - c.from) * c.scale);
+        ASSERT_EQ(made.height, 192 * c.scale);
         ASSERT_EQ(display.width, 320);
-        for (int g = 0; g < 192; ++g)
-            for (int x = 0; x < 319; ++x)  // column 319 is the display's marker until a row is drawn
-                ASSERT_EQ(std::memcmp(made.at(g, x), display.at(8 + g, x), 3), 0) << "generation " << g << " cell " << x;
+        for (int y = 0; y < made.height; ++y)
+            for (int x = 0; x < made.width; ++x) {
+                const int g = y / c.scale, cell = c.from + x / c.scale;
+                if (cell == 319) continue;  // the display's marker column until a row is drawn
+                ASSERT_EQ(std::memcmp(made.at(y, x), display.at(8 + g, cell), 3), 0) << "generation " << g << " cell " << cell;
+            }
     }
 }
 
