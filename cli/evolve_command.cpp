@@ -99,10 +99,28 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
                 // The survey's packed step: the same generations as the display's byte step.
                 const research::PackedRule packedRule = research::packedRuleOf(table);
                 research::PackedRing rings[2] = {research::packRing(cells.data()), {}};
+                // Whole bytes of the packed ring straight into pixels, eight cells at a time.
+                const bool direct = o->scale == 1 && from % 8 == 0;
+                std::array<uint16_t, 256> pixels{};
+                for (int byte = 0; byte < 256; ++byte)
+                    for (int j = 0; j < 8; ++j)
+                        pixels[byte] = static_cast<uint16_t>(pixels[byte] | schemeColour(o->colours, (byte >> j) & 1)
+                                                                                << (14 - 2 * j));
+                std::vector<uint8_t> packedRow(static_cast<size_t>((width + 3) / 4) + 2);
                 for (int g = 1; g < o->generations; ++g) {
+                    const research::PackedRing& ring = rings[g & 1];
                     research::packedStep(packedRule, rings[(g - 1) & 1], rings[g & 1]);
-                    research::unpackRing(rings[g & 1], cells.data());
-                    emit(cells.data());
+                    if (!direct) {
+                        research::unpackRing(ring, cells.data());
+                        emit(cells.data());
+                        continue;
+                    }
+                    for (int i = from, k = 0; i < to; i += 8, k += 2) {
+                        const auto byte = static_cast<uint8_t>(ring[i / 64] >> (i % 64));
+                        packedRow[k] = static_cast<uint8_t>(pixels[byte] >> 8);
+                        packedRow[k + 1] = static_cast<uint8_t>(pixels[byte]);
+                    }
+                    png.packedRow(packedRow.data());
                 }
             } else {
                 std::vector<uint8_t> next(RING_SIZE);

@@ -52,8 +52,12 @@ void PngRows::row(const uint8_t* colours) {
     std::fill(packed_.begin(), packed_.end(), 0);
     for (int x = 0; x < width_; ++x)
         packed_[x >> 2] = static_cast<uint8_t>(packed_[x >> 2] | (colours[x] & 3) << (6 - 2 * (x & 3)));
+    packedRow(packed_.data());
+}
+
+void PngRows::packedRow(const uint8_t* packed) {
     if (setjmp(png_jmpbuf(png_))) throw std::runtime_error("PNG: " + error_);
-    png_write_row(png_, packed_.data());
+    png_write_row(png_, packed);
 }
 
 void PngRows::finish() {

@@ -21,6 +21,8 @@ public:
 
     // One row of colour numbers 0 ... 3, `width` of them.
     void row(const uint8_t* colours);
+    // One row already packed: four pixels a byte, the first in the two highest bits.
+    void packedRow(const uint8_t* packed);
     // Ends the file; throws when it could not be written whole.
     void finish();
 
