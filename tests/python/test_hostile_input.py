@@ -116,6 +116,19 @@ def test_hostile_input_raises(call, error, message):
         call()
 
 
+def test_a_diagram_too_large_for_memory_is_a_memory_error():
+    with pytest.raises(MemoryError):
+        kesh.evolve(RULE, np.zeros(16384, dtype=np.uint8), 10**9)
+
+
+@pytest.mark.parametrize("line", [
+    np.array([0, 1, 1, 0, 1]), np.array([0, 1, 1, 0, 1], dtype=">i4"), np.array([0, 1, 1, 0, 1], dtype=bool),
+    np.array([0, 9, 1, 9, 1, 9, 0, 9, 1, 9])[::2], [0, 1, 1, 0, 1], (0, 1, 1, 0, 1),
+])
+def test_any_integer_cells_are_a_line(line):
+    np.testing.assert_array_equal(kesh.step(RULE, line), kesh.step(RULE, np.array([0, 1, 1, 0, 1], dtype=np.uint8)))
+
+
 def test_empty_inputs_give_empty_results():
     assert kesh.score_many([], np.zeros((3, 9), dtype=np.uint8), 5).shape == (0,)
     np.testing.assert_array_equal(kesh.score_many([RULE], np.zeros((0, 9), dtype=np.uint8), 5), [0.0])
