@@ -9,6 +9,8 @@
 
 namespace kesh {
 
+class RunFiles;
+
 constexpr int RING_SIZE = 16384;
 constexpr int AL = RING_SIZE;  // the ring length as the parameter sheet shows it
 constexpr int RULE_SIZE = 512;
@@ -65,6 +67,10 @@ struct Session {
     Keyboard& keyboard;
     Clock& clock;
     Random random;
+    // The main loop's colour scheme for 'g', here so that a saved session keeps it.
+    int16_t colourScheme = 0;
+    // The files of the run (start-up files, saving, the record); none in tests and the fuzzer.
+    RunFiles* files = nullptr;
 };
 
 // The defaults that start-up sets before the banner, in their order.
