@@ -234,7 +234,9 @@ int RunFiles::readKey(Session& s, Place place, const std::function<void()>& redr
             fileKey(s, key, place, redrawAfterLoad);
             continue;
         }
+        // The submenus' commands, and the keys that enter them (their frames show the parameters).
         if (place != Place::Main && key != keys::ENTER) beginRecord(s, place, key);
+        else if (place == Place::Main && (key == 't' || key == 'd')) beginRecord(s, key == 't' ? Place::Workbench : Place::DeBruijn, key);
         return key;
     }
 }

@@ -1,6 +1,7 @@
 #include "files/record_format.h"
 
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <regex>
 
@@ -143,7 +144,13 @@ std::string recordLine(const RecordHeader& header, const std::vector<NamedValue>
     line["time"] = header.time;
     line["rule"] = header.ruleHex;
     nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : header.parameters) parameters[name] = value;
+    for (const auto& [name, value] : header.parameters) {
+        // The whole-number parameters as whole numbers.
+        if (value > -1e15 && value < 1e15 && value == std::trunc(value))
+            parameters[name] = static_cast<long long>(value);
+        else
+            parameters[name] = value;
+    }
     line["parameters"] = parameters;
     std::string text = line.dump();
     text.pop_back();  // the closing brace: the values follow as they were shown
