@@ -37,7 +37,10 @@ std::vector<Token> tokens(const std::string& line) {
                                   (k == 0 || !isRunChar(line[k - 1]));
         if (isRunChar(c) || signedNumber) {
             std::size_t end = k + 1;
-            while (end < line.size() && isRunChar(line[end])) ++end;
+            // An apostrophe inside a word keeps it one word: "1's" is no number.
+            while (end < line.size() &&
+                   (isRunChar(line[end]) || (line[end] == '\'' && end + 1 < line.size() && std::isalpha(static_cast<unsigned char>(line[end + 1])))))
+                ++end;
             std::string run = line.substr(k, end - k);
             // A trailing full stop ends a sentence; it is no part of a number.
             while (run.size() > 1 && run.back() == '.' && !isNumberText(run)) run.pop_back();
@@ -103,11 +106,30 @@ std::vector<NamedValue> namedValues(const std::vector<std::string>& segments) {
         if (count > 1) name.append("_").append(std::to_string(count));
         values.push_back({name, shown});
     };
+    // The words of the last line that held only words: the column heads of a table whose rows
+    // hold only numbers ("L rings cycles" over "1 1 1").
+    std::vector<std::string> heads;
     for (const std::string& segment : segments) {
         std::size_t start = 0;
         while (start <= segment.size()) {
             const std::size_t end = std::min(segment.find('\n', start), segment.size());
             const auto t = tokens(segment.substr(start, end - start));
+            std::vector<std::string> words, numbers;
+            for (const Token& token : t) {
+                if (token.kind == Kind::Word) words.push_back(token.text);
+                if (token.kind == Kind::Number) numbers.push_back(token.text);
+            }
+            if (!words.empty() && numbers.empty()) heads = words;
+            if (!words.empty() && !numbers.empty()) heads.clear();
+            if (words.empty() && !numbers.empty() && !heads.empty() && heads.size() % numbers.size() == 0) {
+                bool repeating = true;
+                for (std::size_t k = 0; k < heads.size(); ++k) repeating = repeating && heads[k] == heads[k % numbers.size()];
+                if (repeating) {
+                    for (std::size_t k = 0; k < numbers.size(); ++k) add(heads[k], numbers[k]);
+                    start = end + 1;
+                    continue;
+                }
+            }
             std::string pendingLabel;
             std::size_t labelAt = 0;
             for (std::size_t k = 0; k < t.size(); ++k) {
