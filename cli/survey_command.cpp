@@ -14,6 +14,7 @@
 
 #include "cli/commands.h"
 #include "cli/progress_bar.h"
+#include "files/text_file.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
 #include "research/survey_run.h"
@@ -102,7 +103,8 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
     app->add_option("--columns", o->columns, columnHelp);
     app->add_option("--threads", o->threads, "threads (default: every core)")->check(CLI::Range(1, 1024));
     app->add_option("--shard", o->shard, "K/N: the K-th of N equal runs of the set; the tables concatenated in order are "
-                                         "the whole table (only shard 1 holds the header)");
+                                         "the whole table (only shard 1 holds the header, the others keep their "
+                                         "settings in TABLE.settings)");
     app->add_flag("--resume", o->resume, "carry on after the last complete row of the table");
     app->add_option("-o,--output", o->output, "the table (CSV)")->required();
     app->add_option("--generations", o->generations, "generations evolved for each rule (default 500)")
@@ -141,9 +143,22 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
             research::shardRange(set.size(), k, n, job.first, job.last);
 
             const std::string header = tableHeader(*o, columns);
+            // Only the first shard's table begins with the settings, so that the shards'
+            // tables concatenated are the whole table; every other shard keeps them beside
+            // its table, in TABLE.settings.
             const bool withHeader = k == 1;
+            const std::string sidecar = o->output + ".settings";
+            const std::string shardNote = "# shard " + o->shard + "\n";
             uint64_t done = 0;
-            if (o->resume && access(o->output.c_str(), F_OK) == 0) done = completeRows(o->output, header, withHeader);
+            if (o->resume && access(o->output.c_str(), F_OK) == 0) {
+                if (!withHeader) {
+                    std::ifstream kept(sidecar, std::ios::binary);
+                    const std::string settings((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+                    if (settings != header + shardNote)
+                        throw BadArgument("--resume: " + o->output + " was made with other settings or columns");
+                }
+                done = completeRows(o->output, header, withHeader);
+            }
             const int fd = ::open(o->output.c_str(), O_WRONLY | O_CREAT | (done > 0 || o->resume ? O_APPEND : O_TRUNC), 0644);
             if (fd < 0) throw BadArgument("cannot write " + o->output + ": " + std::strerror(errno));
             struct Closer {
@@ -151,6 +166,13 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
                 ~Closer() { ::close(fd); }
             } closer{fd};
             if (withHeader && lseek(fd, 0, SEEK_END) == 0) writeWhole(fd, header);
+            if (!withHeader) {
+                try {
+                    writeTextFileAtomically(sidecar, header + shardNote);
+                } catch (const std::exception& e) {
+                    throw BadArgument(e.what());
+                }
+            }
             const uint64_t total = job.last - job.first;
             if (done > total) throw BadArgument("--resume: " + o->output + " holds more rows than this set");
             job.first += done;

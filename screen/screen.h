@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdarg>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 namespace kesh {
 
@@ -37,6 +39,10 @@ public:
 
     // Pixels of mode 4; a colour with bit 7 set combines by exclusive-or. Clipped.
     void plotPixel(int row, int column, int colour);
+
+    // Sees the text of each formatted output after it is written, with the cursor where it
+    // began (the record of results listens here); nothing by default.
+    std::function<void(std::string_view text, int row, int column)> formattedTap;
 
     // Layer state of record.
     uint16_t videoSegment = VIDEO_SEGMENT;

@@ -27,6 +27,9 @@ TEST(Survey, TheTableIsTheSameForOneFourAndFifteenThreadsAndForTwoShards) {
     ASSERT_EQ(runKesh(scratch, SURVEY + " --shard 1/2 -o a.csv").status, 0);
     ASSERT_EQ(runKesh(scratch, SURVEY + " --shard 2/2 --threads 3 -o b.csv").status, 0);
     EXPECT_EQ(slurp(scratch / "a.csv") + slurp(scratch / "b.csv"), one);
+    // The second shard's settings stand beside it.
+    const std::string settings = slurp(scratch / "b.csv.settings");
+    EXPECT_EQ(settings, one.substr(0, one.find("\n0,") + 1) + "# shard 2/2\n");
 }
 
 TEST(Survey, ASignalLeavesCompleteRowsAndAResumeMakesTheWholeTable) {

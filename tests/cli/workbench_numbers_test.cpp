@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <regex>
+#include <sstream>
 
 #include "app/random.h"
 #include "rules/rule_conversions.h"
@@ -91,7 +93,7 @@ TEST_P(WorkbenchNumbers, TheoryMeasureAndDebruijnPrintWhatTheWorkbenchShows) {
     std::string script = "{ahead}x" + rc.keys + "t";
     script += "a{text:a.txt}x*{text:coef.txt}";
     for (int n = 1; n <= 5; ++n) script += std::to_string(n) + "{text:block" + std::to_string(n) + ".txt}";
-    script += "n{text:sums.txt}M{text:mc.txt}{Enter}de{text:eden.txt}";
+    script += "n{text:sums.txt}M{text:mc.txt}{Enter}de{text:eden.txt}c{text:rings.txt}";
     const Result program = runKesh(scratch, "--headless --seed " + std::to_string(SEED) + " --keys '" + script + "'");
     ASSERT_EQ(program.status, 0) << program.err;
 
@@ -145,6 +147,27 @@ TEST_P(WorkbenchNumbers, TheoryMeasureAndDebruijnPrintWhatTheWorkbenchShows) {
                   std::string::npos)
             << eden;
         EXPECT_NE(eden.find(d["orphan"].get<std::string>()), std::string::npos) << eden;
+    }
+
+    // The menu's ring counts of still patterns (period 1, shift 0) for rings of 1 ... 32 cells,
+    // three columns of "%3d %11llu %10llu".
+    const Result counts = runKesh(scratch, "debruijn --rule " + rc.cliRule + " --period 1 --shift 0 --length 32");
+    ASSERT_EQ(counts.status, 0) << counts.err;
+    const json c = json::parse(counts.out.substr(counts.out.find('\n') + 1));
+    std::map<int, std::pair<unsigned long long, unsigned long long>> shownCounts;
+    std::istringstream rows(slurp(scratch / "rings.txt"));
+    for (std::string row; std::getline(rows, row);)
+        for (size_t column = 0; column < row.size(); column += 26) {
+            int length = 0;
+            unsigned long long ringCount = 0, cycleCount = 0;
+            if (std::sscanf(row.substr(column, 26).c_str(), "%d %llu %llu", &length, &ringCount, &cycleCount) == 3)
+                shownCounts[length] = {ringCount, cycleCount};
+        }
+    ASSERT_EQ(c["rings"].size(), 32u);
+    for (int length = 1; length <= 32; ++length) {
+        ASSERT_TRUE(shownCounts.count(length)) << "L = " << length << " not shown";
+        EXPECT_EQ(shownCounts[length].first, c["rings"][length - 1].get<unsigned long long>()) << "L = " << length;
+        EXPECT_EQ(shownCounts[length].second, c["cycles"][length - 1].get<unsigned long long>()) << "L = " << length;
     }
 }
 
