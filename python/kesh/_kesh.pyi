@@ -50,6 +50,9 @@ class Rule:
     def __eq__(self, other: object) -> bool: ...
     def __hash__(self) -> int: ...
 
+def random_line(density: int = 500, seed: int = 1, length: int = 16384) -> npt.NDArray[np.uint8]:
+    """The program's random line of `density` thousandths from its generator seeded with seed."""
+
 def step(rule: Rule, line: Cells, dn: int = 1, co: int = 1) -> npt.NDArray[np.uint8]:
     """The next generation of a line of 1 ... 16384 cells (a ring of that many)."""
 

@@ -119,9 +119,9 @@ class DeBruijn:
 
 
 def measure(rule: Rule, line=None, *, generations=500, window=100, density=500, seed=1, dn=1, co=1) -> Measurement:
-    """Evolves `line` (16384 cells; by default, as `kesh measure` makes it, a random line of
-    `density` thousandths from the program's generator seeded with `seed`) and measures the
-    last `window` of `generations` generations. Ctrl-C stops it."""
+    """Evolves `line` and measures the last `window` of `generations` generations, as
+    `kesh measure` does. line: 16384 cells, a line text or file as --line takes it, or by
+    default random_line(density, seed). Ctrl-C stops it."""
     return Measurement(**_kesh._measure(rule, line, generations, window, density, seed, dn, co))
 
 

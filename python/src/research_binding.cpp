@@ -12,6 +12,7 @@
 #include "debruijn/subdiagram.h"
 #include "app/random.h"
 #include "evolve/generation.h"
+#include "files/line_format.h"
 #include "line/random_cells.h"
 #include "python/src/arguments.h"
 #include "python/src/arrays.h"
@@ -93,15 +94,22 @@ py::dict theory(const Rule& rule) {
     return d;
 }
 
-// The ring of a measurement: given (all 16384 cells), or, as kesh measure makes it, random
-// from the program's generator seeded with the seed (32 bits).
+// The program's random line: its generator seeded with `seed`, one draw a cell.
+std::vector<uint8_t> randomLine(int64_t density, uint64_t seed, int length) {
+    if (seed > UINT32_MAX) throw std::invalid_argument("the seed of a line is 0 ... 4294967295");
+    std::vector<uint8_t> cells(static_cast<size_t>(length));
+    Random random(static_cast<uint32_t>(seed));
+    randomCells(cells.data(), length, random, static_cast<int>(density));
+    return cells;
+}
+
+// The ring of a measurement, as kesh measure takes it: all 16384 cells, a line text or file
+// (--line), or random from the density and the seed.
 std::vector<uint8_t> ringFor(const py::object& line, const research::SurveySettings& settings) {
-    if (line.is_none()) {
-        if (settings.seed > UINT32_MAX) throw std::invalid_argument("the seed of a line is 0 ... 4294967295");
-        std::vector<uint8_t> cells(RING_SIZE);
-        Random random(static_cast<uint32_t>(settings.seed));
-        randomCells(cells.data(), RING_SIZE, random, settings.density);
-        return cells;
+    if (line.is_none()) return randomLine(settings.density, settings.seed, RING_SIZE);
+    if (py::isinstance<py::str>(line)) {
+        const RingCells cells = loadLineArgument(line.cast<std::string>(), "line");
+        return {cells.begin(), cells.end()};
     }
     std::vector<uint8_t> cells = lineFrom(line);
     if (cells.size() != RING_SIZE)
@@ -238,9 +246,23 @@ py::int_ ancestors(const Rule& rule, const py::handle& line) {
     return py::int_(py::str(count.count.decimal()));
 }
 
+py::array_t<uint8_t> randomLineBinding(const py::handle& density, const py::handle& seed, const py::handle& length) {
+    const int64_t d = integerArgument(density, "density (thousandths)", 0, 1000);
+    const int64_t s = integerArgument(seed, "seed", 0, UINT32_MAX);
+    const auto cells = randomLine(d, static_cast<uint64_t>(s), static_cast<int>(integerArgument(length, "length", 1, RING_SIZE)));
+    return arrayOf(cells);
+}
+
 }  // namespace
 
 void bindResearch(py::module_& m) {
+    m.def("random_line", &randomLineBinding, py::arg("density") = 500, py::arg("seed") = 1, py::arg("length") = RING_SIZE,
+          R"doc(random_line(density: int = 500, seed: int = 1, length: int = 16384) -> numpy.ndarray
+
+The program's random line: its generator (the C library's reference rand()) seeded with
+`seed`, one draw a cell, a cell 1 when the draw mod 1000 is below `density` (thousandths):
+the line of kesh measure --density D --seed N.
+)doc");
     m.def("_theory", &theory, py::arg("rule"));
     m.def("_measure", &measure, py::arg("rule"), py::arg("line"), py::arg("generations"), py::arg("window"),
           py::arg("density"), py::arg("seed"), py::arg("dn"), py::arg("co"));

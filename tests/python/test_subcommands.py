@@ -74,6 +74,14 @@ def test_measure(name, settings):
     assert m.return_map[:, 1].tolist() == [r["next_density"] for r in per_generation[:-1]]
 
 
+def test_lines_as_the_command_line_gives_them(tmp_path):
+    rule = RULES["E110"]
+    for args, line in ((["--density", "300", "--seed", "7"], kesh.random_line(300, 7)),
+                       (["--line", "0110100"], "0110100"), (["--line", "random:250:3"], kesh.random_line(250, 3))):
+        [record] = json_of("measure", "--rule", "E110", "--format", "json", "--generations", "30", *args)
+        assert kesh.measure(rule, line, generations=30).mean1 == record["mean1"], args
+
+
 @pytest.mark.parametrize("name", RULES)
 def test_debruijn(name):
     rule = RULES[name]
