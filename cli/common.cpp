@@ -127,6 +127,10 @@ void Output::write(const std::string& text) {
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) throw std::runtime_error("write failed");
 }
 
+void Output::finish() {
+    if (std::fflush(file_) != 0 || std::ferror(file_)) throw std::runtime_error("the output could not be written whole");
+}
+
 Output::~Output() {
     if (own_ && file_) std::fclose(file_);
 }

@@ -62,6 +62,8 @@ class Output {
 public:
     void open(const std::string& path);  // "" or "-": standard output; throws BadArgument
     void write(const std::string& text);
+    // Everything written out; throws when it could not be (a full disk).
+    void finish();
     ~Output();
 
 private:

@@ -126,6 +126,7 @@ void addDebruijn(CLI::App& parent, std::function<int()>& run) {
                 if (count.outcome == debruijn::Outcome::complete) r.raw("ancestors", count.count.decimal(), "");
                 out.write(r.json());
             }
+            out.finish();
             return 0;
         };
     });

@@ -1,10 +1,10 @@
 // kesh evolve: the space-time diagram of a stretch of the ring as a PNG, one pixel a cell
 // (or scale × scale), in the colours of the evolution display, written row by row.
 #include <array>
-#include <optional>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/evolve_figure.h"
 #include "cli/png_rows.h"
 #include "evolve/generation.h"
 #include "research/packed_ring.h"
@@ -49,6 +49,65 @@ void parseStretch(const std::string& text, int& from, int& to) {
 
 }  // namespace
 
+void writeEvolutionFigure(const FigureSpec& figure, std::array<uint8_t, RING_SIZE> cells) {
+    const int width = (figure.to - figure.from) * figure.scale;
+    const int height = figure.generations * figure.scale;
+    std::array<std::array<uint8_t, 3>, 4> palette;
+    for (int c = 0; c < 4; ++c) {
+        const Rgb rgb = graphicsColour(1, c);
+        palette[c] = {rgb.r, rgb.g, rgb.b};
+    }
+    PngRows png(figure.path, width, height, palette);
+
+    std::vector<uint8_t> row(static_cast<size_t>(width));
+    auto emit = [&](const uint8_t* ring) {
+        uint8_t* out = row.data();
+        for (int i = figure.from; i < figure.to; ++i) {
+            const uint8_t colour = schemeColour(figure.colours, ring[i]);
+            for (int s = 0; s < figure.scale; ++s) *out++ = colour;
+        }
+        for (int s = 0; s < figure.scale; ++s) png.row(row.data());
+    };
+    const RuleEntries table = ruleEntriesOf(figure.rule);
+    emit(cells.data());
+    if (figure.dn == 1 && figure.co == 1) {
+        // The survey's packed step: the same generations as the display's byte step.
+        const research::PackedRule packedRule = research::packedRuleOf(table);
+        research::PackedRing rings[2] = {research::packRing(cells.data()), {}};
+        // Whole bytes of the packed ring straight into pixels, eight cells at a time.
+        const bool direct = figure.scale == 1 && figure.from % 8 == 0;
+        std::array<uint16_t, 256> pixels{};
+        for (int byte = 0; byte < 256; ++byte)
+            for (int j = 0; j < 8; ++j)
+                pixels[byte] = static_cast<uint16_t>(pixels[byte] | schemeColour(figure.colours, (byte >> j) & 1)
+                                                                        << (14 - 2 * j));
+        std::vector<uint8_t> packedRow(static_cast<size_t>((width + 3) / 4) + 2);
+        for (int g = 1; g < figure.generations; ++g) {
+            const research::PackedRing& ring = rings[g & 1];
+            research::packedStep(packedRule, rings[(g - 1) & 1], rings[g & 1]);
+            if (!direct) {
+                research::unpackRing(ring, cells.data());
+                emit(cells.data());
+                continue;
+            }
+            for (int i = figure.from, k = 0; i < figure.to; i += 8, k += 2) {
+                const auto byte = static_cast<uint8_t>(ring[i / 64] >> (i % 64));
+                packedRow[k] = static_cast<uint8_t>(pixels[byte] >> 8);
+                packedRow[k + 1] = static_cast<uint8_t>(pixels[byte]);
+            }
+            png.packedRow(packedRow.data());
+        }
+    } else {
+        std::vector<uint8_t> next(RING_SIZE);
+        for (int g = 1; g < figure.generations; ++g) {
+            generationStep(table, cells.data(), next.data(), RING_SIZE, static_cast<int16_t>(figure.dn),
+                           static_cast<int16_t>(figure.co));
+            emit(cells.data());
+        }
+    }
+    png.finish();
+}
+
 void addEvolve(CLI::App& parent, std::function<int()>& run) {
     auto* app = parent.add_subcommand("evolve", "space-time diagram of the ring as a PNG, rows written as they come");
     auto o = std::make_shared<EvolveOptions>();
@@ -71,66 +130,13 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
             const long long height = static_cast<long long>(o->generations) * o->scale;
             if (static_cast<long long>(width) * height > (1ll << 34) || height > 0x7FFFFFFF)
                 throw BadArgument("picture too large: at most 2^34 pixels");
-            std::array<std::array<uint8_t, 3>, 4> palette;
-            for (int c = 0; c < 4; ++c) {
-                const Rgb rgb = graphicsColour(1, c);
-                palette[c] = {rgb.r, rgb.g, rgb.b};
-            }
-            std::optional<PngRows> opened;
+            FigureSpec figure{rule, from, to, o->generations, o->scale, o->colours, o->line.dn, o->line.co, o->output};
+            // The file is made first: an unwritable path is a bad argument, found before any work.
             try {
-                opened.emplace(o->output, width, static_cast<int>(height), palette);
-            } catch (const std::runtime_error& e) {
+                writeEvolutionFigure(figure, cells);
+            } catch (const OutputRefused& e) {
                 throw BadArgument(e.what());
             }
-            PngRows& png = *opened;
-
-            std::vector<uint8_t> row(static_cast<size_t>(width));
-            auto emit = [&](const uint8_t* ring) {
-                uint8_t* out = row.data();
-                for (int i = from; i < to; ++i) {
-                    const uint8_t colour = schemeColour(o->colours, ring[i]);
-                    for (int s = 0; s < o->scale; ++s) *out++ = colour;
-                }
-                for (int s = 0; s < o->scale; ++s) png.row(row.data());
-            };
-            const RuleEntries table = ruleEntriesOf(rule);
-            emit(cells.data());
-            if (o->line.dn == 1 && o->line.co == 1) {
-                // The survey's packed step: the same generations as the display's byte step.
-                const research::PackedRule packedRule = research::packedRuleOf(table);
-                research::PackedRing rings[2] = {research::packRing(cells.data()), {}};
-                // Whole bytes of the packed ring straight into pixels, eight cells at a time.
-                const bool direct = o->scale == 1 && from % 8 == 0;
-                std::array<uint16_t, 256> pixels{};
-                for (int byte = 0; byte < 256; ++byte)
-                    for (int j = 0; j < 8; ++j)
-                        pixels[byte] = static_cast<uint16_t>(pixels[byte] | schemeColour(o->colours, (byte >> j) & 1)
-                                                                                << (14 - 2 * j));
-                std::vector<uint8_t> packedRow(static_cast<size_t>((width + 3) / 4) + 2);
-                for (int g = 1; g < o->generations; ++g) {
-                    const research::PackedRing& ring = rings[g & 1];
-                    research::packedStep(packedRule, rings[(g - 1) & 1], rings[g & 1]);
-                    if (!direct) {
-                        research::unpackRing(ring, cells.data());
-                        emit(cells.data());
-                        continue;
-                    }
-                    for (int i = from, k = 0; i < to; i += 8, k += 2) {
-                        const auto byte = static_cast<uint8_t>(ring[i / 64] >> (i % 64));
-                        packedRow[k] = static_cast<uint8_t>(pixels[byte] >> 8);
-                        packedRow[k + 1] = static_cast<uint8_t>(pixels[byte]);
-                    }
-                    png.packedRow(packedRow.data());
-                }
-            } else {
-                std::vector<uint8_t> next(RING_SIZE);
-                for (int g = 1; g < o->generations; ++g) {
-                    generationStep(table, cells.data(), next.data(), RING_SIZE, static_cast<int16_t>(o->line.dn),
-                                   static_cast<int16_t>(o->line.co));
-                    emit(cells.data());
-                }
-            }
-            png.finish();
             return 0;
         };
     });

@@ -82,6 +82,7 @@ void addMeasure(CLI::App& parent, std::function<int()>& run) {
                     pending->raw("next_density", "null", "");
                     emit(*pending);
                 }
+                out.finish();
                 return 0;
             }
             Record r;
@@ -99,6 +100,7 @@ void addMeasure(CLI::App& parent, std::function<int()>& run) {
                 for (int b = 0; b < 2; ++b) r.number("p" + std::to_string(a) + std::to_string(b), m.last.pair[a][b]);
             for (int k = 0; k < WINDOW_SUM_BINS; ++k) r.number("ws" + std::to_string(k), m.windowSums[k]);
             emit(r);
+            out.finish();
             return 0;
         };
     });

@@ -24,7 +24,7 @@ void pngWarning(png_structp, png_const_charp) {}
 PngRows::PngRows(const std::string& path, int width, int height, const std::array<std::array<uint8_t, 3>, 4>& palette)
     : width_(width), packed_(static_cast<size_t>((width + 3) / 4)) {
     file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) throw std::runtime_error("cannot write " + path);
+    if (!file_) throw OutputRefused("cannot write " + path);
     png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error_, pngError, pngWarning);
     info_ = png_ ? png_create_info_struct(png_) : nullptr;
     if (!info_) {

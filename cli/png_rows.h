@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,14 @@
 
 namespace kesh::cli {
 
+// The file could not be made at all (before any row).
+struct OutputRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 class PngRows {
 public:
-    // Four colours, two bits a pixel. Throws std::runtime_error when the file cannot be made.
+    // Four colours, two bits a pixel. Throws OutputRefused when the file cannot be made.
     PngRows(const std::string& path, int width, int height, const std::array<std::array<uint8_t, 3>, 4>& palette);
     ~PngRows();
     PngRows(const PngRows&) = delete;

@@ -71,6 +71,7 @@ void addTheory(CLI::App& parent, std::function<int()>& run) {
             r.integer("pair_converged", pair.converged ? 1 : 0);
 
             out.write(o->format == "csv" ? r.csvHeader() + r.csvRow() : r.json());
+            out.finish();
             return 0;
         };
     });

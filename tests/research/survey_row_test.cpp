@@ -124,3 +124,27 @@ TEST(Columns, UnknownAndRepeatedColumnsAreNamed) {
 
 }  // namespace
 }  // namespace kesh::research
+
+namespace kesh::research {
+namespace {
+
+// A write that fails (a full disk) ends the survey with that failure once every thread has
+// stopped; nothing after it is written.
+TEST(SurveyRun, AFailedWriteStopsEveryThreadAndIsReported) {
+    const RuleSet set = RuleSet::parse("totalistic:0-300");
+    SurveyJob job;
+    job.rules = &set;
+    job.columns = parseColumnList("density");
+    job.threads = 6;
+    job.last = set.size();
+    std::atomic<bool> stop{false};
+    uint64_t rows = 0;
+    EXPECT_THROW(runSurvey(job, [&](uint64_t, const std::string&) {
+        if (rows == 5) throw std::runtime_error("disk full");
+        ++rows;
+    }, {}, stop), std::runtime_error);
+    EXPECT_EQ(rows, 5u);
+}
+
+}  // namespace
+}  // namespace kesh::research
