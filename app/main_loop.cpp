@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "app/program.h"
+#include "app/run_files.h"
 #include "debruijn/debruijn_menu.h"
 #include "evolve/evolution_display.h"
 #include "evolve/generation.h"
@@ -18,7 +19,6 @@ namespace {
 
 struct LoopState {
     int16_t answer = 'r';
-    int16_t colourScheme = 0;
 };
 
 void cursorToHelpRow(Session& s) { s.screen.setCursor(0, 7, 0); }
@@ -26,7 +26,7 @@ void cursorToHelpRow(Session& s) { s.screen.setCursor(0, 7, 0); }
 // 'g': the evolution display, then "y/n/cr". Returns false when the program is to end.
 bool evolveAndPrompt(Session& s, LoopState& loop) {
     do {
-        showEvolution(s, loop.colourScheme);
+        showEvolution(s, s.colourScheme);
         s.screen.setCursor(0, 0, 0);
         s.screen.putText("?");
         s.screen.setCursor(0, 0, 34);
@@ -79,7 +79,7 @@ void backToTheMenu(Session& s) {
 }
 
 // Runs the command of a menu key other than 'g' and 'q'; keys without a command do nothing.
-void runCommand(Session& s, LoopState& loop, signed char key) {
+void runCommand(Session& s, signed char key) {
     ProgramState& state = s.state;
     Keyboard& keyboard = s.keyboard;
     switch (key) {
@@ -180,9 +180,9 @@ void runCommand(Session& s, LoopState& loop, signed char key) {
             generationStep(state, RING_SIZE);
             showLine(s);
             break;
-        case '-': loop.colourScheme = 0; break;
-        case '+': loop.colourScheme = 1; break;
-        case '*': loop.colourScheme = 2; break;
+        case '-': s.colourScheme = 0; break;
+        case '+': s.colourScheme = 1; break;
+        case '*': s.colourScheme = 2; break;
         case 'o': state.co = keyboard.readNumber(0); break;
 
         // The submenus; each returns in text mode 3.
@@ -204,15 +204,21 @@ void runCommand(Session& s, LoopState& loop, signed char key) {
 
 void runMainLoop(Session& s) {
     LoopState loop;
+    // A session saved in a submenu goes on there.
+    if (const auto place = s.files ? s.files->takeResumePlace() : std::nullopt)
+        runCommand(s, *place == Place::Workbench ? 't' : 'd');
     for (;;) {
-        const auto key = static_cast<signed char>(s.keyboard.readKey());
+        const auto key = static_cast<signed char>(readLoopKey(s, Place::Main, [&s] {
+            showRule(s);
+            showLine(s);
+        }));
         if (key == 'g') {
             if (!evolveAndPrompt(s, loop)) return;
         } else if (key == 'q') {
             loop.answer = 'n';
             return;
         } else {
-            runCommand(s, loop, key);
+            runCommand(s, key);
         }
     }
 }

@@ -8,6 +8,8 @@ class Random {
 public:
     explicit Random(uint32_t seed = 1) : next_(seed) {}
     void seed(uint32_t seed) { next_ = seed; }
+    // The whole state: seed(state()) goes on with the same draws.
+    uint32_t state() const { return next_; }
     // 0 ... 32767
     int rand() {
         next_ = next_ * 1103515245u + 12345u;

@@ -10,6 +10,8 @@
 
 namespace kesh {
 
+class RunFiles;
+
 // One run of the program: its state of record and the devices it talks to.
 struct Session {
     Session(Screen& theScreen, Keyboard& theKeyboard, Clock& theClock, uint32_t seed = 1)
@@ -20,6 +22,10 @@ struct Session {
     Keyboard& keyboard;
     Clock& clock;
     Random random;
+    // The main loop's colour scheme for 'g', here so that a saved session keeps it.
+    int16_t colourScheme = 0;
+    // The files of the run (start-up files, saving, the record); none in tests and the fuzzer.
+    RunFiles* files = nullptr;
 };
 
 }  // namespace kesh

@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "app/run_files.h"
 #include "line/line.h"
 #include "line/line_view.h"
 #include "rules/rule_display.h"
@@ -47,6 +48,17 @@ void startUp(Session& s) {
     ruleFromBornLive(s.state);
     randomLine(s.state, s.random, s.state.pl);
     fillSpaces(s.state.ruleMask.data(), RULE_SIZE);
+    // A rule, line or session given to the program takes the place of the random choices.
+    if (s.files) {
+        const auto applied = s.files->applyStartFiles(s);
+        if (applied.screenPutBack) return;
+        if (applied.storedRule != 0) {
+            showStoredRuleNumber(s, applied.storedRule);
+            s.state.chooserRow = static_cast<int16_t>(applied.storedRule - 1);
+        } else if (applied.ruleChanged) {
+            clearNumberFields(s);
+        }
+    }
     showRule(s);
     showLine(s);
 }
@@ -62,6 +74,7 @@ void runProgram(Session& s) {
     } catch (const InputEnded&) {
         // The input ended (a script ran out, the window closed): end as the user's 'q' does.
     }
+    if (s.files) s.files->finish(s);
     s.screen.setVideoMode(3);
 }
 

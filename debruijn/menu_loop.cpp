@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "app/run_files.h"
 #include "debruijn/debruijn_menu.h"
 #include "debruijn/key_names.h"
 #include "debruijn/menu_context.h"
@@ -70,7 +71,8 @@ void runDeBruijnMenu(Session& session) {
         menu.drawStatus();
         screen.setCursor(0, debruijn::STATUS_ROW, promptColumn);
         screen.putChar('?', 1);
-        const int key = session.keyboard.readKey();
+        // Files are saved here but loaded elsewhere: the menu's diagram is of the rule it began with.
+        const int key = readLoopKey(session, Place::DeBruijn, nullptr);
         if (key == keys::ENTER) break;
         const std::string name = debruijn::keyName(key);
         const int start = echoStart(name);

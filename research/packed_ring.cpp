@@ -39,6 +39,8 @@ PackedRule packedRuleOf(const RuleEntries& ruleTable) {
         for (int q = 0; q < 4; ++q) four |= static_cast<unsigned>(byWindow[(w >> q) & 511]) << q;
         rule.fourCells[w] = static_cast<uint8_t>(four);
     }
+    for (int w = 0; w < 65536; ++w)
+        rule.eightCells[w] = static_cast<uint8_t>(rule.fourCells[w & 0xFFF] | rule.fourCells[w >> 4] << 4);
     return rule;
 }
 
@@ -53,30 +55,38 @@ void unpackRing(const PackedRing& ring, uint8_t* cells) {
 }
 
 void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next) {
-    const uint8_t* table = rule.fourCells.data();
+    const uint8_t* table = rule.eightCells.data();
+    uint64_t before = ring[RING_WORDS - 1];
+    uint64_t cur = ring[0];
     for (int k = 0; k < RING_WORDS; ++k) {
-        const uint64_t before = ring[(k + RING_WORDS - 1) % RING_WORDS];
-        const uint64_t cur = ring[k];
-        const uint64_t after = ring[(k + 1) % RING_WORDS];
-        // Cells 64k-4 ... 64k+59 and 64k+4 ... 64k+67: each four-cell group's twelve-cell
+        const uint64_t after = ring[(k + 1) & (RING_WORDS - 1)];
+        // Cells 64k-4 ... 64k+59 and 64k+4 ... 64k+67: each eight-cell group's sixteen-cell
         // window lies inside one of the two.
         const uint64_t low = cur << 4 | before >> 60;
         const uint64_t high = cur >> 4 | after << 60;
         uint64_t out = 0;
-        for (unsigned q = 0; q < 13; ++q) out |= static_cast<uint64_t>(table[(low >> (4 * q)) & 0xFFF]) << (4 * q);
-        for (unsigned q = 13; q < 16; ++q)
-            out |= static_cast<uint64_t>(table[(high >> (4 * q - 8)) & 0xFFF]) << (4 * q);
+        for (unsigned q = 0; q < 7; ++q) out |= static_cast<uint64_t>(table[(low >> (8 * q)) & 0xFFFF]) << (8 * q);
+        out |= static_cast<uint64_t>(table[high >> 48]) << 56;
         next[k] = out;
+        before = cur;
+        cur = after;
     }
 }
 
-int packedOnes(const PackedRing& ring) {
+// Hardware popcounts where the processor has them, chosen when the program starts.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KESH_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define KESH_POPCOUNT_CLONES
+#endif
+
+KESH_POPCOUNT_CLONES int packedOnes(const PackedRing& ring) {
     int ones = 0;
     for (uint64_t w : ring) ones += std::popcount(w);
     return ones;
 }
 
-RingCensus packedCensus(const PackedRing& ring) {
+KESH_POPCOUNT_CLONES RingCensus packedCensus(const PackedRing& ring) {
     int ones = 0, both = 0;
     for (int k = 0; k < RING_WORDS; ++k) {
         ones += std::popcount(ring[k]);
@@ -92,7 +102,7 @@ RingCensus packedCensus(const PackedRing& ring) {
     return census;
 }
 
-void packedWindowSums(const PackedRing& ring, std::array<uint32_t, WINDOW_SUM_BINS>& hist) {
+KESH_POPCOUNT_CLONES void packedWindowSums(const PackedRing& ring, std::array<uint32_t, WINDOW_SUM_BINS>& hist) {
     hist.fill(0);
     for (int k = 0; k < RING_WORDS; ++k) {
         // A bit-sliced counter of the nine cells over each centre: s0 ... s3, bit 3 the highest.

@@ -21,6 +21,8 @@ using PackedRing = std::array<uint64_t, RING_WORDS>;
 // it holds exactly 1, as in the byte step.
 struct PackedRule {
     std::array<uint8_t, 4096> fourCells{};
+    // The same for sixteen cells p-4 ... p+11 and the next states of p ... p+7.
+    std::array<uint8_t, 65536> eightCells{};
 };
 PackedRule packedRuleOf(const RuleEntries& ruleTable);
 

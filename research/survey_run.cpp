@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -22,17 +23,30 @@ uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, cons
     std::map<uint64_t, std::string> finished;  // rows done but not yet written
     std::atomic<uint64_t> next{job.first};
     int running = std::max(1, job.threads);
+    // A failure anywhere (a row that cannot be made, a write that fails) stops every thread;
+    // the first one is rethrown once all have ended.
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    auto fail = [&] {
+        std::lock_guard lock(mutex);
+        if (!failure) failure = std::current_exception();
+        failed = true;
+    };
 
     auto work = [&] {
-        for (;;) {
-            if (stop.load()) break;
-            const uint64_t place = next.fetch_add(1);
-            if (place >= job.last) break;
-            const RuleText rule = job.rules->ruleAt(place, job.settings.seed);
-            std::string line = csvLine(surveyRow(rule, place, job.rules->numberAt(place), job.columns, job.settings));
-            std::lock_guard lock(mutex);
-            finished.emplace(place, std::move(line));
-            ready.notify_one();
+        try {
+            for (;;) {
+                if (stop.load() || failed.load()) break;
+                const uint64_t place = next.fetch_add(1);
+                if (place >= job.last) break;
+                const RuleText rule = job.rules->ruleAt(place, job.settings.seed);
+                std::string line = csvLine(surveyRow(rule, place, job.rules->numberAt(place), job.columns, job.settings));
+                std::lock_guard lock(mutex);
+                finished.emplace(place, std::move(line));
+                ready.notify_one();
+            }
+        } catch (...) {
+            fail();
         }
         std::lock_guard lock(mutex);
         --running;
@@ -47,16 +61,21 @@ uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, cons
     uint64_t expected = job.first;
     std::unique_lock lock(mutex);
     for (;;) {
-        while (!finished.empty() && finished.begin()->first == expected) {
+        while (!failed && !finished.empty() && finished.begin()->first == expected) {
             std::string line = std::move(finished.begin()->second);
             finished.erase(finished.begin());
             lock.unlock();
-            write(expected, line);
+            try {
+                write(expected, line);
+            } catch (...) {
+                fail();
+            }
+            lock.lock();
+            if (failed) break;
             ++expected;
             ++written;
-            lock.lock();
         }
-        if (running == 0 && finished.empty()) break;
+        if (running == 0 && (finished.empty() || failed)) break;
         lock.unlock();
         if (progress) progress(written);
         lock.lock();
@@ -65,6 +84,7 @@ uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, cons
     }
     lock.unlock();
     for (auto& w : workers) w.join();
+    if (failure) std::rethrow_exception(failure);
     if (progress) progress(written);
     return written;
 }

@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdarg>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 namespace kesh {
 
@@ -57,6 +59,10 @@ public:
     // characters and pixels. The change count still grows and the pacer stays, so the
     // front-ends draw it again.
     void restore(const Screen& saved);
+
+    // Sees the text of each formatted output after it is written, with the cursor where it
+    // began (the record of results listens here); nothing by default.
+    std::function<void(std::string_view text, int row, int column)> formattedTap;
 
     // Layer state of record.
     uint16_t videoSegment = VIDEO_SEGMENT;

@@ -96,11 +96,13 @@ void Screen::putText(const char* text) {
 int Screen::vprintf(const char* format, va_list args) {
     char buffer[1024];
     const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+    const int row = cursorRow_, column = cursorColumn_;
     // The console's attribute 7 keeps its two low bits, colour 3, over graphics.
     for (const char* p = buffer; *p; ++p) {
         if (*p == '\n') putChar('\r', 3);
         putChar(static_cast<uint8_t>(*p), 3);
     }
+    if (formattedTap) formattedTap(buffer, row, column);
     return length;
 }
 

@@ -1,3 +1,4 @@
+#include "app/run_files.h"
 #include "rules/rule_display.h"
 #include "rules/rule_tables.h"
 #include "workbench/command_table.h"
@@ -35,14 +36,16 @@ void showStatusRow(Session& s) {
 
 void runWorkbench(Session& s) {
     Screen& screen = s.screen;
-    screen.setVideoMode(4);
-    screen.setPalette(2);
-    showParameterSheet(s);
+    if (!(s.files && s.files->resumeScreen(s, Place::Workbench))) {
+        screen.setVideoMode(4);
+        screen.setPalette(2);
+        showParameterSheet(s);
+    }
     for (;;) {
         showStatusRow(s);
         screen.setCursor(0, 0, PROMPT_COLUMN);
         screen.putChar('?', 2);
-        const int key = s.keyboard.readKey();
+        const int key = readLoopKey(s, Place::Workbench, [&s] { showParameterSheet(s); });
         if (key == keys::ENTER) break;
         screen.setCursor(0, 0, ECHO_COLUMN);
         screen.putChar(key, 2);

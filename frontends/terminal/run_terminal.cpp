@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/program.h"
+#include "app/run_files.h"
 #include "frontends/terminal/terminal_keyboard.h"
 
 namespace kesh {
@@ -20,7 +21,7 @@ ColourDepth colourDepth() {
 
 }  // namespace
 
-std::optional<int> runTerminal(uint32_t seed, std::string& error) {
+std::optional<int> runTerminal(uint32_t seed, RunFiles* files, std::string& error) {
     const auto device = TerminalDevice::open(error);
     if (!device) return std::nullopt;
     Screen screen;
@@ -28,6 +29,7 @@ std::optional<int> runTerminal(uint32_t seed, std::string& error) {
     screen.setDisplayPacer(&keyboard);
     SystemClock clock;
     Session session(screen, keyboard, clock, seed);
+    session.files = files;
     try {
         keyboard.start();
     } catch (const InputEnded&) {

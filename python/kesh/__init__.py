@@ -13,12 +13,12 @@ theories, de Bruijn facts and surveys of the research subcommands.
 
 kesh.distributed.survey runs a survey over a Dask cluster.
 """
-from ._kesh import RING_SIZE, RULE_SIZE, Rule, ancestors, evolve, ring_counts, score_many, step
+from ._kesh import RING_SIZE, RULE_SIZE, Rule, ancestors, evolve, random_line, ring_counts, score_many, step
 from ._research import (DeBruijn, FixedPoint, LocalStructure, Measurement, PairPoint, Theory, columns, debruijn,
                         measure, survey, theory)
 
 __all__ = [
-    "RING_SIZE", "RULE_SIZE", "Rule", "step", "evolve", "score_many", "measure", "theory", "debruijn",
+    "RING_SIZE", "RULE_SIZE", "Rule", "random_line", "step", "evolve", "score_many", "measure", "theory", "debruijn",
     "ring_counts", "ancestors", "survey", "columns", "Measurement", "Theory", "FixedPoint", "LocalStructure",
     "PairPoint", "DeBruijn",
 ]

@@ -12,25 +12,37 @@ from . import _kesh
 from ._kesh import Rule
 
 # The settings a study would pick, as `kesh survey` has them.
-DEFAULTS = dict(generations=500, window=100, density=0.5, seed=1, dn=1, co=1)
+DEFAULTS = dict(generations=500, window=100, density=500, seed=1, dn=1, co=1)
 
 RuleSet = Union[str, Sequence[Union[Rule, str]]]
 
 
 @dataclass(frozen=True)
 class Measurement:
-    """What `kesh measure` reports of a rule evolved from a line: the last `window` of
-    `generations` generations, one entry of each array per measured generation."""
+    """What `kesh measure` reports of a rule evolved from a line, under the names of its
+    record, and beside them each measured generation (the last `window` of `generations`),
+    one entry of each array a generation, as its --per-generation records."""
 
-    generation: np.ndarray  # the generation numbers measured
-    density: np.ndarray  # P(1) of each
-    pairs: np.ndarray  # (m, 2, 2): P(ab) of each, the pair (16383, 0) included
-    window_sums: np.ndarray  # (m, 10): fraction of nine-cell windows with k ones
-    density_mean: float  # over the measured generations
-    density_dev: float
+    generations: int
+    measured: int
+    mean0: float  # of the frequency of 0s over the measured generations
+    deviation0: float
+    mean1: float  # of the density
+    deviation1: float
+    lambda_: float  # 1 - f0 of the last generation
     entropy: float  # of the last generation's cells, bits per cell
     pair_entropy: float  # of its pairs, bits per cell
-    window_sum_fractions: np.ndarray  # (10,): over all measured generations
+    f0: float  # of the last generation
+    f1: float
+    p00: float  # pairs of the last generation, the pair (16383, 0) included
+    p01: float
+    p10: float
+    p11: float
+    ws: np.ndarray  # (10,): fraction of nine-cell windows with k ones, over the measured generations
+    generation: np.ndarray  # (m,): the generation numbers measured
+    density: np.ndarray  # (m,): P(1) of each
+    pairs: np.ndarray  # (m, 2, 2): P(ab) of each
+    window_sums: np.ndarray  # (m, 10): fraction of windows with k ones in each
     line: np.ndarray  # the ring after the last generation
     settings: dict
 
@@ -49,11 +61,13 @@ class FixedPoint:
 
 @dataclass(frozen=True)
 class LocalStructure:
-    """The n-block chart's end: the density it settles on and P(11)."""
+    """The n-block chart's end (kesh theory's lstN_ fields): its 1-block and, for n >= 2,
+    2-block probabilities."""
 
     n: int
-    density: float
-    pair11: float
+    p0: float
+    p1: float  # the density the chart settles on
+    pairs: Optional[np.ndarray]  # (2, 2): P(ab), n >= 2
     iterates: int
     settled: bool  # within the charts' 48 iterates
 
@@ -61,7 +75,7 @@ class LocalStructure:
 @dataclass(frozen=True)
 class PairPoint:
     density: float
-    pair11: float
+    p11: float
     iterates: int
     converged: bool
 
@@ -72,10 +86,10 @@ class Theory:
 
     lambda_: float  # fraction of the entries that are 1
     rule_entropy: float  # of that fraction, bits
-    meanfield: np.ndarray  # (10,): neighbourhoods with k ones that become 1
+    mf_c: np.ndarray  # (10,): neighbourhoods with k ones that become 1
     mf_fixed_points: tuple  # of FixedPoint, ascending
     lst: tuple  # of LocalStructure, n = 1 ... 5
-    twostep: np.ndarray  # (18,): the two-step polynomial's coefficients
+    ts_c: np.ndarray  # (18,): the two-step polynomial's coefficients
     pair: PairPoint  # the pair approximation's attracting point from (0.5, 0.25)
 
     @property
@@ -91,7 +105,7 @@ class Theory:
         of density x."""
         x = np.asarray(x, dtype=float)
         k = np.arange(10)
-        return np.sum(self.meanfield * x[..., None] ** k * (1 - x[..., None]) ** (9 - k), axis=-1)
+        return np.sum(self.mf_c * x[..., None] ** k * (1 - x[..., None]) ** (9 - k), axis=-1)
 
 
 @dataclass(frozen=True)
@@ -104,10 +118,10 @@ class DeBruijn:
     twins: Optional[tuple]  # two different rings with the same image, when one is found
 
 
-def measure(rule: Rule, line=None, *, generations=500, window=100, density=0.5, seed=1, dn=1, co=1) -> Measurement:
-    """Evolves `line` (16384 cells; by default the random line of density `density` that a
-    survey gives the rule at place 0 with this seed) and measures the last `window` of
-    `generations` generations, as `kesh measure` does. Ctrl-C stops it."""
+def measure(rule: Rule, line=None, *, generations=500, window=100, density=500, seed=1, dn=1, co=1) -> Measurement:
+    """Evolves `line` and measures the last `window` of `generations` generations, as
+    `kesh measure` does. line: 16384 cells, a line text or file as --line takes it, or by
+    default random_line(density, seed). Ctrl-C stops it."""
     return Measurement(**_kesh._measure(rule, line, generations, window, density, seed, dn, co))
 
 
@@ -134,10 +148,6 @@ def columns():
     return pd.DataFrame(_kesh._columns(), columns=["name", "meaning", "fields"])
 
 
-def _columns_text(columns) -> str:
-    return columns if isinstance(columns, str) else ",".join(columns)
-
-
 def _table(fields, rows: bytes, settings: dict):
     import pandas as pd
 
@@ -151,11 +161,11 @@ def survey_rows(rules: RuleSet, columns, first=0, last=None, threads=None, **set
     """The rows of places first ... last - 1 as CSV bytes, with the fields, the settings and
     the size of the set: the piece of a table one worker makes."""
     s = {**DEFAULTS, **settings}
-    return _kesh._survey_table(rules, _columns_text(columns), first, last, threads, s["generations"], s["window"],
+    return _kesh._survey_table(rules, columns, first, last, threads, s["generations"], s["window"],
                                s["density"], s["seed"], s["dn"], s["co"])
 
 
-def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generations=500, window=100, density=0.5,
+def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generations=500, window=100, density=500,
            seed=1, dn=1, co=1):
     """A pandas DataFrame, one row a rule, with the fields of `kesh survey`'s CSV: place,
     number, rule (hex), then those of each column (kesh.columns() lists them).
@@ -163,8 +173,8 @@ def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generation
     rules: a set as the command line names it ('random:COUNT[:DENSITY]', 'totalistic:A-B',
     'bornlive:A-B', 'elementary:A-B', 'file:PATH'), or a sequence of kesh.Rule or rule
     texts, numbered by their place. Every rule's random line comes from `seed` and its place,
-    so the table is the same for any thread count and any split into pieces. The settings
-    are in table.attrs['settings']. threads=None uses every core; Ctrl-C stops it.
+    so the table is the same for any thread count and any split into pieces. density is in
+    thousandths, as on the command line. The settings are in table.attrs['settings']. threads=None uses every core; Ctrl-C stops it.
     """
     fields, rows, made_with, _ = survey_rows(rules, columns, 0, None, threads, generations=generations, window=window,
                                              density=density, seed=seed, dn=dn, co=co)

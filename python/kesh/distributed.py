@@ -19,7 +19,7 @@ def _rows(rules, columns, first, last, threads, settings):
 
 
 def survey(client, rules: _research.RuleSet, columns, chunk: int = 64, threads: Optional[int] = None, *,
-           generations=500, window=100, density=0.5, seed=1, dn=1, co=1):
+           generations=500, window=100, density=500, seed=1, dn=1, co=1):
     """kesh.survey on the workers of a dask.distributed.Client, `chunk` rules a task (each
     task uses `threads` threads of its worker, all of them by default). A set given by
     'file:PATH' must name a file every worker can read."""
@@ -30,7 +30,7 @@ def survey(client, rules: _research.RuleSet, columns, chunk: int = 64, threads: 
     fields, _, made_with, size = _research.survey_rows(rules, columns, 0, 0, 1, **settings)
     if not isinstance(rules, str):
         rules = [r if isinstance(r, str) else r.hex for r in rules]
-    columns = _research._columns_text(columns)
+    columns = columns if isinstance(columns, str) else list(columns)
     rules_on_cluster = client.scatter(rules, broadcast=True) if not isinstance(rules, str) else rules
     futures = [client.submit(_rows, rules_on_cluster, columns, first, min(first + chunk, size), threads, settings,
                              pure=False)

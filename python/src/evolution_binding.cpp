@@ -88,7 +88,8 @@ py::array_t<uint8_t> evolve(const Rule& rule, const py::handle& line, const py::
 }  // namespace
 
 void bindEvolution(py::module_& m) {
-    m.def("step", &step, py::arg("rule"), py::arg("line"), py::arg("dn") = 1, py::arg("co") = 1, R"doc(
+    m.def("step", &step, py::arg("rule"), py::arg("line"), py::arg("dn") = 1, py::arg("co") = 1, R"doc(step(rule: Rule, line: ArrayLike, dn: int = 1, co: int = 1) -> numpy.ndarray
+
 The next generation of `line` (1 ... 16384 cells, each 0 or 1) as a new uint8 array.
 
 A line of L cells is a ring of L cells. dn chooses the geometry (1 the ring; 2, 3, 4, 7 the
@@ -96,7 +97,8 @@ lattices, which need all 16384 cells; 5 and 6 leave the line as it is), co the w
 the ring (1 in place, 0 and 2 ... 6 the scattered schemes), as in the workbench.
 )doc");
     m.def("evolve", &evolve, py::arg("rule"), py::arg("line"), py::arg("generations"), py::arg("dn") = 1,
-          py::arg("co") = 1, py::arg("out") = py::none(), R"doc(
+          py::arg("co") = 1, py::arg("out") = py::none(), R"doc(evolve(rule: Rule, line: ArrayLike, generations: int, dn: int = 1, co: int = 1, out: numpy.ndarray | None = None) -> numpy.ndarray
+
 The space-time diagram: a uint8 array of shape (generations + 1, L) whose row 0 is `line`
 and row r the line after r generations (each row is step() of the row before). With `out`
 (a writeable C-ordered uint8 array of that shape) the rows are written there and `out` is

@@ -7,6 +7,9 @@
 
 PYBIND11_MODULE(_kesh, m) {
     m.doc() = "KESH's kernels: rules, the generation step, space-time diagrams and scores.";
+    // Each docstring opens with its Python signature, in the types a caller passes.
+    pybind11::options options;
+    options.disable_function_signatures();
     m.attr("RING_SIZE") = kesh::RING_SIZE;
     m.attr("RULE_SIZE") = kesh::RULE_SIZE;
     // A text or file that is no rule is a bad value, with the command line's message.

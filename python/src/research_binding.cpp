@@ -10,7 +10,10 @@
 #include "debruijn/onto.h"
 #include "debruijn/ring_counts.h"
 #include "debruijn/subdiagram.h"
+#include "app/random.h"
 #include "evolve/generation.h"
+#include "files/line_format.h"
+#include "line/random_cells.h"
 #include "python/src/arguments.h"
 #include "python/src/arrays.h"
 #include "python/src/bindings.h"
@@ -19,6 +22,7 @@
 #include "python/src/settings.h"
 #include "research/evolution.h"
 #include "research/theory_facts.h"
+#include "theory/block_settling.h"
 #include "theory/mean_field.h"
 
 namespace py = pybind11;
@@ -57,7 +61,7 @@ py::dict theory(const Rule& rule) {
     research::Lambda l;
     BernsteinCoefficients meanField{}, twoStep{};
     std::vector<research::FixedPoint> points;
-    std::vector<research::LocalStructurePoint> blocks;
+    std::vector<BlockFixedPoint> blocks;
     research::PairPoint pair;
     {
         py::gil_scoped_release release;
@@ -66,31 +70,46 @@ py::dict theory(const Rule& rule) {
         ones.fill(1.0);
         meanField = meanFieldCoefficients(text, ones);
         points = research::meanFieldFixedPoints(meanField);
-        for (int n = 1; n <= 5; ++n) blocks.push_back(research::localStructurePoint(text, n));
+        for (int n = 1; n <= MAX_BLOCK_LENGTH; ++n) blocks.push_back(settleBlocks(text, n));
         twoStep = twoStepCoefficients(text);
         pair = research::pairAttractor(text);
     }
     d["lambda_"] = l.lambda;
     d["rule_entropy"] = l.entropyBits;
-    d["meanfield"] = arrayOf(std::vector<double>(meanField.begin(), meanField.begin() + 10));
+    d["mf_c"] = arrayOf(std::vector<double>(meanField.begin(), meanField.begin() + meanFieldDegree(2) + 1));
     py::list fixed;
     for (const auto& p : points) fixed.append(py::make_tuple(p.x, p.slope, p.stable()));
     d["mf_fixed_points"] = fixed;
     py::list lst;
-    for (const auto& b : blocks) lst.append(py::make_tuple(b.n, b.density, b.pair11, b.iterates, b.settled));
+    for (int n = 1; n <= MAX_BLOCK_LENGTH; ++n) {
+        const BlockFixedPoint& end = blocks[n - 1];
+        const BlockMarginals m = blockMarginals(n, end.p);
+        py::object pairs = py::none();
+        if (n >= 2) pairs = arrayOf(std::vector<double>(m.two.begin(), m.two.begin() + 4)).reshape({2, 2});
+        lst.append(py::make_tuple(n, m.one[0], m.one[1], pairs, end.iterates, end.settled));
+    }
     d["lst"] = lst;
-    d["twostep"] = arrayOf(std::vector<double>(twoStep.begin(), twoStep.begin() + 18));
+    d["ts_c"] = arrayOf(std::vector<double>(twoStep.begin(), twoStep.begin() + meanFieldDegree(3) + 1));
     d["pair"] = py::make_tuple(pair.density, pair.pair11, pair.iterates, pair.converged);
     return d;
 }
 
-// The ring of a measurement: given (all 16384 cells), or random from the seed as the survey
-// makes the line of place 0.
+// The program's random line: its generator seeded with `seed`, one draw a cell.
+std::vector<uint8_t> randomLine(int64_t density, uint64_t seed, int length) {
+    if (seed > UINT32_MAX) throw std::invalid_argument("the seed of a line is 0 ... 4294967295");
+    std::vector<uint8_t> cells(static_cast<size_t>(length));
+    Random random(static_cast<uint32_t>(seed));
+    randomCells(cells.data(), length, random, static_cast<int>(density));
+    return cells;
+}
+
+// The ring of a measurement, as kesh measure takes it: all 16384 cells, a line text or file
+// (--line), or random from the density and the seed.
 std::vector<uint8_t> ringFor(const py::object& line, const research::SurveySettings& settings) {
-    if (line.is_none()) {
-        std::vector<uint8_t> cells(RING_SIZE);
-        research::placeLine(settings, 0, cells.data());
-        return cells;
+    if (line.is_none()) return randomLine(settings.density, settings.seed, RING_SIZE);
+    if (py::isinstance<py::str>(line)) {
+        const RingCells cells = loadLineArgument(line.cast<std::string>(), "line");
+        return {cells.begin(), cells.end()};
     }
     std::vector<uint8_t> cells = lineFrom(line);
     if (cells.size() != RING_SIZE)
@@ -143,12 +162,20 @@ py::dict measure(const Rule& rule, const py::object& line, const py::handle& gen
     d["pairs"] = pairArray.reshape({static_cast<py::ssize_t>(numbers.size()), py::ssize_t{2}, py::ssize_t{2}});
     py::array_t<double> sumArray = arrayOf(sums);
     d["window_sums"] = sumArray.reshape({static_cast<py::ssize_t>(numbers.size()), py::ssize_t{10}});
-    const bool any = result.measured > 0;
-    d["density_mean"] = any ? result.moments.mean(1) : std::nan("");
-    d["density_dev"] = any ? result.moments.deviation(1) : std::nan("");
+    // The summary under the names of kesh measure's record.
+    d["generations"] = e.generations;
+    d["measured"] = result.measured;
+    for (int c = 0; c < 2; ++c) {
+        d[("mean" + std::to_string(c)).c_str()] = result.moments.mean(c);
+        d[("deviation" + std::to_string(c)).c_str()] = result.moments.deviation(c);
+    }
+    d["lambda_"] = measuredLambda(result.last);
     d["entropy"] = singleEntropyBits(result.last);
     d["pair_entropy"] = pairEntropyBits(result.last);
-    d["window_sum_fractions"] = arrayOf(std::vector<double>(result.windowSums.begin(), result.windowSums.end()));
+    for (int c = 0; c < 2; ++c) d[("f" + std::to_string(c)).c_str()] = result.last.single[c];
+    for (int a = 0; a < 2; ++a)
+        for (int b = 0; b < 2; ++b) d[("p" + std::to_string(a) + std::to_string(b)).c_str()] = result.last.pair[a][b];
+    d["ws"] = arrayOf(std::vector<double>(result.windowSums.begin(), result.windowSums.end()));
     d["line"] = arrayOf(cells);
     d["settings"] = settingsDict(settings);
     return d;
@@ -219,21 +246,37 @@ py::int_ ancestors(const Rule& rule, const py::handle& line) {
     return py::int_(py::str(count.count.decimal()));
 }
 
+py::array_t<uint8_t> randomLineBinding(const py::handle& density, const py::handle& seed, const py::handle& length) {
+    const int64_t d = integerArgument(density, "density (thousandths)", 0, 1000);
+    const int64_t s = integerArgument(seed, "seed", 0, UINT32_MAX);
+    const auto cells = randomLine(d, static_cast<uint64_t>(s), static_cast<int>(integerArgument(length, "length", 1, RING_SIZE)));
+    return arrayOf(cells);
+}
+
 }  // namespace
 
 void bindResearch(py::module_& m) {
+    m.def("random_line", &randomLineBinding, py::arg("density") = 500, py::arg("seed") = 1, py::arg("length") = RING_SIZE,
+          R"doc(random_line(density: int = 500, seed: int = 1, length: int = 16384) -> numpy.ndarray
+
+The program's random line: its generator (the C library's reference rand()) seeded with
+`seed`, one draw a cell, a cell 1 when the draw mod 1000 is below `density` (thousandths):
+the line of kesh measure --density D --seed N.
+)doc");
     m.def("_theory", &theory, py::arg("rule"));
     m.def("_measure", &measure, py::arg("rule"), py::arg("line"), py::arg("generations"), py::arg("window"),
           py::arg("density"), py::arg("seed"), py::arg("dn"), py::arg("co"));
     m.def("_debruijn", &debruijnFacts, py::arg("rule"));
     m.def("ring_counts", &ringCounts, py::arg("rule"), py::arg("period") = 1, py::arg("shift") = 0,
-          py::arg("max_length") = 16, R"doc(
+          py::arg("max_length") = 16, R"doc(ring_counts(rule: Rule, period: int = 1, shift: int = 0, max_length: int = 16) -> numpy.ndarray
+
 How many rings of each length L = 0 ... max_length (at most 63) repeat after `period`
 generations (1 ... 3) moved `shift` cells to the left (|shift| <= 4 * period): entry L of a
 uint64 array, each ring counted at each of its L positions (entry 0 is 0). Stills are
 period 1, shift 0. RuntimeError when a count would need more than the search may hold.
 )doc");
-    m.def("ancestors", &ancestors, py::arg("rule"), py::arg("line"), R"doc(
+    m.def("ancestors", &ancestors, py::arg("rule"), py::arg("line"), R"doc(ancestors(rule: Rule, line: ArrayLike) -> int
+
 The number of rings of len(line) cells that the rule takes to `line` in one generation,
 exact however large (a Python int).
 )doc");

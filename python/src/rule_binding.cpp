@@ -49,15 +49,15 @@ bit 4, x+4 as bit 0), is the entry's index. Rules are immutable, hashable and pi
 Rule(entries) takes any array-like of 512 integers 0/1; the from_* constructors take the
 other forms, and the properties give each form back where the rule has it (None otherwise).
 )doc")
-        .def(py::init(&ruleFromEntries), py::arg("entries"))
+        .def(py::init(&ruleFromEntries), py::arg("entries"), "Rule(entries: ArrayLike) -> Rule\n\nThe rule of 512 entries 0/1.")
         .def_static(
             "parse", [](const std::string& text) { return ruleOf(entriesFromText(text, "rule")); }, py::arg("text"),
-            "A rule written as the command line takes it: 512 digits '0'/'1' (entry 0 first), 128 hex\n"
+            "parse(text: str) -> Rule\n\nA rule written as the command line takes it: 512 digits '0'/'1' (entry 0 first), 128 hex\n"
             "digits (the rule number, entry i as bit i, most significant digit first), B3/S23,\n"
             "S-104,150 (born and live numbers), T-992, #1 ... #4 or E110.")
         .def_static(
             "from_file", [](const std::string& path) { return ruleOf(entriesFromFile(path)); }, py::arg("path"),
-            "The rule of a rule file (first line \"kesh rule 1\", then a \"rule ...\" line).")
+            "from_file(path: str) -> Rule\n\nThe rule of a rule file (first line \"kesh rule 1\", then a \"rule ...\" line).")
         .def_static(
             "from_born_live",
             [](const py::handle& born, const py::handle& live) {
@@ -65,21 +65,21 @@ other forms, and the properties give each form back where the rule has it (None 
                                                   static_cast<int>(integerArgument(live, "a live number", 0, 511))));
             },
             py::arg("born"), py::arg("live"),
-            "The outer totalistic rule: a cell with k 1s among its eight neighbours becomes 1 when\n"
+            "from_born_live(born: int, live: int) -> Rule\n\nThe outer totalistic rule: a cell with k 1s among its eight neighbours becomes 1 when\n"
             "bit k of `born` (the cell is 0) or of `live` (the cell is 1) is set; 0 ... 511 each.")
         .def_static(
             "from_totalistic",
             [](const py::handle& n) { return ruleOf(entriesFromTotalistic(static_cast<int>(integerArgument(n, "a totalistic number", 0, 1023)))); },
-            py::arg("number"), "The totalistic rule: a cell becomes 1 when bit k of `number` (0 ... 1023) is set,\n"
+            py::arg("number"), "from_totalistic(number: int) -> Rule\n\nThe totalistic rule: a cell becomes 1 when bit k of `number` (0 ... 1023) is set,\n"
                                "k the number of 1s among all nine cells.")
         .def_static(
             "from_stored",
             [](const py::handle& n) { return ruleOf(entriesFromStored(static_cast<int>(integerArgument(n, "a stored rule", 1, 4)))); },
-            py::arg("number"), "Stored rule 1 ... 4 of the workbench.")
+            py::arg("number"), "from_stored(number: int) -> Rule\n\nStored rule 1 ... 4 of the workbench.")
         .def_static(
             "from_elementary",
             [](const py::handle& n) { return ruleOf(entriesFromElementary(static_cast<int>(integerArgument(n, "an elementary rule", 0, 255)))); },
-            py::arg("number"), "Elementary rule 0 ... 255 (Wolfram's numbering) embedded: the entry depends on the\n"
+            py::arg("number"), "from_elementary(number: int) -> Rule\n\nElementary rule 0 ... 255 (Wolfram's numbering) embedded: the entry depends on the\n"
                                "three middle cells only.")
         .def_static(
             "from_embedded",
@@ -88,7 +88,7 @@ other forms, and the properties give each form back where the rule has it (None 
                 return ruleOf(entriesFromEmbedded(bits));
             },
             py::arg("entries"),
-            "A rule of radius r = 0 ... 4 embedded: its 2^(2r+1) entries indexed by the 2r+1 middle cells,\n"
+            "from_embedded(entries: ArrayLike) -> Rule\n\nA rule of radius r = 0 ... 4 embedded: its 2^(2r+1) entries indexed by the 2r+1 middle cells,\n"
             "leftmost as the highest bit (so radius 1 is the elementary numbering's table).")
         .def_property_readonly(
             "entries",

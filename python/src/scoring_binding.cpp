@@ -30,13 +30,15 @@ int majorityOf(const uint8_t* cells, int length) {
 }
 
 // True when `steps` generations take the line to the uniform ring of its majority. A
-// generation equal to the one before is a fixed point, so the rest are not computed.
+// generation equal to the one before is a fixed point, so the rest are not computed. `stop`
+// is looked at every few hundred generations, so that a long ring ends soon after Ctrl-C.
 bool classifies(const Rule& rule, const uint8_t* line, int length, int64_t steps, std::vector<uint8_t>& a,
-                std::vector<uint8_t>& b, std::vector<uint8_t>& scratch) {
+                std::vector<uint8_t>& b, std::vector<uint8_t>& scratch, const std::atomic<bool>& stop) {
     const int target = majorityOf(line, length);
     if (target < 0) return false;
     std::memcpy(a.data(), line, static_cast<size_t>(length));
     for (int64_t s = 0; s < steps; ++s) {
+        if (s % 256 == 255 && stop.load(std::memory_order_relaxed)) return false;
         advance(a.data(), b.data(), scratch.data(), length, 1, 1, rule.step());
         if (std::memcmp(a.data(), b.data(), static_cast<size_t>(length)) == 0) break;
         std::swap(a, b);
@@ -68,7 +70,7 @@ py::array_t<double> scoreMany(const py::handle& rules, const py::handle& lines, 
             std::vector<uint8_t> a(given.length), b(given.length), scratch(given.length);
             int64_t right = 0;
             for (int64_t k = 0; k < given.count && !stop.load(std::memory_order_relaxed); ++k)
-                right += classifies(*held[r], given.row(k), given.length, stepCount, a, b, scratch);
+                right += classifies(*held[r], given.row(k), given.length, stepCount, a, b, scratch, stop);
             out[r] = given.count ? static_cast<double>(right) / static_cast<double>(given.count) : 0.0;
         },
         stop);
@@ -80,7 +82,8 @@ py::array_t<double> scoreMany(const py::handle& rules, const py::handle& lines, 
 
 void bindScoring(py::module_& m) {
     m.def("score_many", &scoreMany, py::arg("rules"), py::arg("lines"), py::arg("steps"),
-          py::arg("threads") = py::none(), R"doc(
+          py::arg("threads") = py::none(), R"doc(score_many(rules: Sequence[Rule], lines: ArrayLike, steps: int, threads: int | None = None) -> numpy.ndarray
+
 Density classification scores of many rules at once, on every core.
 
 For each rule, the fraction of `lines` (a 2-D array, one ring a row) that reach, within

@@ -1,6 +1,5 @@
 #include "python/src/settings.h"
 
-#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -14,18 +13,8 @@ namespace kesh::python {
 
 namespace {
 
-constexpr int64_t MOST_GENERATIONS = 1000000000;
-
-int densityMils(const py::handle& density) {
-    double p = 0.0;
-    try {
-        p = py::float_(py::reinterpret_borrow<py::object>(density));
-    } catch (const py::error_already_set&) {
-        throw py::type_error("density must be a number 0 ... 1");
-    }
-    if (!(p >= 0.0 && p <= 1.0)) throw std::invalid_argument("density is 0 ... 1, not " + std::string(py::repr(density)));
-    return static_cast<int>(std::lround(p * 1000.0));
-}
+// As the command line takes them.
+constexpr int64_t MOST_GENERATIONS = 10000000;
 
 uint64_t seedOf(const py::handle& seed) {
     if (!PyLong_Check(seed.ptr()) && !PyIndex_Check(seed.ptr())) throw py::type_error("seed must be an integer");
@@ -44,14 +33,14 @@ uint64_t seedOf(const py::handle& seed) {
 research::SurveySettings settingsFrom(const py::handle& generations, const py::handle& window, const py::handle& density,
                                       const py::handle& seed, const py::handle& dn, const py::handle& co) {
     research::SurveySettings s;
-    s.evolution.generations = static_cast<int>(integerArgument(generations, "generations", 0, MOST_GENERATIONS));
+    s.evolution.generations = static_cast<int>(integerArgument(generations, "generations", 1, MOST_GENERATIONS));
     s.evolution.window = static_cast<int>(integerArgument(window, "window", 1, MOST_GENERATIONS));
     const int64_t d = integerArgument(dn, "dn", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
     const int64_t c = integerArgument(co, "co", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
     checkGeometry(d, c, RING_SIZE);
     s.evolution.dn = static_cast<int16_t>(d);
     s.evolution.co = static_cast<int16_t>(c);
-    s.density = densityMils(density);
+    s.density = static_cast<int>(integerArgument(density, "density (thousandths)", 0, 1000));
     s.seed = seedOf(seed);
     return s;
 }
@@ -60,7 +49,7 @@ py::dict settingsDict(const research::SurveySettings& s) {
     py::dict d;
     d["generations"] = s.evolution.generations;
     d["window"] = s.evolution.window;
-    d["density"] = s.density / 1000.0;
+    d["density"] = s.density;
     d["seed"] = s.seed;
     d["dn"] = s.evolution.dn;
     d["co"] = s.evolution.co;

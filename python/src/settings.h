@@ -5,9 +5,9 @@
 
 namespace kesh::python {
 
-// The settings of a measurement or survey from the keyword arguments, checked: generations
-// 0 ... 10^9, window 1 ... 10^9, density a fraction 0 ... 1 (to the nearest thousandth, the
-// program's unit), seed 0 ... 2^64 - 1, dn and co as for evolve.
+// The settings of a measurement or survey from the keyword arguments, checked as the command
+// line checks them: generations and window 1 ... 10^7, density in thousandths 0 ... 1000,
+// seed 0 ... 2^64 - 1, dn and co as for evolve.
 research::SurveySettings settingsFrom(const pybind11::handle& generations, const pybind11::handle& window,
                                       const pybind11::handle& density, const pybind11::handle& seed,
                                       const pybind11::handle& dn, const pybind11::handle& co);

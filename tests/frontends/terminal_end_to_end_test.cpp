@@ -250,8 +250,8 @@ TEST(FrontEndChoice, BadOptionsAndAMissingTerminalAreRefused) {
         int status;
         const char* says;
     } cases[] = {
-        {{"--terminal"}, 1, "not a terminal"},
-        {{"--window"}, 1, "cannot open a window"},
+        {{"--terminal"}, 2, "not a terminal"},
+        {{"--window"}, 2, "cannot open a window"},
         {{"--frobnicate"}, 2, "unknown option: --frobnicate"},
         {{"--seed"}, 2, "--seed needs a value"},
         {{"--seed", "x1"}, 2, "bad --seed: x1"},

@@ -80,6 +80,38 @@ CASES = [
     (lambda: kesh.score_many([RULE], np.zeros((2, 9), dtype=np.uint8), -3), ValueError, "steps"),
     (lambda: kesh.score_many([RULE], np.zeros((2, 9), dtype=np.uint8), 3, threads=0), ValueError, "threads"),
     (lambda: kesh.score_many([RULE], np.zeros((2, 9), dtype=np.uint8), 3, threads=HUGE), ValueError, "threads"),
+    # Measurements, theories, de Bruijn facts, surveys
+    (lambda: kesh.measure(RULE, density=math.nan), TypeError, "density"),
+    (lambda: kesh.measure(RULE, density=0.5), TypeError, "density"),
+    (lambda: kesh.measure(RULE, density=1001), ValueError, r"0 \.\.\. 1000, not 1001"),
+    (lambda: kesh.measure(RULE, density=-HUGE), ValueError, "density"),
+    (lambda: kesh.measure(RULE, generations=0), ValueError, "generations"),
+    (lambda: kesh.measure(RULE, window=0), ValueError, "window"),
+    (lambda: kesh.measure(RULE, seed=2**32), ValueError, "seed"),
+    (lambda: kesh.measure(RULE, seed=-1), ValueError, "seed"),
+    (lambda: kesh.measure(RULE, seed=math.nan), TypeError, "seed"),
+    (lambda: kesh.measure(RULE, LINE), ValueError, "16384 cells, not 100"),
+    (lambda: kesh.measure(RULE, "01x"), ValueError, "line"),
+    (lambda: kesh.measure(RULE, "random:2000:1"), ValueError, "line"),
+    (lambda: kesh.random_line(math.nan), TypeError, "density"),
+    (lambda: kesh.random_line(500, length=0), ValueError, "length"),
+    (lambda: kesh.random_line(500, seed=2**32), ValueError, "seed"),
+    (lambda: kesh.measure(RULE, dn=8), ValueError, "dn"),
+    (lambda: kesh.theory("E110"), TypeError, ""),
+    (lambda: kesh.ring_counts(RULE, period=4), ValueError, "period"),
+    (lambda: kesh.ring_counts(RULE, period=1, shift=5), ValueError, "shift"),
+    (lambda: kesh.ring_counts(RULE, max_length=64), ValueError, "max_length"),
+    (lambda: kesh.ancestors(RULE, np.array([0, 3])), ValueError, "not 0 or 1"),
+    (lambda: kesh.survey("totalistic:9-1", "density"), ValueError, "A is greater than B"),
+    (lambda: kesh.survey("nothing:1-2", "density"), ValueError, "unknown rule set"),
+    (lambda: kesh.survey("file:/nonexistent", "density"), ValueError, "/nonexistent"),
+    (lambda: kesh.survey("totalistic:0-1", "density,colour"), ValueError, "unknown column 'colour'"),
+    (lambda: kesh.survey("totalistic:0-1", "density,density"), ValueError, "given twice"),
+    (lambda: kesh.survey("totalistic:0-1", [1, 2]), TypeError, "columns"),
+    (lambda: kesh.survey([RULE, 3.5], "density"), TypeError, "rules"),
+    (lambda: kesh.survey(["E999"], "density"), ValueError, "rule 0"),
+    (lambda: kesh.survey("totalistic:0-1", "density", threads=-1), ValueError, "threads"),
+    (lambda: kesh.survey("totalistic:0-1", "density", generations=10**8), ValueError, "generations"),
 ]
 
 
@@ -87,6 +119,19 @@ CASES = [
 def test_hostile_input_raises(call, error, message):
     with pytest.raises(error, match=message):
         call()
+
+
+def test_a_diagram_too_large_for_memory_is_a_memory_error():
+    with pytest.raises(MemoryError):
+        kesh.evolve(RULE, np.zeros(16384, dtype=np.uint8), 10**9)
+
+
+@pytest.mark.parametrize("line", [
+    np.array([0, 1, 1, 0, 1]), np.array([0, 1, 1, 0, 1], dtype=">i4"), np.array([0, 1, 1, 0, 1], dtype=bool),
+    np.array([0, 9, 1, 9, 1, 9, 0, 9, 1, 9])[::2], [0, 1, 1, 0, 1], (0, 1, 1, 0, 1),
+])
+def test_any_integer_cells_are_a_line(line):
+    np.testing.assert_array_equal(kesh.step(RULE, line), kesh.step(RULE, np.array([0, 1, 1, 0, 1], dtype=np.uint8)))
 
 
 def test_empty_inputs_give_empty_results():
@@ -121,3 +166,11 @@ def test_ctrl_c_stops_scores_on_every_core_within_a_second(rng):
     rules = [kesh.Rule(rng.integers(0, 2, 512, dtype=np.uint8)) for _ in range(64)]
     lines = (rng.random((400, 4001)) < 0.5).astype(np.uint8)
     assert interrupted_after(lambda: kesh.score_many(rules, lines, 100_000)) < 1.0
+
+
+def test_ctrl_c_stops_a_long_measurement_within_a_second():
+    assert interrupted_after(lambda: kesh.measure(kesh.Rule.from_stored(1), generations=10_000_000)) < 1.0
+
+
+def test_ctrl_c_stops_a_survey_within_a_second():
+    assert interrupted_after(lambda: kesh.survey("random:1000000", "density,lambda", generations=2000)) < 1.0

@@ -1,0 +1,353 @@
+#include "app/run_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "app/screen_picture.h"
+#include "files/record_format.h"
+#include "files/text_file.h"
+#include "screen/keyboard.h"
+
+namespace kesh {
+
+namespace {
+
+constexpr int MESSAGE_ROW = Screen::ROWS - 1;
+constexpr std::size_t MAX_NAME = 255;
+
+std::string timeText(Clock& clock, const char* format) {
+    std::tm t = clock.localTime();
+    char text[40];
+    if (std::strftime(text, sizeof text, format, &t) == 0) return "time";
+    return text;
+}
+
+const char* loopName(Place place) { return place == Place::DeBruijn ? "debruijn" : "workbench"; }
+
+// The bottom rows, cleared for a prompt or a message of `rows` rows.
+void clearBottom(Screen& screen, int rows) {
+    screen.scrollWindow(Screen::ROWS - rows, 0, Screen::ROWS - 1, screen.columns() - 1, 0, screen.graphics() ? 0 : 7);
+}
+
+// Written cell by cell, so that a full bottom row does not scroll the screen.
+void showBottom(Screen& screen, const std::string& text) {
+    const int columns = screen.columns();
+    const int rows = std::clamp(static_cast<int>((text.size() + columns - 1) / columns), 1, 3);
+    clearBottom(screen, rows);
+    for (int k = 0; k < rows * columns && k < static_cast<int>(text.size()); ++k) {
+        screen.setCursor(0, Screen::ROWS - rows + k / columns, k % columns);
+        screen.writeCharAttr(0, static_cast<uint8_t>(text[k]), screen.graphics() ? 3 : 15, 1);
+    }
+}
+
+// A file name typed on the bottom row: Enter takes it, Esc (or nothing typed) gives none.
+std::optional<std::string> readName(Session& s, const std::string& prompt) {
+    std::string name;
+    for (;;) {
+        const int room = s.screen.columns() - static_cast<int>(prompt.size()) - 1;
+        const std::string tail = name.size() > static_cast<std::size_t>(room) ? name.substr(name.size() - room) : name;
+        showBottom(s.screen, prompt + tail);
+        s.screen.setCursor(0, MESSAGE_ROW, static_cast<int>(prompt.size() + tail.size()));
+        const int key = s.keyboard.readKey();
+        if (key == keys::ENTER) return name.empty() ? std::nullopt : std::optional<std::string>(name);
+        if (key == keys::ESC) return std::nullopt;
+        if ((key == keys::BACKSPACE || key == 127) && !name.empty()) name.pop_back();
+        else if (key >= 32 && key < 127 && name.size() < MAX_NAME) name += static_cast<char>(key);
+    }
+}
+
+// kesh-YYYYMMDD-HHMMSS.kind in the current folder, made unique with -2, -3, ...
+std::string freshName(Clock& clock, const char* kind) {
+    const std::string stem = "kesh-" + timeText(clock, "%Y%m%d-%H%M%S");
+    std::string name = stem + "." + kind;
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(name, error) && n < 1000; ++n) name = stem + "-" + std::to_string(n) + "." + kind;
+    return name;
+}
+
+// The kind a file's first line names: "rule", "line", "session", or "" for none.
+std::string kindOf(std::string_view content) {
+    for (const char* kind : {"rule", "line", "session"}) {
+        const std::string head = std::string("kesh ") + kind + " ";
+        if (content.substr(0, head.size()) == head) return kind;
+    }
+    return "";
+}
+
+}  // namespace
+
+RunFiles::~RunFiles() {
+    if (record_) std::fclose(record_);
+}
+
+void RunFiles::giveRule(const std::string& argument) { rule_ = loadRuleArgument(argument, "--rule"); }
+
+void RunFiles::giveLine(const std::string& argument) { line_ = loadLineArgument(argument, "--line"); }
+
+void RunFiles::giveSession(const std::string& path) {
+    LoadedSession loaded;
+    loaded.state = std::make_unique<ProgramState>();
+    readSessionFile(path, *loaded.state, loaded.extras);
+    session_ = std::move(loaded);
+}
+
+void RunFiles::openRecord(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "a");
+    if (!file) throw FormatError(path, 0, std::string("cannot open the record for appending: ") + std::strerror(errno));
+    if (record_) std::fclose(record_);
+    record_ = file;
+    recordPath_ = path;
+}
+
+void applyRule(ProgramState& state, const RuleSpec& rule) {
+    state.ruleText = rule.ruleText;
+    if (rule.bornLive) state.bornLive = *rule.bornLive;
+    if (rule.totalRule) state.totalRule = *rule.totalRule;
+    if (rule.ruleMask) state.ruleMask = *rule.ruleMask;
+    else state.ruleMask.fill(FREE_MARK);
+}
+
+void applyLine(ProgramState& state, const RingCells& cells) { state.cells = cells; }
+
+SessionExtras sessionExtras(const Session& s, Place place, const std::optional<ScreenPicture>& picture) {
+    SessionExtras e;
+    e.randomState = s.random.state();
+    e.colourScheme = s.colourScheme;
+    e.place = place;
+    e.screen = picture;
+    return e;
+}
+
+RunFiles::Applied RunFiles::applyStartFiles(Session& s) {
+    attachTap(s);
+    Applied applied;
+    if (session_) {
+        s.state = *session_->state;
+        s.random.seed(session_->extras.randomState);
+        s.colourScheme = session_->extras.colourScheme;
+        const Place place = session_->extras.place;
+        if (place != Place::Main) resumePlace_ = place;
+        const auto& picture = session_->extras.screen;
+        // The main menu's own screen is put back; a submenu's waits for the submenu.
+        if (picture && place == Place::Main && picture->mode < 4) {
+            restorePicture(s.screen, *picture);
+            applied.screenPutBack = true;
+        } else if (picture && place == Place::Workbench && picture->mode >= 4) {
+            resumePicture_ = picture;
+        }
+        applied.ruleChanged = true;
+        session_.reset();
+    }
+    if (rule_) {
+        applyRule(s.state, *rule_);
+        applied.ruleChanged = true;
+        applied.storedRule = rule_->storedRule;
+    }
+    if (line_) applyLine(s.state, *line_);
+    // A rule or line given besides a session changes what the saved screen shows.
+    if (rule_ || line_) {
+        applied.screenPutBack = false;
+        resumePicture_.reset();
+    }
+    return applied;
+}
+
+std::optional<Place> RunFiles::takeResumePlace() {
+    auto place = resumePlace_;
+    resumePlace_.reset();
+    return place;
+}
+
+bool RunFiles::resumeScreen(Session& s, Place place) {
+    if (place != Place::Workbench || !resumePicture_) return false;
+    restorePicture(s.screen, *resumePicture_);
+    resumePicture_.reset();
+    return true;
+}
+
+void RunFiles::attachTap(Session& s) {
+    if (!record_ || tapAttached_) return;
+    tapAttached_ = true;
+    Screen& screen = s.screen;
+    screen.formattedTap = [this, &screen](std::string_view text, int row, int column) {
+        if (!recording_) return;
+        const std::string piece(text);
+        if (isDateLine(piece)) {
+            endRow_ = -1;
+            return;
+        }
+        // Text that goes on where the last ended continues its segment.
+        if (segments_.empty() || row != endRow_ || column != endColumn_) segments_.emplace_back();
+        segments_.back() += piece;
+        endRow_ = screen.cursorRow();
+        endColumn_ = screen.cursorColumn();
+    };
+}
+
+void RunFiles::beginRecord(Session& s, Place place, int key) {
+    if (!record_) return;
+    recording_ = true;
+    recordPlace_ = place;
+    recordCommand_ = key >= 32 && key < 127 ? std::string(1, static_cast<char>(key)) : "key:" + std::to_string(key);
+    segments_.clear();
+    endRow_ = endColumn_ = -1;
+    (void)s;
+}
+
+void RunFiles::endRecord(Session& s) {
+    if (!recording_) return;
+    recording_ = false;
+    const auto values = namedValues(segments_);
+    segments_.clear();
+    if (values.empty() || !record_) return;
+    RecordHeader header;
+    header.command = recordCommand_;
+    header.loop = loopName(recordPlace_);
+    header.ruleHex = ruleToHex(s.state.ruleText);
+    header.time = timeText(s.clock, "%Y-%m-%d %H:%M:%S");
+    const ProgramState& p = s.state;
+    header.parameters = {{"pl", p.pl}, {"pr", p.pr}, {"co", p.co}, {"dn", p.dn}, {"mf", p.mf}, {"bi", p.bi}};
+    if (p.bi >= 0 && p.bi < B_FACTOR_COUNT) header.parameters.emplace_back("bx", p.bFactors[p.bi]);
+    const std::string line = recordLine(header, values) + "\n";
+    if (std::fwrite(line.data(), 1, line.size(), record_) != line.size() || std::fflush(record_) != 0)
+        problems_.push_back(recordPath_ + ": cannot write the record: " + std::strerror(errno));
+}
+
+int RunFiles::readKey(Session& s, Place place, const std::function<void()>& redrawAfterLoad) {
+    endRecord(s);
+    place_ = place;
+    for (;;) {
+        atPrompt_ = true;
+        const int key = s.keyboard.readKey();
+        atPrompt_ = false;
+        if (putBack_) {
+            restorePicture(s.screen, *putBack_);
+            putBack_.reset();
+            if (redrawAfterPutBack_ && redrawAfterLoad) redrawAfterLoad();
+            redrawAfterPutBack_ = false;
+        }
+        if (key == SAVE_KEY || key == LOAD_KEY) {
+            fileKey(s, key, place, redrawAfterLoad);
+            continue;
+        }
+        // The submenus' commands, and the keys that enter them (their frames show the parameters).
+        if (place != Place::Main && key != keys::ENTER) beginRecord(s, place, key);
+        else if (place == Place::Main && (key == 't' || key == 'd')) beginRecord(s, key == 't' ? Place::Workbench : Place::DeBruijn, key);
+        return key;
+    }
+}
+
+void RunFiles::fileKey(Session& s, int key, Place place, const std::function<void()>& redrawAfterLoad) {
+    const ScreenPicture before = capturePicture(s.screen);
+    std::string message;
+    bool screenPutBack = false;
+    if (key == SAVE_KEY) {
+        showBottom(s.screen, s.screen.columns() < 80 ? "save s(ession) r(ule) l(ine)?" : "save: s session, r rule, l line (other keys: none)");
+        const int kind = s.keyboard.readKey();
+        message = saveFile(s, kind, place, before);
+    } else if (!redrawAfterLoad) {
+        message = "load a file from the main menu or the workbench";
+    } else if (const auto name = readName(s, "load file: ")) {
+        message = loadFile(s, *name, place, screenPutBack);
+    }
+    if (message.empty()) {
+        restorePicture(s.screen, before);
+        return;
+    }
+    // The message stands until the next key; then the screen is put back as it was (or, after
+    // a load, as the loaded state shows it).
+    if (screenPutBack) {
+        putBack_ = capturePicture(s.screen);
+    } else {
+        putBack_ = before;
+        redrawAfterPutBack_ = message.rfind("loaded", 0) == 0;
+    }
+    showBottom(s.screen, message);
+}
+
+std::string RunFiles::saveFile(Session& s, int kind, Place place, const ScreenPicture& picture) {
+    std::string name;
+    try {
+        if (kind == 's') {
+            name = freshName(s.clock, "session");
+            writeSessionFile(name, s.state, sessionExtras(s, place, picture));
+        } else if (kind == 'r') {
+            name = freshName(s.clock, "rule");
+            writeRuleFile(name, s.state.ruleText, &s.state.ruleMask);
+        } else if (kind == 'l') {
+            name = freshName(s.clock, "line");
+            writeLineFile(name, s.state.cells);
+        } else {
+            return "";
+        }
+    } catch (const FormatError& e) {
+        return e.what();
+    }
+    return "saved " + name;
+}
+
+std::string RunFiles::loadFile(Session& s, const std::string& name, Place place, bool& screenPutBack) {
+    try {
+        const std::string content = readTextFile(name);
+        const std::string kind = kindOf(content);
+        if (kind == "rule") {
+            applyRule(s.state, parseRuleFile(content, name));
+        } else if (kind == "line") {
+            applyLine(s.state, parseLineFile(content, name));
+        } else if (kind == "session") {
+            auto state = std::make_unique<ProgramState>();
+            SessionExtras extras;
+            parseSession(content, name, *state, extras);
+            s.state = *state;
+            s.random.seed(extras.randomState);
+            s.colourScheme = extras.colourScheme;
+            // Saved in this same loop: its screen comes back too.
+            if (extras.screen && extras.place == place && (extras.screen->mode >= 4) == (place == Place::Workbench)) {
+                restorePicture(s.screen, *extras.screen);
+                screenPutBack = true;
+            }
+        } else {
+            throw FormatError(name, 1, "not a kesh file: the first line must be \"kesh rule 1\", \"kesh line 1\" or \"kesh session 1\"");
+        }
+        return "loaded " + name;
+    } catch (const FormatError& e) {
+        return e.what();
+    }
+}
+
+void RunFiles::finish(Session& s) {
+    endRecord(s);
+    s.screen.formattedTap = nullptr;
+    tapAttached_ = false;
+    if (keepPath.empty()) return;
+    std::optional<ScreenPicture> picture;
+    // Ended while a loop waited for its key: what the screen showed is what a person left.
+    if (atPrompt_) picture = capturePicture(s.screen);
+    try {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(keepPath).parent_path(), error);
+        writeSessionFile(keepPath, s.state, sessionExtras(s, place_, picture));
+    } catch (const FormatError& e) {
+        problems_.push_back(std::string("the session was not kept: ") + e.what());
+    }
+}
+
+int readLoopKey(Session& s, Place place, const std::function<void()>& redrawAfterLoad) {
+    if (!s.files) return s.keyboard.readKey();
+    return s.files->readKey(s, place, redrawAfterLoad);
+}
+
+std::string lastSessionPath() {
+    namespace fs = std::filesystem;
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && *state == '/') return (fs::path(state) / "kesh" / "last-session").string();
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return (fs::path(home) / ".local" / "state" / "kesh" / "last-session").string();
+    return "";
+}
+
+}  // namespace kesh

@@ -1,0 +1,108 @@
+#pragma once
+// The files of one interactive run: the rule, line or session given at start-up, the save and
+// load keys of the three command loops, the session kept at the end, and the record of results.
+// Tests and the fuzzer run without one (Session::files is null) and so touch no file.
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "files/line_format.h"
+#include "files/rule_format.h"
+#include "files/session_format.h"
+
+namespace kesh {
+
+constexpr int SAVE_KEY = 19;  // Ctrl-S
+constexpr int LOAD_KEY = 15;  // Ctrl-O
+
+// What a session file gave, kept until start-up uses it.
+struct LoadedSession {
+    std::unique_ptr<ProgramState> state;
+    SessionExtras extras;
+};
+
+class RunFiles {
+public:
+    RunFiles() = default;
+    RunFiles(const RunFiles&) = delete;
+    RunFiles& operator=(const RunFiles&) = delete;
+    ~RunFiles();
+
+    // Start-up files, read before the run so that a bad one is refused on stderr. Each throws
+    // FormatError.
+    void giveRule(const std::string& argument);
+    void giveLine(const std::string& argument);
+    void giveSession(const std::string& path);
+    void openRecord(const std::string& path);
+    // Where the session is kept at the end of the run; "" keeps none.
+    std::string keepPath;
+
+    // Called by start-up after its own random choices.
+    struct Applied {
+        bool screenPutBack = false;  // from the session: the menu must not be drawn afresh
+        bool ruleChanged = false;
+        int storedRule = 0;  // 1 ... 4 when the rule given was a stored one
+    };
+    Applied applyStartFiles(Session& s);
+    // The loop a loaded session was in, for the main loop to enter; consumed.
+    std::optional<Place> takeResumePlace();
+    // The screen of a session saved in the workbench, put back; false when there is none.
+    bool resumeScreen(Session& s, Place place);
+    // At the end of the run: the record's last line written, the session kept.
+    void finish(Session& s);
+
+    // The loops' key read (see readLoopKey).
+    int readKey(Session& s, Place place, const std::function<void()>& redrawAfterLoad);
+
+    const std::vector<std::string>& problems() const { return problems_; }
+
+private:
+    void attachTap(Session& s);
+    void beginRecord(Session& s, Place place, int key);
+    void endRecord(Session& s);
+    void fileKey(Session& s, int key, Place place, const std::function<void()>& redrawAfterLoad);
+    std::string saveFile(Session& s, int kind, Place place, const ScreenPicture& picture);
+    std::string loadFile(Session& s, const std::string& name, Place place, bool& screenPutBack);
+
+    std::optional<RuleSpec> rule_;
+    std::optional<RingCells> line_;
+    std::optional<LoadedSession> session_;
+    std::optional<Place> resumePlace_;
+    std::optional<ScreenPicture> resumePicture_;
+
+    Place place_ = Place::Main;
+    bool atPrompt_ = false;
+    // The screen to put back at the next key, after a file key showed its message.
+    std::optional<ScreenPicture> putBack_;
+    bool redrawAfterPutBack_ = false;
+
+    std::FILE* record_ = nullptr;
+    std::string recordPath_;
+    bool tapAttached_ = false;
+    bool recording_ = false;
+    std::string recordCommand_;
+    Place recordPlace_ = Place::Workbench;
+    std::vector<std::string> segments_;
+    int endRow_ = -1, endColumn_ = -1;
+    std::vector<std::string> problems_;
+};
+
+// A command loop's next key. Save and load keys are handled here and never reach the loop;
+// with no RunFiles it is the keyboard's readKey. `redrawAfterLoad` draws the loop's views
+// after a load changed the state (null: the loop cannot load, and says so).
+int readLoopKey(Session& s, Place place, const std::function<void()>& redrawAfterLoad);
+
+// Where the session of the last run is kept: $XDG_STATE_HOME/kesh/last-session, else
+// ~/.local/state/kesh/last-session; "" when neither can be told.
+std::string lastSessionPath();
+
+// The parts of a rule, line or session that loading puts into the program.
+void applyRule(ProgramState& state, const RuleSpec& rule);
+void applyLine(ProgramState& state, const RingCells& cells);
+SessionExtras sessionExtras(const Session& s, Place place, const std::optional<ScreenPicture>& picture);
+
+}  // namespace kesh

@@ -1,0 +1,144 @@
+#include "cli/common.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/random.h"
+#include "files/format_error.h"
+#include "files/line_format.h"
+#include "files/rule_format.h"
+#include "line/random_cells.h"
+
+namespace kesh::cli {
+
+void RuleOption::add(CLI::App& app) {
+    app.add_option("--rule", text, "the rule: 512 digits, 128 hex digits, B3/S23, T-992, #1 ... #4, E110, or a rule file")
+        ->required();
+}
+
+RuleText RuleOption::rule() const {
+    try {
+        return loadRuleArgument(text, "--rule").ruleText;
+    } catch (const FormatError& e) {
+        throw BadArgument(e.what());
+    }
+}
+
+void LineOptions::add(CLI::App& app) {
+    auto* lineOption = app.add_option("--line", line, "the line: cells '0' '1' '.', random:DENSITY:SEED, or a line file");
+    app.add_option("--density", density, "density of a random line in thousandths (default 500)")
+        ->check(CLI::Range(0, 1000))
+        ->excludes(lineOption);
+    app.add_option("--seed", seed, "seed of the program's generator for the random line (default 1)")->excludes(lineOption);
+    app.add_option("--dn", dn, "geometry: 1 ring, 2 Moore 128x128, 3 three-, 4 four-dimensional, 7 von Neumann (default 1)")
+        ->check(CLI::IsMember({1, 2, 3, 4, 5, 6, 7}));
+    app.add_option("--co", co, "write-back of the ring: 1 in place, 0 and 2 ... 6 scattered (default 1)")
+        ->check(CLI::Range(0, 6));
+}
+
+std::array<uint8_t, RING_SIZE> LineOptions::cells() const {
+    std::array<uint8_t, RING_SIZE> ring{};
+    if (!line.empty()) {
+        try {
+            const RingCells given = loadLineArgument(line, "--line");
+            std::copy(given.begin(), given.end(), ring.begin());
+        } catch (const FormatError& e) {
+            throw BadArgument(e.what());
+        }
+        return ring;
+    }
+    Random random(seed);
+    randomCells(ring.data(), RING_SIZE, random, density);
+    return ring;
+}
+
+std::string realText(double value) {
+    if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+namespace {
+
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string csvField(const std::string& s) {
+    if (s.find_first_of(",\"\n") == std::string::npos) return s;
+    std::string out = "\"";
+    for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + '"';
+}
+
+}  // namespace
+
+void Record::number(const std::string& key, double value) {
+    const std::string text = realText(value);
+    // JSON has no NaN or infinity: they are null there.
+    fields_.push_back({key, std::isfinite(value) ? text : "null", text});
+}
+
+void Record::integer(const std::string& key, long long value) {
+    fields_.push_back({key, std::to_string(value), std::to_string(value)});
+}
+
+void Record::text(const std::string& key, const std::string& value) { fields_.push_back({key, jsonString(value), value}); }
+
+void Record::raw(const std::string& key, const std::string& json, const std::string& csv) {
+    fields_.push_back({key, json, csv});
+}
+
+std::string Record::csvHeader() const {
+    std::string line;
+    for (size_t k = 0; k < fields_.size(); ++k) line += (k ? "," : "") + csvField(fields_[k].key);
+    return line + "\n";
+}
+
+std::string Record::csvRow() const {
+    std::string line;
+    for (size_t k = 0; k < fields_.size(); ++k) line += (k ? "," : "") + csvField(fields_[k].csv);
+    return line + "\n";
+}
+
+std::string Record::json() const {
+    std::string line = "{";
+    for (size_t k = 0; k < fields_.size(); ++k) line += (k ? ", " : "") + jsonString(fields_[k].key) + ": " + fields_[k].json;
+    return line + "}\n";
+}
+
+void Output::open(const std::string& path) {
+    if (path.empty() || path == "-") {
+        file_ = stdout;
+        return;
+    }
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) throw BadArgument("cannot write " + path);
+    own_ = true;
+}
+
+void Output::write(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) throw std::runtime_error("write failed");
+}
+
+void Output::finish() {
+    if (std::fflush(file_) != 0 || std::ferror(file_)) throw std::runtime_error("the output could not be written whole");
+}
+
+Output::~Output() {
+    if (own_ && file_) std::fclose(file_);
+}
+
+RuleEntries ruleEntriesOf(const RuleText& rule) {
+    RuleEntries table;
+    for (int k = 0; k < RULE_SIZE; ++k) table[k] = static_cast<uint8_t>(rule[k] - '0');
+    return table;
+}
+
+}  // namespace kesh::cli

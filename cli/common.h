@@ -1,0 +1,80 @@
+#pragma once
+// What the subcommands share: the rule and line options, refusal of bad arguments, and the
+// records they print as CSV or JSON lines.
+#include <CLI/CLI.hpp>
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/program_state.h"
+
+namespace kesh::cli {
+
+// A bad argument found after parsing: the message names it; the command exits 2.
+struct BadArgument : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// --rule R: any rule text of the rule files (512 digits, 128 hex digits, B3/S23, T-992, #3,
+// E110) or the name of a rule file.
+struct RuleOption {
+    std::string text;
+    void add(CLI::App& app);
+    RuleText rule() const;  // throws BadArgument
+};
+
+// --line L (a line text or file) or --density P with --seed N (a random line from the
+// program's generator seeded with N), and the geometry --dn, --co.
+struct LineOptions {
+    std::string line;
+    int density = 500;
+    uint32_t seed = 1;
+    int dn = 1;
+    int co = 1;
+    void add(CLI::App& app);
+    std::array<uint8_t, RING_SIZE> cells() const;  // throws BadArgument
+};
+
+// A flat record, key by key in order: one CSV row under a header, or one JSON object.
+class Record {
+public:
+    void number(const std::string& key, double value);
+    void integer(const std::string& key, long long value);
+    void text(const std::string& key, const std::string& value);
+    void raw(const std::string& key, const std::string& json, const std::string& csv);
+    std::string csvHeader() const;
+    std::string csvRow() const;
+    std::string json() const;
+
+private:
+    struct Field {
+        std::string key, json, csv;
+    };
+    std::vector<Field> fields_;
+};
+
+// -o FILE or standard output, opened before any work so that an unwritable path is refused.
+class Output {
+public:
+    void open(const std::string& path);  // "" or "-": standard output; throws BadArgument
+    void write(const std::string& text);
+    // Everything written out; throws when it could not be (a full disk).
+    void finish();
+    ~Output();
+
+private:
+    std::FILE* file_ = nullptr;
+    bool own_ = false;
+};
+
+// A number in the JSON and CSV texts: enough digits to read back the same double.
+std::string realText(double value);
+
+// The ring's numeric rule: entry - '0'.
+RuleEntries ruleEntriesOf(const RuleText& rule);
+
+}  // namespace kesh::cli

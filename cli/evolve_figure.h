@@ -1,0 +1,28 @@
+#pragma once
+// The space-time figure of kesh evolve: cells from ... to-1 over `generations` rows (the line,
+// then each generation), `scale` pixels a cell, in a colour scheme of the evolution display,
+// written to a PNG row by row.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/program_state.h"
+#include "cli/png_rows.h"
+
+namespace kesh::cli {
+
+struct FigureSpec {
+    RuleText rule;
+    int from = 0, to = RING_SIZE;
+    int generations = 1;
+    int scale = 1;
+    int colours = 0;
+    int dn = 1, co = 1;
+    std::string path;
+};
+
+// Throws OutputRefused when the file cannot be made, std::runtime_error when it cannot be
+// written whole.
+void writeEvolutionFigure(const FigureSpec& figure, std::array<uint8_t, RING_SIZE> cells);
+
+}  // namespace kesh::cli

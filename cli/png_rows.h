@@ -1,0 +1,45 @@
+#pragma once
+// A palette PNG written row by row as the rows come, so that a picture of any height never
+// needs to be held whole.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <png.h>
+
+namespace kesh::cli {
+
+// The file could not be made at all (before any row).
+struct OutputRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class PngRows {
+public:
+    // Four colours, two bits a pixel. Throws OutputRefused when the file cannot be made.
+    PngRows(const std::string& path, int width, int height, const std::array<std::array<uint8_t, 3>, 4>& palette);
+    ~PngRows();
+    PngRows(const PngRows&) = delete;
+    PngRows& operator=(const PngRows&) = delete;
+
+    // One row of colour numbers 0 ... 3, `width` of them.
+    void row(const uint8_t* colours);
+    // One row already packed: four pixels a byte, the first in the two highest bits.
+    void packedRow(const uint8_t* packed);
+    // Ends the file; throws when it could not be written whole.
+    void finish();
+
+private:
+    void release();
+    std::FILE* file_ = nullptr;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    int width_;
+    std::vector<uint8_t> packed_;
+    std::string error_;  // libpng's message of the last failure
+};
+
+}  // namespace kesh::cli

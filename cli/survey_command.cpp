@@ -1,0 +1,207 @@
+// kesh survey: one row a rule over a set of rules, the columns chosen, on every core. The
+// table begins with the settings it was made with; rows are written whole, one write each,
+// in the order of the set, so a stop (Ctrl-C) leaves only complete rows and --resume
+// carries on after the last of them.
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "cli/commands.h"
+#include "cli/progress_bar.h"
+#include "files/text_file.h"
+#include "research/rule_set.h"
+#include "research/survey_row.h"
+#include "research/survey_run.h"
+
+namespace kesh::cli {
+
+namespace {
+
+struct SurveyOptions {
+    std::string rules;
+    std::string columns = "density,lambda";
+    int threads = 0;
+    std::string shard = "1/1";
+    bool resume = false;
+    std::string output;
+    int generations = 500;
+    int window = 100;
+    int density = 500;
+    uint64_t seed = 1;
+    int dn = 1;
+    int co = 1;
+};
+
+std::atomic<bool> stopRequested{false};
+
+extern "C" void requestStop(int) { stopRequested.store(true); }
+
+void parseShard(const std::string& text, int& k, int& n) {
+    char slash = 0;
+    std::istringstream in(text);
+    if (!(in >> k >> slash >> n) || slash != '/' || !in.eof() || n < 1 || k < 1 || k > n)
+        throw BadArgument("bad --shard " + text + ": give K/N with 1 <= K <= N");
+}
+
+// The lines before the rows: the settings as comments, then the field names.
+std::string tableHeader(const SurveyOptions& o, const std::vector<std::string>& columns) {
+    std::string header = "# kesh survey --rules " + o.rules + " --columns " + o.columns +
+                         " --generations " + std::to_string(o.generations) + " --window " + std::to_string(o.window) +
+                         " --density " + std::to_string(o.density) + " --seed " + std::to_string(o.seed) + " --dn " +
+                         std::to_string(o.dn) + " --co " + std::to_string(o.co) + "\n";
+    header += "# one row a rule; its random line from the seed and its place; generation g is the line after g steps, "
+              "the last --window of them measured\n";
+    return header + research::csvLine(research::rowFields(columns));
+}
+
+// The rows a table already holds after its header; a last line without its end (a row cut
+// short) is dropped from the file.
+uint64_t completeRows(const std::string& path, const std::string& header, bool withHeader) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw BadArgument("--resume: cannot read " + path);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (withHeader && content.compare(0, header.size(), header) != 0)
+        throw BadArgument("--resume: " + path + " was made with other settings or columns");
+    const size_t start = withHeader ? header.size() : 0;
+    const size_t end = content.rfind('\n');
+    const size_t complete = end == std::string::npos || end + 1 < start ? start : end + 1;
+    if (complete < content.size() && truncate(path.c_str(), static_cast<off_t>(complete)) != 0)
+        throw BadArgument("--resume: cannot cut the unfinished row of " + path);
+    uint64_t rows = 0;
+    for (size_t k = start; k < complete; ++k) rows += content[k] == '\n';
+    return rows;
+}
+
+void writeWhole(int fd, const std::string& text) {
+    // One write for a whole row; a short write (a full disk) is carried on, never left half.
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error(std::string("write failed: ") + std::strerror(errno));
+        done += static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
+void addSurvey(CLI::App& parent, std::function<int()>& run) {
+    auto* app = parent.add_subcommand("survey", "one row a rule over a set of rules, the columns chosen, on every core");
+    auto o = std::make_shared<SurveyOptions>();
+    std::string columnHelp = "columns, ',' between:";
+    for (const auto& c : research::allColumns()) columnHelp += "\n  " + c.name + ": " + c.meaning;
+    app->add_option("--rules", o->rules,
+                    "random:COUNT[:DENSITY], totalistic:A-B, bornlive:A-B (born + 512 x live), elementary:A-B, "
+                    "file:RULES.txt")
+        ->required();
+    app->add_option("--columns", o->columns, columnHelp);
+    app->add_option("--threads", o->threads, "threads (default: every core)")->check(CLI::Range(1, 1024));
+    app->add_option("--shard", o->shard, "K/N: the K-th of N equal runs of the set; the tables concatenated in order are "
+                                         "the whole table (only shard 1 holds the header, the others keep their "
+                                         "settings in TABLE.settings)");
+    app->add_flag("--resume", o->resume, "carry on after the last complete row of the table");
+    app->add_option("-o,--output", o->output, "the table (CSV)")->required();
+    app->add_option("--generations", o->generations, "generations evolved for each rule (default 500)")
+        ->check(CLI::Range(1, 10000000));
+    app->add_option("--window", o->window, "the last so many generations measured (default 100)")
+        ->check(CLI::Range(1, 10000000));
+    app->add_option("--density", o->density, "density of each rule's random line, thousandths (default 500)")
+        ->check(CLI::Range(0, 1000));
+    app->add_option("--seed", o->seed, "seed of the random lines and random rules (default 1)");
+    app->add_option("--dn", o->dn, "geometry (default 1)")->check(CLI::IsMember({1, 2, 3, 4, 5, 6, 7}));
+    app->add_option("--co", o->co, "write-back of the ring (default 1)")->check(CLI::Range(0, 6));
+    app->callback([o, &run] {
+        run = [o] {
+            research::RuleSet set;
+            std::vector<std::string> columns;
+            try {
+                set = research::RuleSet::parse(o->rules);
+                columns = research::parseColumnList(o->columns);
+            } catch (const research::RuleSetError& e) {
+                throw BadArgument(e.what());
+            } catch (const std::invalid_argument& e) {
+                throw BadArgument(e.what());
+            }
+            int k = 1, n = 1;
+            parseShard(o->shard, k, n);
+            research::SurveyJob job;
+            job.rules = &set;
+            job.columns = columns;
+            job.settings.seed = o->seed;
+            job.settings.density = o->density;
+            job.settings.evolution.generations = o->generations;
+            job.settings.evolution.window = o->window;
+            job.settings.evolution.dn = static_cast<int16_t>(o->dn);
+            job.settings.evolution.co = static_cast<int16_t>(o->co);
+            job.threads = o->threads > 0 ? o->threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+            research::shardRange(set.size(), k, n, job.first, job.last);
+
+            const std::string header = tableHeader(*o, columns);
+            // Only the first shard's table begins with the settings, so that the shards'
+            // tables concatenated are the whole table; every other shard keeps them beside
+            // its table, in TABLE.settings.
+            const bool withHeader = k == 1;
+            const std::string sidecar = o->output + ".settings";
+            const std::string shardNote = "# shard " + o->shard + "\n";
+            uint64_t done = 0;
+            if (o->resume && access(o->output.c_str(), F_OK) == 0) {
+                if (!withHeader) {
+                    std::ifstream kept(sidecar, std::ios::binary);
+                    const std::string settings((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+                    if (settings != header + shardNote)
+                        throw BadArgument("--resume: " + o->output + " was made with other settings or columns");
+                }
+                done = completeRows(o->output, header, withHeader);
+            }
+            const int fd = ::open(o->output.c_str(), O_WRONLY | O_CREAT | (done > 0 || o->resume ? O_APPEND : O_TRUNC), 0644);
+            if (fd < 0) throw BadArgument("cannot write " + o->output + ": " + std::strerror(errno));
+            struct Closer {
+                int fd;
+                ~Closer() { ::close(fd); }
+            } closer{fd};
+            if (withHeader && lseek(fd, 0, SEEK_END) == 0) writeWhole(fd, header);
+            if (!withHeader) {
+                try {
+                    writeTextFileAtomically(sidecar, header + shardNote);
+                } catch (const std::exception& e) {
+                    throw BadArgument(e.what());
+                }
+            }
+            const uint64_t total = job.last - job.first;
+            if (done > total) throw BadArgument("--resume: " + o->output + " holds more rows than this set");
+            job.first += done;
+
+            stopRequested.store(false);
+            struct sigaction action {};
+            action.sa_handler = requestStop;
+            sigemptyset(&action.sa_mask);
+            sigaction(SIGINT, &action, nullptr);
+            sigaction(SIGTERM, &action, nullptr);
+
+            ProgressBar bar(total, done);
+            const uint64_t written = research::runSurvey(
+                job, [fd](uint64_t, const std::string& line) { writeWhole(fd, line); },
+                [&bar](uint64_t rows) { bar.update(rows); }, stopRequested);
+            bar.finish(written);
+            signal(SIGINT, SIG_DFL);
+            signal(SIGTERM, SIG_DFL);
+            if (done + written < total) {
+                std::fprintf(stderr,
+                             "kesh survey: stopped after %llu of %llu rows, all of them complete in %s; --resume "
+                             "carries on\n",
+                             static_cast<unsigned long long>(done + written), static_cast<unsigned long long>(total),
+                             o->output.c_str());
+                return 130;
+            }
+            return 0;
+        };
+    });
+}
+
+}  // namespace kesh::cli

@@ -1,0 +1,134 @@
+// kesh survey end to end: the same table whatever the threads, the shards, a stop by a signal
+// and a resume; and every bad argument refused with one line and exit 2.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/cli/run_kesh.h"
+
+namespace kesh::test {
+namespace {
+
+const std::string SURVEY = "survey --rules random:40 --columns density,pairs,entropy,windowsums,lambda,lst3,pair,onto "
+                           "--generations 60 --window 20 --seed 5";
+
+TEST(Survey, TheTableIsTheSameForOneFourAndFifteenThreadsAndForTwoShards) {
+    Scratch scratch;
+    ASSERT_EQ(runKesh(scratch, SURVEY + " --threads 1 -o one.csv").status, 0);
+    const std::string one = slurp(scratch / "one.csv");
+    ASSERT_NE(one.find("# kesh survey --rules random:40"), std::string::npos);
+    EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 2 + 1 + 40);  // settings, field names, rows
+    for (const char* threads : {"4", "15"}) {
+        ASSERT_EQ(runKesh(scratch, SURVEY + " --threads " + threads + " -o more.csv").status, 0);
+        EXPECT_EQ(slurp(scratch / "more.csv"), one) << threads << " threads";
+    }
+    ASSERT_EQ(runKesh(scratch, SURVEY + " --shard 1/2 -o a.csv").status, 0);
+    ASSERT_EQ(runKesh(scratch, SURVEY + " --shard 2/2 --threads 3 -o b.csv").status, 0);
+    EXPECT_EQ(slurp(scratch / "a.csv") + slurp(scratch / "b.csv"), one);
+    // The second shard's settings stand beside it.
+    const std::string settings = slurp(scratch / "b.csv.settings");
+    EXPECT_EQ(settings, one.substr(0, one.find("\n0,") + 1) + "# shard 2/2\n");
+}
+
+TEST(Survey, ASignalLeavesCompleteRowsAndAResumeMakesTheWholeTable) {
+    Scratch scratch;
+    const std::string args = "survey --rules random:1500 --columns density,lst5 --generations 100 --window 50";
+    ASSERT_EQ(runKesh(scratch, args + " -o whole.csv").status, 0);
+    const std::string whole = slurp(scratch / "whole.csv");
+
+    const std::string command = "cd " + scratch.path.string() + " && exec " + keshPath() + " " + args +
+                                " --threads 2 -o cut.csv 2>stopped.txt";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The signal comes once some rows are written, while many are still to come.
+    auto lines = [&] {
+        const std::string text = slurp(scratch / "cut.csv");
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    for (int wait = 0; wait < 2000 && lines() < 8; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(child, SIGINT);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string cut = slurp(scratch / "cut.csv");
+    if (WEXITSTATUS(status) == 0) GTEST_SKIP() << "the survey ended before the signal";
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_NE(slurp(scratch / "stopped.txt").find("--resume carries on"), std::string::npos);
+    ASSERT_LT(cut.size(), whole.size());
+    EXPECT_EQ(whole.compare(0, cut.size(), cut), 0) << "the stopped table is a run of whole rows of the full one";
+    EXPECT_EQ(cut.back(), '\n');
+
+    ASSERT_EQ(runKesh(scratch, args + " --threads 4 --resume -o cut.csv").status, 0);
+    EXPECT_EQ(slurp(scratch / "cut.csv"), whole);
+    // A table made with other settings is not carried on.
+    const Result other = runKesh(scratch, "survey --rules random:1500 --columns density --resume -o cut.csv");
+    EXPECT_EQ(other.status, 2);
+    EXPECT_NE(other.err.find("other settings"), std::string::npos) << other.err;
+}
+
+TEST(Survey, AHalfRowLeftByACrashIsCutBeforeTheResume) {
+    Scratch scratch;
+    const std::string args = "survey --rules totalistic:0-9 --columns lambda";
+    ASSERT_EQ(runKesh(scratch, args + " -o whole.csv").status, 0);
+    const std::string whole = slurp(scratch / "whole.csv");
+    {
+        std::ofstream cut(scratch / "cut.csv", std::ios::binary);
+        cut << whole.substr(0, whole.size() - 30);
+    }
+    ASSERT_EQ(runKesh(scratch, args + " --resume -o cut.csv").status, 0);
+    EXPECT_EQ(slurp(scratch / "cut.csv"), whole);
+}
+
+TEST(Arguments, EachBadArgumentIsRefusedWithOneLineAndExitTwo) {
+    Scratch scratch;
+    const struct {
+        std::string args, says;
+    } cases[] = {
+        {"survey --rules totalistic:0-3 --columns density,nosuch -o t.csv", "unknown column 'nosuch'"},
+        {"survey --rules totalistic:9-3 --columns density -o t.csv", "A is greater than B"},
+        {"survey --rules fractal:1-2 -o t.csv", "unknown rule set"},
+        {"survey --rules totalistic:0-3 -o /nonexistent/t.csv", "cannot write /nonexistent/t.csv"},
+        {"survey --rules totalistic:0-3 --shard 3/2 -o t.csv", "bad --shard 3/2"},
+        {"survey --columns density -o t.csv", "--rules is required"},
+        {"theory --rule E300", "bad elementary rule"},
+        {"theory --rule 12345", "is no rule"},
+        {"measure --rule E110 --window 0", "--window"},
+        {"measure --rule E110 --line 012x", "--line"},
+        {"measure --rule E110 --format xml", "--format"},
+        {"evolve --rule E110 --cells 300:200 -o f.png", "bad --cells 300:200"},
+        {"evolve --rule E110 -o /nonexistent/f.png", "cannot write /nonexistent/f.png"},
+        {"evolve --rule E110 --line 0101 --seed 3 -o f.png", "--seed"},
+        {"debruijn --rule E110 --period 1 --shift 9", "bad --shift 9"},
+        {"debruijn --rule E110 --period 4", "--period"},
+        {"help frobnicate", "no subcommand frobnicate"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runKesh(scratch, c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.args;
+    }
+    EXPECT_FALSE(fs::exists(scratch / "f.png"));
+}
+
+TEST(Arguments, HelpForEachSubcommand) {
+    Scratch scratch;
+    for (const char* sub : {"evolve", "measure", "theory", "debruijn", "survey"}) {
+        const Result viaHelp = runKesh(scratch, std::string("help ") + sub);
+        EXPECT_EQ(viaHelp.status, 0) << sub;
+        EXPECT_NE(viaHelp.out.find("--rule"), std::string::npos) << sub;
+        const Result viaOption = runKesh(scratch, std::string(sub) + " --help");
+        EXPECT_EQ(viaOption.status, 0) << sub;
+        EXPECT_EQ(viaOption.out, viaHelp.out) << sub;
+    }
+}
+
+}  // namespace
+}  // namespace kesh::test

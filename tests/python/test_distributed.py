@@ -1,0 +1,45 @@
+"""A survey over a Dask cluster of two worker processes equals the local survey."""
+import pandas as pd
+import pytest
+
+import kesh
+import kesh.distributed
+
+distributed = pytest.importorskip("distributed")
+
+
+@pytest.fixture(scope="module")
+def client():
+    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None,
+                                  silence_logs=50) as cluster, distributed.Client(cluster) as c:
+        yield c
+
+
+@pytest.mark.parametrize("rules, chunk", [("totalistic:200-240", 6), ("random:17:400", 1), ("elementary:0-9", 64)])
+def test_the_cluster_makes_the_local_table(client, rules, chunk):
+    columns = ["density", "lambda", "meanfield", "lst3", "onto"]
+    settings = dict(generations=60, window=20, seed=4)
+    local = kesh.survey(rules, columns, **settings)
+    table = kesh.distributed.survey(client, rules, columns, chunk=chunk, threads=1, **settings)
+    pd.testing.assert_frame_equal(table, local)
+    assert table.attrs == local.attrs
+    # The work really went to both workers' processes.
+    assert len(client.scheduler_info()["workers"]) == 2
+
+
+def test_a_list_of_rules_on_the_cluster(client):
+    rules = [kesh.Rule.from_elementary(n) for n in (22, 30, 90, 110, 184)] + ["T-992", "B3/S23"]
+    local = kesh.survey(rules, "density,pair", generations=40)
+    pd.testing.assert_frame_equal(kesh.distributed.survey(client, rules, "density,pair", chunk=2, generations=40),
+                                  local)
+
+
+@pytest.mark.parametrize("call, error, message", [
+    (lambda c: kesh.distributed.survey(c, "totalistic:5-1", "density"), ValueError, "A is greater than B"),
+    (lambda c: kesh.distributed.survey(c, "totalistic:0-5", "colour"), ValueError, "unknown column 'colour'"),
+    (lambda c: kesh.distributed.survey(c, "totalistic:0-5", "density", chunk=0), ValueError, "chunk"),
+    (lambda c: kesh.distributed.survey(c, "totalistic:0-5", "density", density=1001), ValueError, "density"),
+])
+def test_bad_surveys_fail_before_any_task(client, call, error, message):
+    with pytest.raises(error, match=message):
+        call(client)

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/random.h"
+#include "evolve/generation.h"
+#include "measure/ring_census.h"
+#include "measure/window_sums.h"
+#include "research/evolution.h"
+#include "research/packed_ring.h"
+
+namespace kesh::research {
+namespace {
+
+struct RuleCase {
+    const char* name;
+    RuleEntries table;
+};
+
+RuleEntries entries(int (*entry)(int, Random&), uint32_t seed) {
+    Random random(seed);
+    RuleEntries t;
+    for (int k = 0; k < RULE_SIZE; ++k) t[k] = static_cast<uint8_t>(entry(k, random));
+    return t;
+}
+
+std::vector<RuleCase> rules() {
+    return {
+        {"random", entries([](int, Random& r) { return r.rand() & 1; }, 7)},
+        {"sparse random", entries([](int, Random& r) { return static_cast<int>(r.rand() % 10 == 0); }, 9)},
+        {"elementary 110", entries([](int k, Random&) { return (110 >> ((k >> 3) & 7)) & 1; }, 0)},
+        {"shift by four", entries([](int k, Random&) { return k & 1; }, 0)},
+        {"shift the other way", entries([](int k, Random&) { return (k >> 8) & 1; }, 0)},
+        {"all ones", entries([](int, Random&) { return 1; }, 0)},
+    };
+}
+
+std::vector<uint8_t> randomCells(uint32_t seed, int density, bool withUnknown) {
+    Random random(seed);
+    std::vector<uint8_t> cells(RING_SIZE);
+    for (auto& c : cells) c = random.rand() % 1000 < density ? 1 : 0;
+    // The line editor's unknown cells, at both ends of the ring too: they read as 0.
+    if (withUnknown) cells[0] = cells[5] = cells[RING_SIZE - 2] = cells[700] = 2;
+    return cells;
+}
+
+// The packed generations, census and window sums against the program's byte step and its
+// counts, generation after generation, across the words' edges and the ring's wrap.
+TEST(PackedRing, EveryGenerationAndCountEqualsTheByteStep) {
+    for (const RuleCase& rule : rules())
+        for (int density : {500, 80}) {
+            SCOPED_TRACE(rule.name + std::string(" density ") + std::to_string(density));
+            std::vector<uint8_t> bytes = randomCells(11, density, true), next(RING_SIZE);
+            const PackedRule packedRule = packedRuleOf(rule.table);
+            PackedRing packed = packRing(bytes.data()), after{};
+            for (int g = 0; g < 40; ++g) {
+                generationStep(rule.table, bytes.data(), next.data(), RING_SIZE, 1, 1);
+                packedStep(packedRule, packed, after);
+                packed = after;
+                std::vector<uint8_t> unpacked(RING_SIZE);
+                unpackRing(packed, unpacked.data());
+                ASSERT_EQ(unpacked, bytes) << "generation " << g + 1;
+                Ring ring;
+                std::copy(bytes.begin(), bytes.end(), ring.begin());
+                const RingCensus expected = takeCensus(ring), got = packedCensus(packed);
+                ASSERT_EQ(got.count, expected.count);
+                ASSERT_EQ(got.pair, expected.pair);
+                uint16_t hist[WINDOW_SUM_BINS];
+                countWindowSums(ring, RING_SIZE, WINDOW_SUM_BINS, hist);
+                std::array<uint32_t, WINDOW_SUM_BINS> packedHist{};
+                packedWindowSums(packed, packedHist);
+                for (int k = 0; k < WINDOW_SUM_BINS; ++k) ASSERT_EQ(packedHist[k], hist[k]) << "sum " << k;
+            }
+        }
+}
+
+// The packed evolution's measurements equal those of the byte step taken with another
+// write-back that is the same permutation as in place: none is, so compare with the
+// measurements made by hand from the byte step.
+TEST(Evolution, PackedMeasurementsEqualTheByteStepsToTheLastBit) {
+    const RuleEntries table = rules()[0].table;
+    std::vector<uint8_t> line = randomCells(5, 500, false);
+    EvolutionSettings settings;
+    settings.generations = 60;
+    settings.window = 25;
+    std::vector<int> seen;
+    const EvolutionMeasures m =
+        evolveAndMeasure(table, line.data(), settings, [&](const GenerationMeasures& g) { seen.push_back(g.generation); });
+
+    std::vector<uint8_t> bytes = randomCells(5, 500, false), next(RING_SIZE);
+    DensityMoments moments;
+    std::array<uint64_t, WINDOW_SUM_BINS> sums{};
+    for (int g = 1; g <= 60; ++g) {
+        generationStep(table, bytes.data(), next.data(), RING_SIZE, 1, 1);
+        if (g <= 35) continue;
+        Ring ring;
+        std::copy(bytes.begin(), bytes.end(), ring.begin());
+        moments.add(censusFrequencies(takeCensus(ring)));
+        uint16_t hist[WINDOW_SUM_BINS];
+        countWindowSums(ring, RING_SIZE, WINDOW_SUM_BINS, hist);
+        for (int k = 0; k < WINDOW_SUM_BINS; ++k) sums[k] += hist[k];
+    }
+    ASSERT_EQ(seen.size(), 25u);
+    EXPECT_EQ(seen.front(), 36);
+    EXPECT_EQ(seen.back(), 60);
+    EXPECT_EQ(m.measured, 25);
+    EXPECT_EQ(m.moments.mean(1), moments.mean(1));
+    EXPECT_EQ(m.moments.deviation(1), moments.deviation(1));
+    for (int k = 0; k < WINDOW_SUM_BINS; ++k) EXPECT_EQ(m.windowSums[k], static_cast<double>(sums[k]) / (25.0 * RING_SIZE));
+    EXPECT_EQ(line, bytes);
+}
+
+}  // namespace
+}  // namespace kesh::research

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+
+#include "research/rule_set.h"
+#include "research/survey_row.h"
+#include "research/survey_run.h"
+#include "rules/rule_conversions.h"
+
+namespace kesh::research {
+namespace {
+
+TEST(RuleSet, EachFormGivesItsRules) {
+    const RuleSet totalistic = RuleSet::parse("totalistic:5-7");
+    EXPECT_EQ(totalistic.size(), 3u);
+    EXPECT_EQ(totalistic.numberAt(1), 6u);
+    const RuleText t6 = totalistic.ruleAt(1, 1);
+    EXPECT_EQ(isTotalisticForm(t6), 1);
+    EXPECT_EQ(t6[0], '0');    // no ones: bit 0 of 6
+    EXPECT_EQ(t6[1], '1');    // one 1: bit 1
+    EXPECT_EQ(t6[511], '0');  // nine ones: bit 9
+
+    const RuleText e110 = RuleSet::parse("elementary:110-110").ruleAt(0, 1);
+    for (int i = 0; i < RULE_SIZE; ++i) ASSERT_EQ(e110[i] - '0', (110 >> ((i >> 3) & 7)) & 1) << i;
+
+    // born 3 (bit 3), live 2 and 3 (bits 2, 3): Life's counts.
+    const RuleText life = RuleSet::parse("bornlive:2056-2056").ruleAt(0, 1);
+    EXPECT_EQ(life[0b111000000], '1');           // centre 0, three others
+    EXPECT_EQ(life[0b110010000], '1');           // centre 1, two others
+    EXPECT_EQ(life[0b110000000], '0');           // centre 0, two others
+    EXPECT_EQ(isBornLiveForm(life), 1);
+
+    const RuleSet random = RuleSet::parse("random:4:250");
+    std::set<std::string> distinct;
+    for (uint64_t p = 0; p < 4; ++p) {
+        const RuleText r = random.ruleAt(p, 9);
+        EXPECT_EQ(r, random.ruleAt(p, 9));  // a place's rule comes from the seed and the place alone
+        distinct.insert(std::string(r.begin(), r.end()));
+    }
+    EXPECT_EQ(distinct.size(), 4u);
+    EXPECT_NE(random.ruleAt(0, 9), random.ruleAt(0, 10));
+}
+
+TEST(RuleSet, BadSetsAreRefusedWithTheirReason) {
+    const struct {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"totalistic:9-3", "A is greater than B"},
+        {"totalistic:0-1024", "above 1023"},
+        {"elementary:x-3", "give elementary:A-B"},
+        {"random:0", "COUNT >= 1"},
+        {"random:5:1001", "DENSITY 0 ... 1000"},
+        {"lattice:1-2", "unknown rule set"},
+        {"totalistic", "give random:COUNT"},
+        {"file:/nonexistent/rules.txt", "/nonexistent/rules.txt"},
+    };
+    for (const auto& c : cases) {
+        try {
+            RuleSet::parse(c.text);
+            ADD_FAILURE() << c.text << " was taken";
+        } catch (const RuleSetError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.text << ": " << e.what();
+        }
+    }
+}
+
+TEST(SurveyRun, RowsComeInPlaceOrderWhateverTheThreadsAndShards) {
+    const RuleSet set = RuleSet::parse("random:23");
+    SurveyJob job;
+    job.rules = &set;
+    job.columns = parseColumnList("density,lambda,lst2");
+    job.settings.evolution.generations = 30;
+    job.settings.evolution.window = 10;
+    auto table = [&](int threads, uint64_t first, uint64_t last) {
+        job.threads = threads;
+        job.first = first;
+        job.last = last;
+        std::string text;
+        std::vector<uint64_t> places;
+        std::atomic<bool> stop{false};
+        runSurvey(job, [&](uint64_t place, const std::string& line) { places.push_back(place); text += line; }, {}, stop);
+        for (size_t k = 0; k < places.size(); ++k) EXPECT_EQ(places[k], first + k);
+        return text;
+    };
+    const std::string whole = table(1, 0, 23);
+    EXPECT_EQ(table(4, 0, 23), whole);
+    EXPECT_EQ(table(15, 0, 23), whole);
+    uint64_t a0, a1, b0, b1;
+    shardRange(23, 1, 2, a0, a1);
+    shardRange(23, 2, 2, b0, b1);
+    EXPECT_EQ(a0, 0u);
+    EXPECT_EQ(a1, b0);
+    EXPECT_EQ(b1, 23u);
+    EXPECT_EQ(table(3, a0, a1) + table(5, b0, b1), whole);
+}
+
+TEST(SurveyRun, AStopFinishesTheRowsUnderWayAndBeginsNoOther) {
+    const RuleSet set = RuleSet::parse("totalistic:0-200");
+    SurveyJob job;
+    job.rules = &set;
+    job.columns = parseColumnList("density");
+    job.threads = 4;
+    job.last = set.size();
+    std::atomic<bool> stop{false};
+    uint64_t rows = 0;
+    const uint64_t written = runSurvey(job, [&](uint64_t place, const std::string&) {
+        EXPECT_EQ(place, rows);
+        if (++rows == 10) stop = true;
+    }, {}, stop);
+    EXPECT_EQ(written, rows);
+    EXPECT_GE(written, 10u);
+    EXPECT_LT(written, set.size());  // the rows begun before the stop, written in order, and no more
+}
+
+TEST(Columns, UnknownAndRepeatedColumnsAreNamed) {
+    EXPECT_THROW(parseColumnList("density,nosuch"), std::invalid_argument);
+    EXPECT_THROW(parseColumnList("density,density"), std::invalid_argument);
+    const auto fields = rowFields(parseColumnList("lambda,onto"));
+    EXPECT_EQ(fields, (std::vector<std::string>{"place", "number", "rule", "lambda", "rule_entropy", "onto",
+                                                "orphan_length"}));
+}
+
+}  // namespace
+}  // namespace kesh::research
+
+namespace kesh::research {
+namespace {
+
+// A write that fails (a full disk) ends the survey with that failure once every thread has
+// stopped; nothing after it is written.
+TEST(SurveyRun, AFailedWriteStopsEveryThreadAndIsReported) {
+    const RuleSet set = RuleSet::parse("totalistic:0-300");
+    SurveyJob job;
+    job.rules = &set;
+    job.columns = parseColumnList("density");
+    job.threads = 6;
+    job.last = set.size();
+    std::atomic<bool> stop{false};
+    uint64_t rows = 0;
+    EXPECT_THROW(runSurvey(job, [&](uint64_t, const std::string&) {
+        if (rows == 5) throw std::runtime_error("disk full");
+        ++rows;
+    }, {}, stop), std::runtime_error);
+    EXPECT_EQ(rows, 5u);
+}
+
+}  // namespace
+}  // namespace kesh::research
