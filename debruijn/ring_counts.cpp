@@ -48,37 +48,49 @@ RingCounts countRings(const Subdiagram& diagram, const CycleCore& core, int maxL
     WorkMeter meter(progress, workLimit, 1 << 22);
     // For each start node, the walks from it to the nodes of its component, one length at a
     // time, carried only over the nodes they reach; the walks back to the start add to the
-    // trace.
+    // trace. BATCH starts go together, each node holding one count for each of them, so
+    // that the links are followed once for all of them.
+    constexpr uint32_t BATCH = 16;
     for (const auto& nodes : core.components) {
         const std::vector<uint32_t> succ = componentLinks(diagram, nodes);
-        const size_t m = nodes.size();
-        std::vector<uint64_t> walks(m, 0), next(m, 0);
+        const uint32_t m = static_cast<uint32_t>(nodes.size());
+        std::vector<uint64_t> walks(size_t{m} * BATCH, 0), next(size_t{m} * BATCH, 0);
+        std::vector<uint8_t> isNext(m, 0);
         std::vector<uint32_t> reached, nextReached;
-        for (uint32_t start = 0; start < m; ++start) {
-            walks[start] = 1;
-            reached.assign(1, start);
+        for (uint32_t first = 0; first < m; first += BATCH) {
+            const uint32_t batch = std::min(BATCH, m - first);
+            reached.clear();
+            for (uint32_t k = 0; k < batch; ++k) {
+                walks[size_t{first + k} * BATCH + k] = 1;
+                reached.push_back(first + k);
+            }
             for (int length = 1; length <= maxLength; ++length) {
-                for (uint32_t v : reached)
+                for (uint32_t v : reached) {
+                    const uint64_t* from = &walks[size_t{v} * BATCH];
                     for (int c = 0; c < 2; ++c) {
                         const uint32_t w = succ[2 * v + c];
                         if (w == UINT32_MAX) continue;
-                        if (next[w] == 0) nextReached.push_back(w);
-                        next[w] += walks[v];
+                        if (!isNext[w]) isNext[w] = 1, nextReached.push_back(w);
+                        uint64_t* to = &next[size_t{w} * BATCH];
+                        for (uint32_t k = 0; k < BATCH; ++k) to[k] += from[k];
                     }
-                result.work += reached.size();
-                if (!meter.add(reached.size())) {
+                }
+                result.work += reached.size() * batch;
+                if (!meter.add(reached.size() * batch)) {
                     result.outcome = Outcome::stopped;
                     return result;
                 }
-                for (uint32_t v : reached) walks[v] = 0;
+                for (uint32_t v : reached) std::fill_n(&walks[size_t{v} * BATCH], BATCH, 0);
                 walks.swap(next);
                 reached.swap(nextReached);
                 nextReached.clear();
-                result.rings[length] += walks[start];
+                for (uint32_t v : reached) isNext[v] = 0;
+                for (uint32_t k = 0; k < batch; ++k) result.rings[length] += walks[size_t{first + k} * BATCH + k];
             }
-            for (uint32_t v : reached) walks[v] = 0;
+            for (uint32_t v : reached) std::fill_n(&walks[size_t{v} * BATCH], BATCH, 0);
             // The work so far, spread over every start, tells whether the count can finish.
-            const uint64_t projected = result.work / ++started * starts;
+            started += batch;
+            const uint64_t projected = result.work / started * starts;
             meter.setTotal(projected);
             if (projected > workLimit) {
                 result.work = projected;
