@@ -32,6 +32,12 @@ std::vector<uint32_t> componentLinks(const Subdiagram& d, const std::vector<uint
     return succ;
 }
 
+// to += from over one batch of starts; the two never overlap, so the adds go in vectors.
+template <uint32_t N>
+void addCountsOf(uint64_t* __restrict to, const uint64_t* __restrict from) {
+    for (uint32_t k = 0; k < N; ++k) to[k] += from[k];
+}
+
 }  // namespace
 
 RingCounts countRings(const Subdiagram& diagram, const CycleCore& core, int maxLength, Progress& progress,
@@ -51,6 +57,7 @@ RingCounts countRings(const Subdiagram& diagram, const CycleCore& core, int maxL
     // trace. BATCH starts go together, each node holding one count for each of them, so
     // that the links are followed once for all of them.
     constexpr uint32_t BATCH = 16;
+    const auto addCounts = addCountsOf<BATCH>;
     for (const auto& nodes : core.components) {
         const std::vector<uint32_t> succ = componentLinks(diagram, nodes);
         const uint32_t m = static_cast<uint32_t>(nodes.size());
@@ -66,13 +73,12 @@ RingCounts countRings(const Subdiagram& diagram, const CycleCore& core, int maxL
             }
             for (int length = 1; length <= maxLength; ++length) {
                 for (uint32_t v : reached) {
-                    const uint64_t* from = &walks[size_t{v} * BATCH];
+                    const uint64_t* __restrict from = &walks[size_t{v} * BATCH];
                     for (int c = 0; c < 2; ++c) {
                         const uint32_t w = succ[2 * v + c];
                         if (w == UINT32_MAX) continue;
                         if (!isNext[w]) isNext[w] = 1, nextReached.push_back(w);
-                        uint64_t* to = &next[size_t{w} * BATCH];
-                        for (uint32_t k = 0; k < BATCH; ++k) to[k] += from[k];
+                        addCounts(&next[size_t{w} * BATCH], from);
                     }
                 }
                 result.work += reached.size() * batch;
