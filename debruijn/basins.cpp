@@ -15,7 +15,8 @@ public:
     explicit Bits(uint64_t n) : words_((n + 63) / 64, 0) {}
     bool operator[](uint32_t i) const { return (words_[i >> 6] >> (i & 63)) & 1; }
     void set(uint32_t i) { words_[i >> 6] |= uint64_t{1} << (i & 63); }
-    void clear() { std::fill(words_.begin(), words_.end(), 0); }
+    void clear(uint32_t i) { words_[i >> 6] &= ~(uint64_t{1} << (i & 63)); }
+    void prefetch(uint32_t i) const { __builtin_prefetch(&words_[i >> 6]); }
 
 private:
     std::vector<uint64_t> words_;
@@ -43,10 +44,7 @@ public:
         return false;
     }
     bool none(uint32_t y) const { return low_[y] == 0; }
-    void clear() {
-        std::fill(low_.begin(), low_.end(), 0);
-        high_.clear();
-    }
+    void prefetch(uint32_t y) const { __builtin_prefetch(&low_[y]); }
     std::vector<InDegreeCount> histogram() const {
         std::map<uint64_t, uint64_t> counts;
         std::vector<uint64_t> small(SATURATED, 0);
@@ -77,9 +75,15 @@ struct Carried {
 
 class Waiting {
 public:
-    Waiting() : slots_(1024) {}
+    explicit Waiting(uint64_t states) : marks_(states), slots_(1024) {}
+
+    void prefetch(uint32_t state) const {
+        marks_.prefetch(state);
+        __builtin_prefetch(&slots_[home(state)]);
+    }
 
     void merge(uint32_t state, const Carried& c) {
+        marks_.set(state);
         if (2 * (used_ + 1) > slots_.size()) grow();
         Slot& s = find(state);
         if (s.key != EMPTY) {
@@ -93,6 +97,8 @@ public:
     }
     // Takes what waits at `state` (nothing when none does).
     Carried take(uint32_t state) {
+        if (!marks_[state]) return {};
+        marks_.clear(state);
         size_t i = home(state);
         while (slots_[i].key != state) {
             if (slots_[i].key == EMPTY) return {};
@@ -133,6 +139,7 @@ private:
             if (s.key != EMPTY) find(s.key) = s;
     }
 
+    Bits marks_;  // the states with something waiting, so that the rest need no probe
     std::vector<Slot> slots_;
     size_t used_ = 0;
 };
@@ -156,9 +163,14 @@ BasinSummary basinsOf(const RuleTable& rule, int length, Progress& progress, siz
     };
 
     InDegrees in(n);
-    for (uint64_t x = 0; x < n; ++x) {
-        in.add(next(static_cast<uint32_t>(x)));
-        if (!meter.add()) return stopped();
+    // Sixteen successors at a time, their counts fetched together.
+    constexpr uint32_t GROUP = 16;
+    for (uint64_t x = 0; x < n; x += GROUP) {
+        uint32_t ys[GROUP];
+        const uint32_t group = static_cast<uint32_t>(std::min<uint64_t>(GROUP, n - x));
+        for (uint32_t k = 0; k < group; ++k) in.prefetch(ys[k] = next(static_cast<uint32_t>(x + k)));
+        for (uint32_t k = 0; k < group; ++k) in.add(ys[k]);
+        if (!meter.add(group)) return stopped();
     }
     result.inDegrees = in.histogram();
     result.gardens = result.inDegrees.front().degree == 0 ? result.inDegrees.front().states : 0;
@@ -166,27 +178,56 @@ BasinSummary basinsOf(const RuleTable& rule, int length, Progress& progress, siz
     // Drops the trees leaf by leaf: from each leaf on to the first state that still has a
     // predecessor left, which is on a cycle or waits for another branch; the last branch to
     // arrive carries on what the others left there. What is left at the end is the cycles.
+    // Several chains go at once, each fetching its next state's count while the others work,
+    // since nearly every step reads memory far from the last.
     Bits dropped(n);
-    Waiting waiting;
-    for (uint64_t x = 0; x < n; ++x) {
-        uint32_t cur = static_cast<uint32_t>(x);
-        if (!in.none(cur) || dropped[cur]) continue;
-        Carried c{1, 1, 0};
-        uint64_t steps = 1;
-        for (;;) {
-            dropped.set(cur);
-            const uint32_t y = next(cur);
-            ++c.height;
-            if (!in.dropIsLast(y)) {
-                waiting.merge(y, c);
-                break;
+    Waiting waiting(n);
+    struct Chain {
+        uint32_t next = 0;  // the state it goes to next
+        Carried carried;
+        uint64_t steps = 0;
+    };
+    constexpr int CHAINS = 16;
+    Chain chains[CHAINS];
+    int running = 0;
+    uint64_t scan = 0;
+    auto enter = [&](Chain& chain, uint32_t state) {
+        dropped.set(state);
+        chain.next = next(state);
+        in.prefetch(chain.next);
+        waiting.prefetch(chain.next);
+    };
+    // Starts a chain at the next leaf; false when there is none.
+    auto startAtLeaf = [&](Chain& chain) {
+        for (; scan < n; ++scan) {
+            const uint32_t x = static_cast<uint32_t>(scan);
+            if (in.none(x) && !dropped[x]) {
+                chain.carried = {1, 1, 0};
+                chain.steps = 1;
+                enter(chain, x);
+                return true;
             }
-            const Carried before = waiting.take(y);
-            c = {c.states + 1 + before.states, c.gardens + before.gardens, std::max(c.height, before.height)};
-            cur = y;
-            ++steps;
         }
-        if (!meter.add(steps)) return stopped();
+        return false;
+    };
+    while (running < CHAINS && startAtLeaf(chains[running])) ++running;
+    while (running > 0) {
+        for (int k = 0; k < running; ++k) {
+            Chain& chain = chains[k];
+            const uint32_t y = chain.next;
+            Carried& c = chain.carried;
+            ++c.height;
+            if (in.dropIsLast(y)) {
+                const Carried before = waiting.take(y);
+                c = {c.states + 1 + before.states, c.gardens + before.gardens, std::max(c.height, before.height)};
+                ++chain.steps;
+                enter(chain, y);
+                continue;
+            }
+            waiting.merge(y, c);
+            if (!meter.add(chain.steps)) return stopped();
+            if (!startAtLeaf(chain)) chain = chains[--running], --k;
+        }
     }
 
     // Each cycle is met first at its least state; what the trees left on it is its basin.
