@@ -84,7 +84,7 @@ public:
 
     void merge(uint32_t state, const Carried& c) {
         marks_.set(state);
-        if (2 * (used_ + 1) > slots_.size()) grow();
+        if (4 * (used_ + 1) > 3 * slots_.size()) grow();  // at most three quarters full
         Slot& s = find(state);
         if (s.key != EMPTY) {
             s.value.states += c.states;
