@@ -44,6 +44,7 @@ public:
         return false;
     }
     bool none(uint32_t y) const { return low_[y] == 0; }
+    bool atLeastTwo(uint32_t y) const { return low_[y] >= 2; }
     void prefetch(uint32_t y) const { __builtin_prefetch(&low_[y]); }
     std::vector<InDegreeCount> histogram() const {
         std::map<uint64_t, uint64_t> counts;
@@ -65,83 +66,58 @@ private:
 };
 
 // What the trees dropped so far hand on to a state that still waits for another branch, or
-// to a state on a cycle: a flat table with linear probing, since up to a tenth of the states
-// may wait at once.
+// to a state on a cycle.
 struct Carried {
     uint32_t states = 0;   // dropped states that lead here
     uint32_t gardens = 0;  // of them, states without a predecessor
     uint32_t height = 0;   // longest way from one of them to here
 };
 
+// Only a state with two or more predecessors can be waited at: one slot for each of them, in
+// the order of the states, found by counting the marked states before it.
 class Waiting {
 public:
-    explicit Waiting(uint64_t states) : marks_(states), slots_(1024) {}
-
-    void prefetch(uint32_t state) const {
-        marks_.prefetch(state);
-        __builtin_prefetch(&slots_[home(state)]);
+    explicit Waiting(const InDegrees& in, uint64_t n) : shared_((n + 63) / 64), before_(shared_.size()) {
+        uint32_t count = 0;
+        for (size_t w = 0; w < shared_.size(); ++w) {
+            uint64_t bits = 0;
+            for (uint32_t j = 0; j < 64 && 64 * w + j < n; ++j)
+                bits |= uint64_t{in.atLeastTwo(static_cast<uint32_t>(64 * w + j))} << j;
+            shared_[w] = bits;
+            before_[w] = count;
+            count += static_cast<uint32_t>(__builtin_popcountll(bits));
+        }
+        slots_.assign(count, Carried{});
     }
 
+    void prefetch(uint32_t state) const {
+        __builtin_prefetch(&shared_[state >> 6]);
+        __builtin_prefetch(&before_[state >> 6]);
+    }
     void merge(uint32_t state, const Carried& c) {
-        marks_.set(state);
-        if (4 * (used_ + 1) > 3 * slots_.size()) grow();  // at most three quarters full
-        Slot& s = find(state);
-        if (s.key != EMPTY) {
-            s.value.states += c.states;
-            s.value.gardens += c.gardens;
-            s.value.height = std::max(s.value.height, c.height);
-            return;
-        }
-        s = {state, c};
-        ++used_;
+        Carried& s = slots_[slot(state)];
+        s.states += c.states;
+        s.gardens += c.gardens;
+        s.height = std::max(s.height, c.height);
     }
     // Takes what waits at `state` (nothing when none does).
     Carried take(uint32_t state) {
-        if (!marks_[state]) return {};
-        marks_.clear(state);
-        size_t i = home(state);
-        while (slots_[i].key != state) {
-            if (slots_[i].key == EMPTY) return {};
-            i = (i + 1) & mask();
-        }
-        const Carried c = slots_[i].value;
-        // Backward-shift deletion keeps every probe sequence unbroken.
-        for (size_t j = (i + 1) & mask();; j = (j + 1) & mask()) {
-            if (slots_[j].key == EMPTY) break;
-            const size_t h = home(slots_[j].key);
-            if (((j - h) & mask()) >= ((j - i) & mask())) {
-                slots_[i] = slots_[j];
-                i = j;
-            }
-        }
-        slots_[i].key = EMPTY;
-        --used_;
+        if (!((shared_[state >> 6] >> (state & 63)) & 1)) return {};
+        Carried& s = slots_[slot(state)];
+        const Carried c = s;
+        s = {};
         return c;
     }
 
 private:
-    static constexpr uint32_t EMPTY = UINT32_MAX;
-    struct Slot {
-        uint32_t key = EMPTY;
-        Carried value;
-    };
-    size_t mask() const { return slots_.size() - 1; }
-    size_t home(uint32_t state) const { return (uint64_t{state} * 0x9E3779B97F4A7C15u >> 20) & mask(); }
-    Slot& find(uint32_t state) {
-        size_t i = home(state);
-        while (slots_[i].key != EMPTY && slots_[i].key != state) i = (i + 1) & mask();
-        return slots_[i];
-    }
-    void grow() {
-        std::vector<Slot> old(2 * slots_.size());
-        old.swap(slots_);
-        for (const Slot& s : old)
-            if (s.key != EMPTY) find(s.key) = s;
+    size_t slot(uint32_t state) const {
+        const uint64_t below = shared_[state >> 6] & ((uint64_t{1} << (state & 63)) - 1);
+        return before_[state >> 6] + static_cast<size_t>(__builtin_popcountll(below));
     }
 
-    Bits marks_;  // the states with something waiting, so that the rest need no probe
-    std::vector<Slot> slots_;
-    size_t used_ = 0;
+    std::vector<uint64_t> shared_;  // the states with two or more predecessors
+    std::vector<uint32_t> before_;  // for each word of them, how many are marked before it
+    std::vector<Carried> slots_;
 };
 
 }  // namespace
@@ -181,7 +157,7 @@ BasinSummary basinsOf(const RuleTable& rule, int length, Progress& progress, siz
     // Several chains go at once, each fetching its next state's count while the others work,
     // since nearly every step reads memory far from the last.
     Bits dropped(n);
-    Waiting waiting(n);
+    Waiting waiting(in, n);
     struct Chain {
         uint32_t next = 0;  // the state it goes to next
         Carried carried;
