@@ -40,8 +40,78 @@ void addCountsOf(uint64_t* __restrict to, const uint64_t* __restrict from) {
 
 }  // namespace
 
+namespace {
+
+// Closed walks of length L from node u, for nodes of k cells: when L <= k the walk appends u's
+// own last L cells, so there is one when u repeats after L cells and its links are kept; when
+// L > k it appends L - k free cells and then u's k cells. The free cells are tried depth
+// first, each link checked as it is added.
+class ClosedWalks {
+public:
+    ClosedWalks(const Subdiagram& d, uint32_t u) : d_(d), u_(u), k_(d.nodeCells()), mask_(d.nodeCount() - 1) {}
+
+    uint64_t count(int length) const {
+        if (length <= k_) {
+            const uint32_t high = mask_ & ~((uint32_t{1} << length) - 1);
+            if (((u_ << length) ^ u_) & high) return 0;
+            return forced(u_, length) ? 1 : 0;
+        }
+        return free(u_, length - k_);
+    }
+
+private:
+    // The walk from v that appends the last `cells` cells of u (highest first) is kept.
+    bool forced(uint32_t v, int cells) const {
+        for (int j = cells - 1; j >= 0; --j) {
+            const uint32_t link = Subdiagram::outLink(v, static_cast<int>((u_ >> j) & 1));
+            if (!d_.kept(link)) return false;
+            v = d_.target(link);
+        }
+        return v == u_;
+    }
+    uint64_t free(uint32_t v, int cells) const {
+        if (cells == 0) return forced(v, k_) ? 1 : 0;
+        uint64_t total = 0;
+        for (int c = 0; c < 2; ++c) {
+            const uint32_t link = Subdiagram::outLink(v, c);
+            if (d_.kept(link)) total += free(d_.target(link), cells - 1);
+        }
+        return total;
+    }
+
+    const Subdiagram& d_;
+    uint32_t u_;
+    int k_;
+    uint32_t mask_;
+};
+
+}  // namespace
+
 RingCounts countRings(const Subdiagram& diagram, const CycleCore& core, int maxLength, Progress& progress,
                       uint64_t workLimit) {
+    RingCounts result;
+    // Nodes long against the rings (period 3): every closed walk is a node's own cells and at
+    // most CLOSED_WALK_FREE_CELLS cells more, so they are counted node by node.
+    if (core.outcome == Outcome::complete && maxLength <= diagram.nodeCells() + CLOSED_WALK_FREE_CELLS) {
+        maxLength = std::clamp(maxLength, 0, MAX_RING_LENGTH);
+        result.rings.assign(maxLength + 1, 0);
+        WorkMeter meter(progress, core.cycleNodeCount(), 1 << 10);
+        for (const auto& nodes : core.components)
+            for (uint32_t u : nodes) {
+                const ClosedWalks walks(diagram, u);
+                for (int length = 1; length <= maxLength; ++length) result.rings[length] += walks.count(length);
+                if (!meter.add()) {
+                    result.outcome = Outcome::stopped;
+                    return result;
+                }
+            }
+        return result;
+    }
+    return countRingsByWalks(diagram, core, maxLength, progress, workLimit);
+}
+
+RingCounts countRingsByWalks(const Subdiagram& diagram, const CycleCore& core, int maxLength, Progress& progress,
+                             uint64_t workLimit) {
     RingCounts result;
     maxLength = std::clamp(maxLength, 0, MAX_RING_LENGTH);
     result.rings.assign(maxLength + 1, 0);

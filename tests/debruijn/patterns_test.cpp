@@ -98,6 +98,8 @@ std::vector<PatternCase> patternCases() {
         {"stored 1, period 2 left 3", storedRuleOne(), 2, 3},
         {"random 5, period 2 right 8", randomRule(5), 2, -8},
         {"xor, period 2 right 1", xorRule(), 2, -1},
+        {"stored 1, period 3", storedRuleOne(), 3, 0},
+        {"random 6, period 3 left 2", randomRule(6), 3, 2},
     };
 }
 
@@ -126,6 +128,22 @@ TEST(RingCounts, AgreeWithEveryRingSteppedByHand) {
             EXPECT_EQ(cycles[n], primitive / n) << c.name << " L=" << n;
         }
     }
+}
+
+TEST(RingCounts, ClosedWalksNodeByNodeAgreeWithTheWalks) {
+    // At period 3 rings of up to 32 cells are counted node by node; the walks count them too.
+    NoProgress quiet;
+    for (const RuleTable& rule : {storedRuleOne(), randomRule(2), randomRule(3), bornLiveRule("110100110", "010111000")})
+        for (int shift : {0, 1, -2}) {
+            const LocalRule power = rulePower(rule, 3);
+            const Subdiagram diagram(power, shift);
+            const CycleCore core = cycleCore(diagram, quiet);
+            ASSERT_EQ(core.outcome, Outcome::complete);
+            const RingCounts fast = countRings(diagram, core, 32, quiet);
+            const RingCounts walked = countRingsByWalks(diagram, core, 32, quiet);
+            ASSERT_EQ(walked.outcome, Outcome::complete);
+            EXPECT_EQ(fast.rings, walked.rings) << shift;
+        }
 }
 
 TEST(RingCounts, ExactUpToTheLongestRing) {
