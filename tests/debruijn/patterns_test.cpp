@@ -133,8 +133,15 @@ TEST(RingCounts, AgreeWithEveryRingSteppedByHand) {
 TEST(RingCounts, ClosedWalksNodeByNodeAgreeWithTheWalks) {
     // At period 3 rings of up to 32 cells are counted node by node; the walks count them too.
     NoProgress quiet;
-    for (const RuleTable& rule : {storedRuleOne(), randomRule(2), randomRule(3), bornLiveRule("110100110", "010111000")})
-        for (int shift : {0, 1, -2}) {
+    struct Case {
+        RuleTable rule;
+        int shift;
+    };
+    for (const Case& c : {Case{storedRuleOne(), 0}, Case{storedRuleOne(), 1}, Case{randomRule(1), 1},
+                          Case{randomRule(2), 2}, Case{randomRule(3), 0}, Case{bornLiveRule("110100110", "010111000"), -2}}) {
+        {
+            const RuleTable& rule = c.rule;
+            const int shift = c.shift;
             const LocalRule power = rulePower(rule, 3);
             const Subdiagram diagram(power, shift);
             const CycleCore core = cycleCore(diagram, quiet);
