@@ -138,19 +138,16 @@ TEST(RingCounts, ClosedWalksNodeByNodeAgreeWithTheWalks) {
         int shift;
     };
     for (const Case& c : {Case{storedRuleOne(), 0}, Case{storedRuleOne(), 1}, Case{randomRule(1), 1},
-                          Case{randomRule(2), 2}, Case{randomRule(3), 0}, Case{bornLiveRule("110100110", "010111000"), -2}}) {
-        {
-            const RuleTable& rule = c.rule;
-            const int shift = c.shift;
-            const LocalRule power = rulePower(rule, 3);
-            const Subdiagram diagram(power, shift);
-            const CycleCore core = cycleCore(diagram, quiet);
-            ASSERT_EQ(core.outcome, Outcome::complete);
-            const RingCounts fast = countRings(diagram, core, 32, quiet);
-            const RingCounts walked = countRingsByWalks(diagram, core, 32, quiet);
-            ASSERT_EQ(walked.outcome, Outcome::complete);
-            EXPECT_EQ(fast.rings, walked.rings) << shift;
-        }
+                          Case{randomRule(2), 2}, Case{randomRule(3), 0},
+                          Case{bornLiveRule("110100110", "010111000"), -2}}) {
+        const LocalRule power = rulePower(c.rule, 3);
+        const Subdiagram diagram(power, c.shift);
+        const CycleCore core = cycleCore(diagram, quiet);
+        ASSERT_EQ(core.outcome, Outcome::complete);
+        const RingCounts walked = countRingsByWalks(diagram, core, 32, quiet);
+        ASSERT_EQ(walked.outcome, Outcome::complete);
+        EXPECT_EQ(countRings(diagram, core, 32, quiet).rings, walked.rings) << c.shift;
+    }
 }
 
 TEST(RingCounts, ExactUpToTheLongestRing) {
