@@ -50,7 +50,7 @@ class ClosedWalks {
 public:
     ClosedWalks(const Subdiagram& d, uint32_t u) : d_(d), u_(u), k_(d.nodeCells()), mask_(d.nodeCount() - 1) {}
 
-    uint64_t count(int length) const {
+    uint64_t count(int length) {
         if (length <= k_) {
             const uint32_t high = mask_ & ~((uint32_t{1} << length) - 1);
             if (((u_ << length) ^ u_) & high) return 0;
@@ -58,21 +58,24 @@ public:
         }
         return free(u_, length - k_);
     }
+    uint64_t work() const { return work_; }  // links looked at
 
 private:
     // The walk from v that appends the last `cells` cells of u (highest first) is kept.
-    bool forced(uint32_t v, int cells) const {
+    bool forced(uint32_t v, int cells) {
         for (int j = cells - 1; j >= 0; --j) {
+            ++work_;
             const uint32_t link = Subdiagram::outLink(v, static_cast<int>((u_ >> j) & 1));
             if (!d_.kept(link)) return false;
             v = d_.target(link);
         }
         return v == u_;
     }
-    uint64_t free(uint32_t v, int cells) const {
+    uint64_t free(uint32_t v, int cells) {
         if (cells == 0) return forced(v, k_) ? 1 : 0;
         uint64_t total = 0;
         for (int c = 0; c < 2; ++c) {
+            ++work_;
             const uint32_t link = Subdiagram::outLink(v, c);
             if (d_.kept(link)) total += free(d_.target(link), cells - 1);
         }
@@ -83,6 +86,7 @@ private:
     uint32_t u_;
     int k_;
     uint32_t mask_;
+    uint64_t work_ = 0;
 };
 
 }  // namespace
@@ -95,13 +99,24 @@ RingCounts countRings(const Subdiagram& diagram, const CycleCore& core, int maxL
     if (core.outcome == Outcome::complete && maxLength <= diagram.nodeCells() + CLOSED_WALK_FREE_CELLS) {
         maxLength = std::clamp(maxLength, 0, MAX_RING_LENGTH);
         result.rings.assign(maxLength + 1, 0);
-        WorkMeter meter(progress, core.cycleNodeCount(), 1 << 10);
+        const uint64_t starts = core.cycleNodeCount();
+        uint64_t started = 0;
+        WorkMeter meter(progress, starts, 1 << 10);
         for (const auto& nodes : core.components)
             for (uint32_t u : nodes) {
-                const ClosedWalks walks(diagram, u);
+                ClosedWalks walks(diagram, u);
                 for (int length = 1; length <= maxLength; ++length) result.rings[length] += walks.count(length);
+                result.work += walks.work();
                 if (!meter.add()) {
                     result.outcome = Outcome::stopped;
+                    return result;
+                }
+                // The work so far, spread over every node, tells whether the count can finish.
+                const uint64_t projected = result.work / ++started * starts;
+                if (started % 1024 == 0 && projected > workLimit) {
+                    result.work = projected;
+                    result.outcome = Outcome::boundReached;
+                    std::fill(result.rings.begin(), result.rings.end(), 0);
                     return result;
                 }
             }
