@@ -94,6 +94,10 @@ public:
         __builtin_prefetch(&shared_[state >> 6]);
         __builtin_prefetch(&before_[state >> 6]);
     }
+    // Once the words of prefetch are at hand: the state's own slot, if it has one.
+    void prefetchSlot(uint32_t state) const {
+        if ((shared_[state >> 6] >> (state & 63)) & 1) __builtin_prefetch(&slots_[slot(state)]);
+    }
     void merge(uint32_t state, const Carried& c) {
         Carried& s = slots_[slot(state)];
         s.states += c.states;
@@ -188,6 +192,7 @@ BasinSummary basinsOf(const RuleTable& rule, int length, Progress& progress, siz
     };
     while (running < CHAINS && startAtLeaf(chains[running])) ++running;
     while (running > 0) {
+        for (int k = 0; k < running; ++k) waiting.prefetchSlot(chains[k].next);
         for (int k = 0; k < running; ++k) {
             Chain& chain = chains[k];
             const uint32_t y = chain.next;
