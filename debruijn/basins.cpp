@@ -77,26 +77,22 @@ struct Carried {
 // the order of the states, found by counting the marked states before it.
 class Waiting {
 public:
-    explicit Waiting(const InDegrees& in, uint64_t n) : shared_((n + 63) / 64), before_(shared_.size()) {
+    explicit Waiting(const InDegrees& in, uint64_t n) : marks_((n + 63) / 64) {
         uint32_t count = 0;
-        for (size_t w = 0; w < shared_.size(); ++w) {
+        for (size_t w = 0; w < marks_.size(); ++w) {
             uint64_t bits = 0;
             for (uint32_t j = 0; j < 64 && 64 * w + j < n; ++j)
                 bits |= uint64_t{in.atLeastTwo(static_cast<uint32_t>(64 * w + j))} << j;
-            shared_[w] = bits;
-            before_[w] = count;
+            marks_[w] = {bits, count};
             count += static_cast<uint32_t>(__builtin_popcountll(bits));
         }
         slots_.assign(count, Carried{});
     }
 
-    void prefetch(uint32_t state) const {
-        __builtin_prefetch(&shared_[state >> 6]);
-        __builtin_prefetch(&before_[state >> 6]);
-    }
-    // Once the words of prefetch are at hand: the state's own slot, if it has one.
+    void prefetch(uint32_t state) const { __builtin_prefetch(&marks_[state >> 6]); }
+    // Once the word of prefetch is at hand: the state's own slot, if it has one.
     void prefetchSlot(uint32_t state) const {
-        if ((shared_[state >> 6] >> (state & 63)) & 1) __builtin_prefetch(&slots_[slot(state)]);
+        if (shared(state)) __builtin_prefetch(&slots_[slot(state)]);
     }
     void merge(uint32_t state, const Carried& c) {
         Carried& s = slots_[slot(state)];
@@ -106,7 +102,7 @@ public:
     }
     // Takes what waits at `state` (nothing when none does).
     Carried take(uint32_t state) {
-        if (!((shared_[state >> 6] >> (state & 63)) & 1)) return {};
+        if (!shared(state)) return {};
         Carried& s = slots_[slot(state)];
         const Carried c = s;
         s = {};
@@ -114,13 +110,19 @@ public:
     }
 
 private:
+    bool shared(uint32_t state) const { return (marks_[state >> 6].shared >> (state & 63)) & 1; }
     size_t slot(uint32_t state) const {
-        const uint64_t below = shared_[state >> 6] & ((uint64_t{1} << (state & 63)) - 1);
-        return before_[state >> 6] + static_cast<size_t>(__builtin_popcountll(below));
+        const Marks& m = marks_[state >> 6];
+        return m.before + static_cast<size_t>(__builtin_popcountll(m.shared & ((uint64_t{1} << (state & 63)) - 1)));
     }
 
-    std::vector<uint64_t> shared_;  // the states with two or more predecessors
-    std::vector<uint32_t> before_;  // for each word of them, how many are marked before it
+    // For each 64 states, together so that one fetch serves both: which have two or more
+    // predecessors, and how many such states come before them.
+    struct Marks {
+        uint64_t shared = 0;
+        uint32_t before = 0;
+    };
+    std::vector<Marks> marks_;
     std::vector<Carried> slots_;
 };
 
