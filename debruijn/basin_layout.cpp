@@ -65,8 +65,7 @@ BasinLayout layoutBasin(const RuleTable& rule, int length, uint32_t cycleState) 
     const double step = layout.height == 0 ? 0 : (1 - inner) / layout.height;
     layout.points.resize(order.size());
     for (size_t k = 0; k < order.size(); ++k) {
-        // A cycle state sits at the start of its sector, where its cycle neighbours are near.
-        const double a = k < layout.period ? from[k] : from[k] + width[k] / 2;
+        const double a = from[k] + width[k] / 2;
         const double r = inner + step * depth[k];
         layout.points[k] = {r * std::cos(a), r * std::sin(a), place[next[order[k]]], k < layout.period};
     }

@@ -15,7 +15,8 @@ public:
     explicit Bits(uint64_t n) : words_((n + 63) / 64, 0) {}
     bool operator[](uint32_t i) const { return (words_[i >> 6] >> (i & 63)) & 1; }
     void set(uint32_t i) { words_[i >> 6] |= uint64_t{1} << (i & 63); }
-    void clear() { std::fill(words_.begin(), words_.end(), 0); }
+    void clear(uint32_t i) { words_[i >> 6] &= ~(uint64_t{1} << (i & 63)); }
+    void prefetch(uint32_t i) const { __builtin_prefetch(&words_[i >> 6]); }
 
 private:
     std::vector<uint64_t> words_;
@@ -43,10 +44,8 @@ public:
         return false;
     }
     bool none(uint32_t y) const { return low_[y] == 0; }
-    void clear() {
-        std::fill(low_.begin(), low_.end(), 0);
-        high_.clear();
-    }
+    bool atLeastTwo(uint32_t y) const { return low_[y] >= 2; }
+    void prefetch(uint32_t y) const { __builtin_prefetch(&low_[y]); }
     std::vector<InDegreeCount> histogram() const {
         std::map<uint64_t, uint64_t> counts;
         std::vector<uint64_t> small(SATURATED, 0);
@@ -67,74 +66,64 @@ private:
 };
 
 // What the trees dropped so far hand on to a state that still waits for another branch, or
-// to a state on a cycle: a flat table with linear probing, since up to a tenth of the states
-// may wait at once.
+// to a state on a cycle.
 struct Carried {
     uint32_t states = 0;   // dropped states that lead here
     uint32_t gardens = 0;  // of them, states without a predecessor
     uint32_t height = 0;   // longest way from one of them to here
 };
 
+// Only a state with two or more predecessors can be waited at: one slot for each of them, in
+// the order of the states, found by counting the marked states before it.
 class Waiting {
 public:
-    Waiting() : slots_(1024) {}
-
-    void merge(uint32_t state, const Carried& c) {
-        if (2 * (used_ + 1) > slots_.size()) grow();
-        Slot& s = find(state);
-        if (s.key != EMPTY) {
-            s.value.states += c.states;
-            s.value.gardens += c.gardens;
-            s.value.height = std::max(s.value.height, c.height);
-            return;
+    explicit Waiting(const InDegrees& in, uint64_t n) : marks_((n + 63) / 64) {
+        uint32_t count = 0;
+        for (size_t w = 0; w < marks_.size(); ++w) {
+            uint64_t bits = 0;
+            for (uint32_t j = 0; j < 64 && 64 * w + j < n; ++j)
+                bits |= uint64_t{in.atLeastTwo(static_cast<uint32_t>(64 * w + j))} << j;
+            marks_[w] = {bits, count};
+            count += static_cast<uint32_t>(__builtin_popcountll(bits));
         }
-        s = {state, c};
-        ++used_;
+        slots_.assign(count, Carried{});
+    }
+
+    void prefetch(uint32_t state) const { __builtin_prefetch(&marks_[state >> 6]); }
+    // Once the word of prefetch is at hand: the state's own slot, if it has one.
+    void prefetchSlot(uint32_t state) const {
+        if (shared(state)) __builtin_prefetch(&slots_[slot(state)]);
+    }
+    void merge(uint32_t state, const Carried& c) {
+        Carried& s = slots_[slot(state)];
+        s.states += c.states;
+        s.gardens += c.gardens;
+        s.height = std::max(s.height, c.height);
     }
     // Takes what waits at `state` (nothing when none does).
     Carried take(uint32_t state) {
-        size_t i = home(state);
-        while (slots_[i].key != state) {
-            if (slots_[i].key == EMPTY) return {};
-            i = (i + 1) & mask();
-        }
-        const Carried c = slots_[i].value;
-        // Backward-shift deletion keeps every probe sequence unbroken.
-        for (size_t j = (i + 1) & mask();; j = (j + 1) & mask()) {
-            if (slots_[j].key == EMPTY) break;
-            const size_t h = home(slots_[j].key);
-            if (((j - h) & mask()) >= ((j - i) & mask())) {
-                slots_[i] = slots_[j];
-                i = j;
-            }
-        }
-        slots_[i].key = EMPTY;
-        --used_;
+        if (!shared(state)) return {};
+        Carried& s = slots_[slot(state)];
+        const Carried c = s;
+        s = {};
         return c;
     }
 
 private:
-    static constexpr uint32_t EMPTY = UINT32_MAX;
-    struct Slot {
-        uint32_t key = EMPTY;
-        Carried value;
-    };
-    size_t mask() const { return slots_.size() - 1; }
-    size_t home(uint32_t state) const { return (uint64_t{state} * 0x9E3779B97F4A7C15u >> 20) & mask(); }
-    Slot& find(uint32_t state) {
-        size_t i = home(state);
-        while (slots_[i].key != EMPTY && slots_[i].key != state) i = (i + 1) & mask();
-        return slots_[i];
-    }
-    void grow() {
-        std::vector<Slot> old(2 * slots_.size());
-        old.swap(slots_);
-        for (const Slot& s : old)
-            if (s.key != EMPTY) find(s.key) = s;
+    bool shared(uint32_t state) const { return (marks_[state >> 6].shared >> (state & 63)) & 1; }
+    size_t slot(uint32_t state) const {
+        const Marks& m = marks_[state >> 6];
+        return m.before + static_cast<size_t>(__builtin_popcountll(m.shared & ((uint64_t{1} << (state & 63)) - 1)));
     }
 
-    std::vector<Slot> slots_;
-    size_t used_ = 0;
+    // For each 64 states, together so that one fetch serves both: which have two or more
+    // predecessors, and how many such states come before them.
+    struct Marks {
+        uint64_t shared = 0;
+        uint32_t before = 0;
+    };
+    std::vector<Marks> marks_;
+    std::vector<Carried> slots_;
 };
 
 }  // namespace
@@ -156,9 +145,14 @@ BasinSummary basinsOf(const RuleTable& rule, int length, Progress& progress, siz
     };
 
     InDegrees in(n);
-    for (uint64_t x = 0; x < n; ++x) {
-        in.add(next(static_cast<uint32_t>(x)));
-        if (!meter.add()) return stopped();
+    // Sixteen successors at a time, their counts fetched together.
+    constexpr uint32_t GROUP = 16;
+    for (uint64_t x = 0; x < n; x += GROUP) {
+        uint32_t ys[GROUP];
+        const uint32_t group = static_cast<uint32_t>(std::min<uint64_t>(GROUP, n - x));
+        for (uint32_t k = 0; k < group; ++k) in.prefetch(ys[k] = next(static_cast<uint32_t>(x + k)));
+        for (uint32_t k = 0; k < group; ++k) in.add(ys[k]);
+        if (!meter.add(group)) return stopped();
     }
     result.inDegrees = in.histogram();
     result.gardens = result.inDegrees.front().degree == 0 ? result.inDegrees.front().states : 0;
@@ -166,27 +160,57 @@ BasinSummary basinsOf(const RuleTable& rule, int length, Progress& progress, siz
     // Drops the trees leaf by leaf: from each leaf on to the first state that still has a
     // predecessor left, which is on a cycle or waits for another branch; the last branch to
     // arrive carries on what the others left there. What is left at the end is the cycles.
+    // Several chains go at once, each fetching its next state's count while the others work,
+    // since nearly every step reads memory far from the last.
     Bits dropped(n);
-    Waiting waiting;
-    for (uint64_t x = 0; x < n; ++x) {
-        uint32_t cur = static_cast<uint32_t>(x);
-        if (!in.none(cur) || dropped[cur]) continue;
-        Carried c{1, 1, 0};
-        uint64_t steps = 1;
-        for (;;) {
-            dropped.set(cur);
-            const uint32_t y = next(cur);
-            ++c.height;
-            if (!in.dropIsLast(y)) {
-                waiting.merge(y, c);
-                break;
+    Waiting waiting(in, n);
+    struct Chain {
+        uint32_t next = 0;  // the state it goes to next
+        Carried carried;
+        uint64_t steps = 0;
+    };
+    constexpr int CHAINS = 16;
+    Chain chains[CHAINS];
+    int running = 0;
+    uint64_t scan = 0;
+    auto enter = [&](Chain& chain, uint32_t state) {
+        dropped.set(state);
+        chain.next = next(state);
+        in.prefetch(chain.next);
+        waiting.prefetch(chain.next);
+    };
+    // Starts a chain at the next leaf; false when there is none.
+    auto startAtLeaf = [&](Chain& chain) {
+        for (; scan < n; ++scan) {
+            const uint32_t x = static_cast<uint32_t>(scan);
+            if (in.none(x) && !dropped[x]) {
+                chain.carried = {1, 1, 0};
+                chain.steps = 1;
+                enter(chain, x);
+                return true;
             }
-            const Carried before = waiting.take(y);
-            c = {c.states + 1 + before.states, c.gardens + before.gardens, std::max(c.height, before.height)};
-            cur = y;
-            ++steps;
         }
-        if (!meter.add(steps)) return stopped();
+        return false;
+    };
+    while (running < CHAINS && startAtLeaf(chains[running])) ++running;
+    while (running > 0) {
+        for (int k = 0; k < running; ++k) waiting.prefetchSlot(chains[k].next);
+        for (int k = 0; k < running; ++k) {
+            Chain& chain = chains[k];
+            const uint32_t y = chain.next;
+            Carried& c = chain.carried;
+            ++c.height;
+            if (in.dropIsLast(y)) {
+                const Carried before = waiting.take(y);
+                c = {c.states + 1 + before.states, c.gardens + before.gardens, std::max(c.height, before.height)};
+                ++chain.steps;
+                enter(chain, y);
+                continue;
+            }
+            waiting.merge(y, c);
+            if (!meter.add(chain.steps)) return stopped();
+            if (!startAtLeaf(chain)) chain = chains[--running], --k;
+        }
     }
 
     // Each cycle is met first at its least state; what the trees left on it is its basin.

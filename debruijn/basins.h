@@ -13,8 +13,9 @@
 
 namespace kesh::debruijn {
 
-// Longest ring: a byte and a bit a state, and some bytes for each state where branches of a
-// tree meet: 2^28 states in some 300 to 800 MB.
+// Longest ring. A state takes a byte and a third, and twelve bytes more when it has two or
+// more predecessors (at most half of them have): 2^28 states in some 0.4 to 1.9 GB, most
+// rules nearer the lower end.
 constexpr int MAX_BASIN_RING = 28;
 // Most attractors held one by one (the identity has one for every state).
 constexpr size_t BASIN_ATTRACTOR_LIMIT = size_t{1} << 22;

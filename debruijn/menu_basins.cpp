@@ -111,12 +111,12 @@ int drawBasin(MenuContext& menu, size_t k) {
     auto column = [](const BasinPoint& p) {
         return PICTURE_CENTRE_COLUMN + static_cast<int>(std::lround(p.x * PICTURE_RADIUS * PIXEL_ASPECT));
     };
-    for (size_t i = 0; i < layout.points.size(); ++i) {
+    // The trees from the outside in, then the cycle over them, then the states.
+    for (size_t i = layout.points.size(); i-- > 0;) {
         const BasinPoint& p = layout.points[i];
         const BasinPoint& to = layout.points[p.successor];
         drawLine(screen, row(p), column(p), row(to), column(to), p.onCycle ? CYCLE_COLOUR : TREE_COLOUR);
-        if (i % POINTS_PER_POLL == POINTS_PER_POLL - 1 && menu.session.keyboard.keyReady())
-            return menu.session.keyboard.readKey();
+        if (i % POINTS_PER_POLL == 0 && menu.session.keyboard.keyReady()) return menu.session.keyboard.readKey();
     }
     for (const BasinPoint& p : layout.points) screen.plotPixel(row(p), column(p), STATE_COLOUR);
     return -1;
