@@ -4,6 +4,7 @@
 
 #include "app/clock.h"
 #include "app/random.h"
+#include "help/help_topic.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 
@@ -69,6 +70,8 @@ struct Session {
     Keyboard& keyboard;
     Clock& clock;
     Random random;
+    // The menu or editor reading keys now: the key reference that F1 shows.
+    HelpTopic helpTopic = HelpTopic::MainLoop;
 };
 
 // The defaults that start-up sets before the banner, in their order.

@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "frontends/terminal/terminal_keyboard.h"
+#include "help/help_keyboard.h"
 
 namespace kesh {
 
@@ -26,8 +27,10 @@ std::optional<int> runTerminal(uint32_t seed, std::string& error) {
     Screen screen;
     TerminalKeyboard keyboard(screen, *device, colourDepth());
     screen.setDisplayPacer(&keyboard);
+    HelpKeyboard keys(screen, keyboard);
     SystemClock clock;
-    Session session(screen, keyboard, clock, seed);
+    Session session(screen, keys, clock, seed);
+    keys.follow(session.helpTopic);
     try {
         keyboard.start();
     } catch (const InputEnded&) {

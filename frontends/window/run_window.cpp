@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "frontends/window/window_keyboard.h"
+#include "help/help_keyboard.h"
 
 namespace kesh {
 
@@ -10,8 +11,10 @@ std::optional<int> runWindow(uint32_t seed, std::string& error) {
     const auto keyboard = WindowKeyboard::open(screen, error);
     if (!keyboard) return std::nullopt;
     screen.setDisplayPacer(keyboard.get());
+    HelpKeyboard keys(screen, *keyboard);
     SystemClock clock;
-    Session session(screen, *keyboard, clock, seed);
+    Session session(screen, keys, clock, seed);
+    keys.follow(session.helpTopic);
     runProgram(session);
     return 0;
 }
