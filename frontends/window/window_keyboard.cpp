@@ -138,7 +138,9 @@ std::optional<CursorMark> WindowKeyboard::cursorAt(SteadyTime now) const {
 }
 
 void WindowKeyboard::startWaiting(SteadyTime now) {
-    if (!waitingSince_) waitingSince_ = now;
+    if (waitingSince_) return;
+    waitingSince_ = now;
+    waitChanges_ = screen_.changes();
 }
 
 void WindowKeyboard::drawFrame(SteadyTime now) {
@@ -223,10 +225,11 @@ int WindowKeyboard::untilNextChange(SteadyTime now) const {
         return static_cast<int>(m < 0 ? 0 : m + 1);
     };
     int wait = titleRestore_ ? ms(*titleRestore_ - now) : -1;
-    if (waitingSince_ && textCursorCell(screen_)) {
-        const int blink = ms(untilBlinkChange(now - *waitingSince_));
-        wait = wait < 0 ? blink : std::min(wait, blink);
-    }
+    if (waitingSince_ && textCursorCell(screen_))
+        if (const auto change = untilBlinkChange(now - *waitingSince_)) {
+            const int blink = ms(*change);
+            wait = wait < 0 ? blink : std::min(wait, blink);
+        }
     return wait;
 }
 
@@ -243,10 +246,14 @@ int WindowKeyboard::keyReady() {
         startWaiting(now);
         if (pictureStale(now)) present(now);
         if (waitHook_) waitHook_();
-        waitForEvents(1);
+        const int limit = untilNextChange(now);
+        const int idle = static_cast<int>(IdleDetector::IDLE_WAIT.count());
+        waitForEvents(limit < 0 ? idle : std::min(limit, idle));
         now = std::chrono::steady_clock::now();
     } else {
-        waitingSince_.reset();
+        // Still waiting while the screen stands still: one slow poll on a busy machine does not
+        // start the blink afresh.
+        if (screen_.changes() != waitChanges_) waitingSince_.reset();
         if (pictureStale(now) && pacer_.due(now)) present(now);
     }
     idle_.answered(now);

@@ -80,6 +80,7 @@ private:
     SteadyTime lastPump_{};
     std::optional<SteadyTime> titleRestore_;
     std::optional<SteadyTime> waitingSince_;  // the program waits for a key: the cursor shows
+    uint64_t waitChanges_ = 0;                // the screen's change count when the wait began
     std::optional<CursorMark> shownCursor_;
     DisplayPace pace_;
     std::function<void()> waitHook_;
