@@ -6,7 +6,7 @@
 namespace kesh {
 
 // The rows of one page of a reference on a screen of `columns` (80: two entries a row).
-constexpr int HELP_FIRST_ROW = 2, HELP_ROWS = 21;
+constexpr int HELP_FIRST_ROW = 2, HELP_ROWS = 22;
 int helpEntriesPerPage(int columns);
 int helpPageCount(const KeyReference& reference, int columns);
 
