@@ -59,6 +59,8 @@ private:
     void present(SteadyTime now);
     void saveScreenshot();
     void toggleFullScreen();
+    // PgUp, PgDn, End: the pace of displays. True when the key was one of them.
+    bool paceKey(SDL_Keycode key, Uint16 modifiers);
     void showInTitle(const std::string& text);
     void restoreTitleWhenDue(SteadyTime now);
     // Milliseconds until the window must be drawn again while waiting (-1: not before an event).
