@@ -73,7 +73,8 @@ void TerminalKeyboard::measure() {
 
 void TerminalKeyboard::waitForRoom() {
     while (!fits()) {
-        const std::string message = "\x1b[0m\x1b[2J\x1b[HKESH needs a terminal of at least 80x25;\x1b[2;1Hthis one is " +
+        shownCursor_.reset();
+        const std::string message = "\x1b[?25l\x1b[0m\x1b[2J\x1b[HKESH needs a terminal of at least 80x25;\x1b[2;1Hthis one is " +
                                     std::to_string(size_.columns) + 'x' + std::to_string(size_.rows) +
                                     ".\x1b[3;1HEnlarge it to go on (Ctrl-C quits).";
         device_.write(message);
