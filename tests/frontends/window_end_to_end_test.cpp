@@ -245,6 +245,21 @@ TEST_F(OffscreenWindow, F1ShowsTheMenusKeysAndPutsTheMenuBack) {
     EXPECT_EQ(step, steps.size());
 }
 
+TEST_F(OffscreenWindow, F11TogglesFullScreenAndIsNoKey) {
+    const auto fullScreen = [&] {
+        return (SDL_GetWindowFlags(keyboard->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    };
+    EXPECT_FALSE(fullScreen());
+    pushKey(SDLK_F11);
+    pushText("a");
+    EXPECT_EQ(keyboard->readKey(), 'a');
+    EXPECT_TRUE(fullScreen());
+    pushKey(SDLK_F11);
+    pushText("b");
+    EXPECT_EQ(keyboard->readKey(), 'b');
+    EXPECT_FALSE(fullScreen());
+}
+
 TEST_F(OffscreenWindow, ClosingTheWindowEndsTheProgram) {
     FixedClock clock(*parseClockText("2026-12-22 14:00:00"));
     Session session(screen, *keyboard, clock, 1);
