@@ -5,6 +5,7 @@
 #include "debruijn/debruijn_menu.h"
 #include "evolve/evolution_display.h"
 #include "evolve/generation.h"
+#include "help/key_reference.h"
 #include "line/line.h"
 #include "line/line_editor.h"
 #include "line/line_view.h"
@@ -212,6 +213,7 @@ void runMainLoop(Session& s) {
             showRule(s);
             showLine(s);
         }));
+        const HelpScope help(s.helpTopic, topicOfMainKey(static_cast<uint8_t>(key)));
         if (key == 'g') {
             if (!evolveAndPrompt(s, loop)) return;
         } else if (key == 'q') {

@@ -5,6 +5,7 @@
 #include "app/clock.h"
 #include "app/program_state.h"
 #include "app/random.h"
+#include "help/help_topic.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 
@@ -26,6 +27,8 @@ struct Session {
     int16_t colourScheme = 0;
     // The files of the run (start-up files, saving, the record); none in tests and the fuzzer.
     RunFiles* files = nullptr;
+    // The menu or editor reading keys now: the key reference that F1 shows.
+    HelpTopic helpTopic = HelpTopic::MainLoop;
 };
 
 }  // namespace kesh

@@ -1,9 +1,11 @@
 #include "measure/apriori_display.h"
 
+#include <array>
 #include <numbers>
 
 #include "measure/apriori.h"
 #include "measure/entropy.h"
+#include "workbench/value_rows.h"
 #include "workbench/workbench.h"
 
 namespace kesh {
@@ -57,10 +59,9 @@ void plotEntropyCurve(Session& s, int16_t x0, int16_t y0, int16_t points) {
 
 void showBernsteinCoeffs(Session& s) {
     clearWorkbenchWindow(s, 'm');
-    for (int row = 0; row < 2; ++row) {
-        s.screen.setCursor(0, 9 + row, 0);
-        for (int k = 5 * row; k < 5 * row + 5; ++k) s.screen.printf("%1d:%5.3f ", k, s.state.bernsteinCoef[k] / 512);
-    }
+    std::array<double, 10> shown;
+    for (int k = 0; k < 10; ++k) shown[k] = s.state.bernsteinCoef[k] / 512;
+    printIndexedValues(s.screen, 9, shown);
 }
 
 }  // namespace kesh

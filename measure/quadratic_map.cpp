@@ -2,6 +2,7 @@
 
 #include "measure/quadratic.h"
 #include "workbench/plot.h"
+#include "workbench/value_rows.h"
 #include "workbench/workbench.h"
 
 namespace kesh {
@@ -29,7 +30,8 @@ bool showQuadraticFixedPoints(Session& s, double aa, double bb, double cc) {
     Screen& screen = s.screen;
     const Quadratic q{aa, bb, cc};
     screen.setCursor(0, 10, 0);
-    screen.printf("aa = %6.3f, bb = %6.3f, cc = %6.3f", aa, bb, cc);
+    const NamedValue coefficients[] = {{"aa", aa}, {"bb", bb}, {"cc", cc}};
+    screen.printf("%s", namedValuesRow(coefficients).c_str());
     const QuadraticFixedPoints f = quadraticFixedPoints(q);
     screen.setCursor(0, 11, 0);
     switch (f.kind) {
@@ -43,7 +45,8 @@ bool showQuadraticFixedPoints(Session& s, double aa, double bb, double cc) {
     state.highFixedPoint = f.high;
     screen.printf("lp = %6.3f, hp = %6.3f", f.low, f.high);
     screen.setCursor(0, 9, 0);
-    screen.printf("mu = %6.3f, sl = %6.3f, 2d = %6.3f", f.slopeLow, 2.0 - f.slopeLow, -2.0 * f.slopeLow);
+    const NamedValue slopes[] = {{"mu", f.slopeLow}, {"sl", 2.0 - f.slopeLow}, {"2d", -2.0 * f.slopeLow}};
+    screen.printf("%s", namedValuesRow(slopes).c_str());
     state.lowPreimage = f.preimage;
 
     // 101 serves as both the number of steps and the pixel scale.

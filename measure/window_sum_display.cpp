@@ -4,18 +4,17 @@
 #include "measure/bar_row.h"
 #include "measure/key_stop.h"
 #include "measure/window_sum_model.h"
+#include "workbench/value_rows.h"
 #include "workbench/workbench.h"
 
 namespace kesh {
 
 namespace {
 
-// Ten values "k:v.vvv " on text row `row` (k = 0 ... 4) and the row below (k = 5 ... 9).
+// Ten values "k:v.vvv " on text row `row` (k = 0 ... 4) and the row below (k = 5 ... 9); a
+// difference with negative values takes a third row rather than lose any.
 void printWindowSums(Screen& screen, int row, const WindowSumDistribution& values) {
-    for (int half = 0; half < 2; ++half) {
-        screen.setCursor(0, row + half, 0);
-        for (int k = 5 * half; k < 5 * half + 5; ++k) screen.printf("%1d:%5.3f ", k, values[k]);
-    }
+    printIndexedValues(screen, row, values);
 }
 
 // Sums of window counts into fractions of the windows seen; none seen leaves zeros.

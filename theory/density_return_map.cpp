@@ -6,6 +6,7 @@
 #include "measure/ring_census.h"
 #include "theory/density_fit.h"
 #include "workbench/plot.h"
+#include "workbench/value_rows.h"
 #include "workbench/workbench.h"
 
 namespace kesh {
@@ -62,7 +63,8 @@ void showQuartic(Session& s, const ReturnMapSums& sums, bool fixedPointsKnown) {
         return;
     }
     const QuarticExpansion e = expandQuartic(fit.a, state.highFixedPoint);
-    screen.printf("aa = %6.3f, bb = %6.3f, cc = %6.3f", e.aa, e.bb, e.cc);
+    const NamedValue coefficients[] = {{"aa", e.aa}, {"bb", e.bb}, {"cc", e.cc}};
+    screen.printf("%s", namedValuesRow(coefficients).c_str());
     screen.setCursor(0, 5, 0);
     screen.printf("dd = %6.3f, ee = %6.3f", e.dd, e.ee);
 

@@ -34,6 +34,9 @@ public:
     static constexpr std::chrono::microseconds QUICK_GAP{5};
     // Quick polls of an unchanged screen in a row before the loop counts as waiting.
     static constexpr int QUICK_POLLS = 64;
+    // How long a waiting poll sleeps: waiting then costs next to no processor time, and a
+    // key ends the sleep at once.
+    static constexpr std::chrono::milliseconds IDLE_WAIT{20};
 
     // A poll that found no key at `now`; true when the keyboard should sleep before answering.
     bool idlePoll(SteadyTime now, uint64_t screenChanges) {

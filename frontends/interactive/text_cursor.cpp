@@ -12,12 +12,13 @@ std::optional<CursorCell> textCursorCell(const Screen& screen) {
 }
 
 bool cursorBlinkOn(std::chrono::nanoseconds sinceWaitBegan) {
-    if (sinceWaitBegan.count() < 0) return true;
+    if (sinceWaitBegan.count() < 0 || sinceWaitBegan >= CURSOR_BLINK_TIME) return true;
     return (sinceWaitBegan / CURSOR_BLINK_HALF) % 2 == 0;
 }
 
-std::chrono::nanoseconds untilBlinkChange(std::chrono::nanoseconds sinceWaitBegan) {
+std::optional<std::chrono::nanoseconds> untilBlinkChange(std::chrono::nanoseconds sinceWaitBegan) {
     if (sinceWaitBegan.count() < 0) return -sinceWaitBegan + CURSOR_BLINK_HALF;
+    if (sinceWaitBegan >= CURSOR_BLINK_TIME) return std::nullopt;
     const std::chrono::nanoseconds half = CURSOR_BLINK_HALF;
     return half - sinceWaitBegan % half;
 }

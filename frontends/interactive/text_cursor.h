@@ -18,11 +18,13 @@ struct CursorCell {
 std::optional<CursorCell> textCursorCell(const Screen& screen);
 
 // The cursor blinks about twice a second: shown for the first quarter second of every half
-// second since the wait began.
+// second since the wait began. After ten seconds it stays shown, as desktop cursors do, so
+// that a long wait costs no drawing.
 constexpr std::chrono::milliseconds CURSOR_BLINK_HALF{250};
+constexpr std::chrono::seconds CURSOR_BLINK_TIME{10};
 bool cursorBlinkOn(std::chrono::nanoseconds sinceWaitBegan);
-// How long until the blink next changes.
-std::chrono::nanoseconds untilBlinkChange(std::chrono::nanoseconds sinceWaitBegan);
+// How long until the blink next changes; none once it has stopped.
+std::optional<std::chrono::nanoseconds> untilBlinkChange(std::chrono::nanoseconds sinceWaitBegan);
 
 // The underline in the picture at the adapter's resolution (640x200 in text mode): the two
 // bottom scan lines of the cell, in the foreground colour of the cell's attribute.

@@ -14,14 +14,16 @@ namespace {
 
 constexpr char32_t UPPER_HALF = U'\u2580';
 constexpr int PIXEL_ROWS = Screen::PIXEL_ROWS, PIXEL_COLUMNS = Screen::PIXEL_COLUMNS;
+constexpr int MAX_GAP = 3;  // blanks within one piece of text
 
 // What a text cell over the picture holds.
 enum class TextCell { Picture, Blank, Character };
 using TextCells = std::array<std::array<TextCell, Screen::GRAPHICS_COLUMNS>, Screen::ROWS>;
 
-// The colour of pixels [x0, x1) x [y0, y1): the most frequent, with colour 0 weighed a third.
-// Pixels of cells that are written as characters count as background, so that pieces of their
-// glyphs do not show as blocks beside the text.
+// The colour of pixels [x0, x1) x [y0, y1): lit when any pixel is, so that no line or point is
+// lost, in the colour most of its lit pixels have. Pixels of cells that are written as
+// characters count as background, so that pieces of their glyphs do not show as blocks
+// beside the text.
 int boxColour(const Screen& screen, const TextCells* text, int x0, int x1, int y0, int y1) {
     std::array<int, 4> count{};
     for (int y = y0; y < y1; ++y)
@@ -29,11 +31,10 @@ int boxColour(const Screen& screen, const TextCells* text, int x0, int x1, int y
             const bool isText = text && (*text)[y / 8][x / 8] == TextCell::Character;
             ++count[isText ? 0 : screen.pixel(y, x) & 3];
         }
-    int best = 1;
-    for (int c = 2; c < 4; ++c)
-        if (count[c] > count[best]) best = c;
-    // Ties go to the ink: a line one pixel thick in a box of 4x4 still shows.
-    return count[best] > 0 && 3 * count[best] >= count[0] ? best : 0;
+    int best = 0;
+    for (int c = 1; c < 4; ++c)
+        if (count[c] > 0 && (best == 0 || count[c] > count[best])) best = c;
+    return best;
 }
 
 // A character counts as text while its 8x8 cell still shows exactly its glyph in one colour
@@ -81,12 +82,13 @@ void overlayText(const Screen& screen, const TextOverPicture& text, CellFrame& f
                 ++first;
                 continue;
             }
-            // Words with single blanks between them; a wider gap starts a new piece of text
-            // placed where it stands, so that columns of text stay apart.
+            // A label and its value ("lambda:   0.514") stay one piece; a gap of more than
+            // MAX_GAP blanks starts a new piece, placed at its scaled column, so that columns
+            // of text stay apart.
             int last = first;
             for (int c = first + 1; c < Screen::GRAPHICS_COLUMNS && kind[c] != TextCell::Picture; ++c) {
                 if (kind[c] == TextCell::Character) last = c;
-                else if (c - last >= 2) break;
+                else if (c - last > MAX_GAP) break;
             }
             const int left = first * frame.width / Screen::GRAPHICS_COLUMNS;
             const int right = (last + 1) * frame.width / Screen::GRAPHICS_COLUMNS;

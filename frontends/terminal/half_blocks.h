@@ -13,9 +13,10 @@ struct PictureSize {
 };
 PictureSize halfBlockSize(int terminalColumns, int terminalRows);
 
-// Graphics mode as half-block cells. Reduced, each half cell takes the colour most of its
-// pixels have (the background counting a third, so thin lines stay), and the 40x25 text
-// over the picture is written as characters, each line of text from where it starts.
+// Graphics mode as half-block cells. Reduced, a half cell is lit when any of its pixels is, in
+// the colour most of its lit pixels have, so a line one pixel thick survives every reduction;
+// the 40x25 text over the picture is written as characters, each piece of a row (words with
+// up to three blanks between them) from its scaled column.
 CellFrame halfBlockFrame(const Screen& screen, PictureSize size);
 
 }  // namespace kesh

@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "app/run_files.h"
 #include "frontends/terminal/terminal_keyboard.h"
+#include "help/help_keyboard.h"
 
 namespace kesh {
 
@@ -27,9 +28,11 @@ std::optional<int> runTerminal(uint32_t seed, RunFiles* files, std::string& erro
     Screen screen;
     TerminalKeyboard keyboard(screen, *device, colourDepth());
     screen.setDisplayPacer(&keyboard);
+    HelpKeyboard keys(screen, keyboard);
     SystemClock clock;
-    Session session(screen, keyboard, clock, seed);
+    Session session(screen, keys, clock, seed);
     session.files = files;
+    keys.follow(session.helpTopic);
     try {
         keyboard.start();
     } catch (const InputEnded&) {

@@ -73,7 +73,8 @@ void TerminalKeyboard::measure() {
 
 void TerminalKeyboard::waitForRoom() {
     while (!fits()) {
-        const std::string message = "\x1b[0m\x1b[2J\x1b[HKESH needs a terminal of at least 80x25;\x1b[2;1Hthis one is " +
+        shownCursor_.reset();
+        const std::string message = "\x1b[?25l\x1b[0m\x1b[2J\x1b[HKESH needs a terminal of at least 80x25;\x1b[2;1Hthis one is " +
                                     std::to_string(size_.columns) + 'x' + std::to_string(size_.rows) +
                                     ".\x1b[3;1HEnlarge it to go on (Ctrl-C quits).";
         device_.write(message);
@@ -159,12 +160,14 @@ int TerminalKeyboard::keyReady() {
     }
     if (idle_.idlePoll(time, screen_.changes())) {
         // The program is waiting in a poll loop: show what it has drawn and sleep a little.
+        if (!waiting_) waitChanges_ = screen_.changes();
         waiting_ = true;
         if (pictureStale() || (status_ && time >= statusUntil_)) present(time);
-        takeInput(1);
+        takeInput(statusLimit(static_cast<int>(IdleDetector::IDLE_WAIT.count())));
         time = now();
     } else {
-        waiting_ = false;
+        // Still waiting while the screen stands still: one slow poll does not hide the cursor.
+        if (screen_.changes() != waitChanges_) waiting_ = false;
         if (pictureStale() && pacer_.due(time)) present(time);
     }
     idle_.answered(time);
@@ -176,6 +179,7 @@ int TerminalKeyboard::keyReady() {
 
 int TerminalKeyboard::readKey() {
     takeInput(0);
+    if (!waiting_) waitChanges_ = screen_.changes();
     waiting_ = true;
     while (keys_.empty()) {
         const SteadyTime time = now();

@@ -73,6 +73,7 @@ private:
     IdleDetector idle_;
     SteadyTime lastRead_{};
     bool waiting_ = false;  // the program waits for a key: the cursor shows
+    uint64_t waitChanges_ = 0;  // the screen's change count when the wait began
     std::optional<CursorCell> shownCursor_;
     DisplayPace pace_;
     std::optional<std::string> status_;

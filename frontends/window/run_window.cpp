@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "app/run_files.h"
 #include "frontends/window/window_keyboard.h"
+#include "help/help_keyboard.h"
 
 namespace kesh {
 
@@ -11,9 +12,11 @@ std::optional<int> runWindow(uint32_t seed, RunFiles* files, std::string& error)
     const auto keyboard = WindowKeyboard::open(screen, error);
     if (!keyboard) return std::nullopt;
     screen.setDisplayPacer(keyboard.get());
+    HelpKeyboard keys(screen, *keyboard);
     SystemClock clock;
-    Session session(screen, *keyboard, clock, seed);
+    Session session(screen, keys, clock, seed);
     session.files = files;
+    keys.follow(session.helpTopic);
     runProgram(session);
     return 0;
 }

@@ -24,17 +24,22 @@ RgbImage basePicture(const Screen& screen) {
     return scaleImage(renderScreen(screen), screen.graphics() ? 2 : 1, 2);
 }
 
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
 // Only drivers that show a window to someone: left to itself SDL would fall back to drawing
-// off screen, and the program would wait for keys nobody can type. SDL_VIDEODRIVER, when set,
-// still decides.
+// off screen, and the program would wait for keys nobody can type. Wayland's default socket
+// lives in XDG_RUNTIME_DIR: without it the Wayland library could only complain on stderr.
+// SDL_VIDEODRIVER, when set, still decides.
 void chooseVideoDrivers() {
     if (std::getenv("SDL_VIDEODRIVER")) return;
     std::string drivers;
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (x11 && *x11) drivers = "x11";
-    if (wayland && *wayland) drivers += drivers.empty() ? "wayland" : ",wayland";
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "x11,wayland" : drivers.c_str());
+    if (isSet("DISPLAY")) drivers = "x11";
+    if (isSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) drivers = isSet("XDG_RUNTIME_DIR") ? "x11,wayland" : "x11";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
 }  // namespace
@@ -94,14 +99,7 @@ void WindowKeyboard::handle(const SDL_Event& event) {
                 if (!event.key.repeat) saveScreenshot();
             } else if (event.key.keysym.sym == SDLK_F11) {
                 if (!event.key.repeat) toggleFullScreen();
-            } else if (event.key.keysym.sym == SDLK_PAGEUP) {
-                pace_.faster();
-                showInTitle(pace_.label());
-            } else if (event.key.keysym.sym == SDLK_PAGEDOWN) {
-                pace_.slower();
-                showInTitle(pace_.label());
-            } else if (event.key.keysym.sym == SDLK_END) {
-                pace_.fullSpeed();
+            } else if (paceKey(event.key.keysym.sym, event.key.keysym.mod)) {
                 showInTitle(pace_.label());
             } else if (const auto key = keyFromKeyPress(event.key.keysym.sym, event.key.keysym.mod)) {
                 keys_.push_back(*key);
@@ -111,6 +109,16 @@ void WindowKeyboard::handle(const SDL_Event& event) {
             for (const int key : keysFromUtf8(event.text.text)) keys_.push_back(key);
             break;
         default: break;
+    }
+}
+
+bool WindowKeyboard::paceKey(SDL_Keycode key, Uint16 modifiers) {
+    if (modifiers & KMOD_CTRL) return false;  // Ctrl-End and Ctrl-PgDn are the program's
+    switch (key) {
+        case SDLK_PAGEUP: pace_.faster(); return true;
+        case SDLK_PAGEDOWN: pace_.slower(); return true;
+        case SDLK_END: pace_.fullSpeed(); return true;
+        default: return false;
     }
 }
 
@@ -138,7 +146,9 @@ std::optional<CursorMark> WindowKeyboard::cursorAt(SteadyTime now) const {
 }
 
 void WindowKeyboard::startWaiting(SteadyTime now) {
-    if (!waitingSince_) waitingSince_ = now;
+    if (waitingSince_) return;
+    waitingSince_ = now;
+    waitChanges_ = screen_.changes();
 }
 
 void WindowKeyboard::drawFrame(SteadyTime now) {
@@ -223,10 +233,11 @@ int WindowKeyboard::untilNextChange(SteadyTime now) const {
         return static_cast<int>(m < 0 ? 0 : m + 1);
     };
     int wait = titleRestore_ ? ms(*titleRestore_ - now) : -1;
-    if (waitingSince_ && textCursorCell(screen_)) {
-        const int blink = ms(untilBlinkChange(now - *waitingSince_));
-        wait = wait < 0 ? blink : std::min(wait, blink);
-    }
+    if (waitingSince_ && textCursorCell(screen_))
+        if (const auto change = untilBlinkChange(now - *waitingSince_)) {
+            const int blink = ms(*change);
+            wait = wait < 0 ? blink : std::min(wait, blink);
+        }
     return wait;
 }
 
@@ -243,10 +254,14 @@ int WindowKeyboard::keyReady() {
         startWaiting(now);
         if (pictureStale(now)) present(now);
         if (waitHook_) waitHook_();
-        waitForEvents(1);
+        const int limit = untilNextChange(now);
+        const int idle = static_cast<int>(IdleDetector::IDLE_WAIT.count());
+        waitForEvents(limit < 0 ? idle : std::min(limit, idle));
         now = std::chrono::steady_clock::now();
     } else {
-        waitingSince_.reset();
+        // Still waiting while the screen stands still: one slow poll on a busy machine does not
+        // start the blink afresh.
+        if (screen_.changes() != waitChanges_) waitingSince_.reset();
         if (pictureStale(now) && pacer_.due(now)) present(now);
     }
     idle_.answered(now);

@@ -59,6 +59,8 @@ private:
     void present(SteadyTime now);
     void saveScreenshot();
     void toggleFullScreen();
+    // PgUp, PgDn, End: the pace of displays. True when the key was one of them.
+    bool paceKey(SDL_Keycode key, Uint16 modifiers);
     void showInTitle(const std::string& text);
     void restoreTitleWhenDue(SteadyTime now);
     // Milliseconds until the window must be drawn again while waiting (-1: not before an event).
@@ -80,6 +82,7 @@ private:
     SteadyTime lastPump_{};
     std::optional<SteadyTime> titleRestore_;
     std::optional<SteadyTime> waitingSince_;  // the program waits for a key: the cursor shows
+    uint64_t waitChanges_ = 0;                // the screen's change count when the wait began
     std::optional<CursorMark> shownCursor_;
     DisplayPace pace_;
     std::function<void()> waitHook_;

@@ -40,19 +40,23 @@ TEST(TextCursor, StandsOnTheCellItAddressesInTheColourOfThatCell) {
     }
 }
 
-TEST(TextCursor, BlinksTwiceASecondStartingShown) {
+TEST(TextCursor, BlinksTwiceASecondStartingShownThenStaysAfterTenSeconds) {
     const struct {
         int ms;
         bool on;
-        int untilChange;
+        int untilChange;  // -1: no more changes
     } cases[] = {
-        {0, true, 250}, {249, true, 1}, {250, false, 250}, {499, false, 1},
-        {500, true, 250}, {760, false, 240}, {1000, true, 250},
+        {0, true, 250},      {249, true, 1},     {250, false, 250}, {499, false, 1},     {500, true, 250},
+        {760, false, 240},   {1000, true, 250},  {9999, false, 1},  {10000, true, -1},   {86400000, true, -1},
     };
     Screen screen;
     for (const auto& c : cases) {
         EXPECT_EQ(cursorBlinkOn(milliseconds(c.ms)), c.on) << c.ms;
-        EXPECT_EQ(untilBlinkChange(milliseconds(c.ms)), milliseconds(c.untilChange)) << c.ms;
+        const auto change = untilBlinkChange(milliseconds(c.ms));
+        if (c.untilChange < 0)
+            EXPECT_FALSE(change) << c.ms;
+        else
+            EXPECT_EQ(change, std::optional<std::chrono::nanoseconds>(milliseconds(c.untilChange))) << c.ms;
         EXPECT_EQ(cursorMark(screen, milliseconds(c.ms)).has_value(), c.on) << c.ms;
     }
 }

@@ -113,3 +113,55 @@ TEST(HalfBlocks, ReducedTextLeavesNoPiecesOfItsGlyphsAround) {
 
 }  // namespace
 }  // namespace kesh
+
+namespace kesh {
+namespace {
+
+// Whether the half cell of `frame` that covers pixel (y, x) shows a colour other than black.
+bool lit(const CellFrame& frame, int y, int x) {
+    // The boxes as the frame cuts them: cell c covers pixel columns c*320/width up to (c+1)*320/width.
+    int column = 0, half = 0;
+    while ((column + 1) * 320 / frame.width <= x) ++column;
+    while ((half + 1) * 200 / (2 * frame.height) <= y) ++half;
+    const Cell& cell = frame.at(half / 2, column);
+    return (half % 2 ? cell.background : (cell.glyph == U' ' ? cell.background : cell.foreground)) != 0;
+}
+
+TEST(HalfBlocks, AOnePixelLineSurvivesEveryReduction) {
+    // A plot frame's lines and a curve one pixel wide, as the workbench draws them.
+    Screen screen;
+    screen.setVideoMode(4);
+    std::vector<std::pair<int, int>> points;
+    for (int x = 109; x <= 209; ++x) points.push_back({99, x}), points.push_back({199, x});
+    for (int y = 99; y <= 199; ++y) points.push_back({y, 109}), points.push_back({y, 209});
+    for (int k = 0; k < 100; ++k) points.push_back({199 - k, 219 + (k * k) / 100});
+    points.push_back({3, 3});  // a single point
+    for (const auto& [y, x] : points) screen.plotPixel(y, x, 1 + (x + y) % 3);
+    for (const auto& [columns, rows] : std::vector<std::pair<int, int>>{
+             {80, 25}, {81, 26}, {100, 30}, {120, 40}, {160, 50}, {200, 60}, {250, 80}, {319, 99}, {320, 99}}) {
+        const PictureSize size = halfBlockSize(columns, rows);
+        ASSERT_FALSE(size.full());
+        const CellFrame frame = halfBlockFrame(screen, size);
+        int lost = 0;
+        for (const auto& [y, x] : points) lost += !lit(frame, y, x);
+        EXPECT_EQ(lost, 0) << columns << "x" << rows;
+    }
+}
+
+TEST(HalfBlocks, ReducedALabelAndItsValueStayOnePieceAtTheirScaledColumn) {
+    Screen screen;
+    screen.setVideoMode(4);
+    screen.setCursor(0, 3, 0);
+    screen.printf(" 0    -  0.49");
+    screen.setCursor(0, 3, 20);
+    screen.printf("lambda:   0.514");
+    const CellFrame frame = halfBlockFrame(screen, halfBlockSize(80, 25));
+    std::string row;
+    for (int c = 0; c < 80; ++c) row += frame.at(3, c).glyph < 128 ? static_cast<char>(frame.at(3, c).glyph) : '.';
+    EXPECT_EQ(row.substr(40, 15), "lambda:   0.514");
+    EXPECT_EQ(row.substr(2, 1), "0");  // column 1, scaled
+    EXPECT_EQ(row.find("-  0.49"), 12u);  // a wider gap: a piece of its own at its scaled column
+}
+
+}  // namespace
+}  // namespace kesh

@@ -21,7 +21,7 @@ TEST(TerminalEndToEnd, WithoutADisplayKeshRunsInTheTerminalAndLeavesItAsItWas) {
     EXPECT_EQ(run.model.row(21), "Now, ... press any key to continue.");
     EXPECT_EQ(run.model.mode(1049), 1);  // on the alternate screen
     // Waiting for a key in text mode, the cursor stands where the banner's last text ended.
-    EXPECT_EQ(run.model.mode(25), 1);
+    ASSERT_TRUE(run.waitFor([&] { return run.model.mode(25) == 1; }));
     EXPECT_EQ(run.model.cursorRow(), 21);
     EXPECT_EQ(run.model.cursorColumn(), 35);
     EXPECT_TRUE(run.rawNow());

@@ -10,6 +10,7 @@
 #include "app/program.h"
 #include "frontends/window/viewport.h"
 #include "frontends/window/window_keyboard.h"
+#include "help/help_keyboard.h"
 #include "screen/render.h"
 
 namespace kesh {
@@ -197,6 +198,68 @@ TEST_F(OffscreenWindow, TheCursorShowsTheChoosersPlaceAndDisplaysRunAtTheirPace)
     EXPECT_GE(evolutionSeconds, 2.0);
 }
 
+TEST_F(OffscreenWindow, F1ShowsTheMenusKeysAndPutsTheMenuBack) {
+    HelpKeyboard keys(screen, *keyboard);
+    FixedClock clock(*parseClockText("2026-12-22 14:00:00"));
+    Session session(screen, keys, clock, 1);
+    keys.follow(session.helpTopic);
+    auto rowText = [&](int row) {
+        std::string text;
+        for (int c = 0; c < screen.columns(); ++c) text += static_cast<char>(screen.charAt(row, c));
+        return text;
+    };
+    std::string menuTop;
+    const std::vector<std::function<void()>> steps = {
+        [&] { pushText("x"); },
+        [&] {
+            menuTop = rowText(5);
+            pushKey(SDLK_F1);
+        },
+        [&] {
+            EXPECT_EQ(rowText(0).rfind("Keys: Main menu", 0), 0u) << rowText(0);
+            expectWindowShows(basePicture(screen));
+            pushText("a");
+        },
+        [&] {
+            EXPECT_EQ(rowText(5), menuTop);  // the menu again, and F1 was no command
+            pushText("t");
+        },
+        [&] { pushKey(SDLK_F1); },
+        [&] {
+            EXPECT_TRUE(screen.graphics());
+            EXPECT_EQ(rowText(0).rfind("Keys: Probability workbench", 0), 0u) << rowText(0);
+            pushKey(SDLK_ESCAPE);
+        },
+        [&] {
+            EXPECT_EQ(rowText(0).rfind(":", 0), 0u);
+            pushKey(SDLK_RETURN);
+        },
+        [&] { pushText("q"); },
+    };
+    size_t step = 0;
+    keyboard->setWaitHook([&] {
+        if (step < steps.size()) steps[step++]();
+        else pushQuit();
+    });
+    runProgram(session);
+    EXPECT_EQ(step, steps.size());
+}
+
+TEST_F(OffscreenWindow, F11TogglesFullScreenAndIsNoKey) {
+    const auto fullScreen = [&] {
+        return (SDL_GetWindowFlags(keyboard->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    };
+    EXPECT_FALSE(fullScreen());
+    pushKey(SDLK_F11);
+    pushText("a");
+    EXPECT_EQ(keyboard->readKey(), 'a');
+    EXPECT_TRUE(fullScreen());
+    pushKey(SDLK_F11);
+    pushText("b");
+    EXPECT_EQ(keyboard->readKey(), 'b');
+    EXPECT_FALSE(fullScreen());
+}
+
 TEST_F(OffscreenWindow, ClosingTheWindowEndsTheProgram) {
     FixedClock clock(*parseClockText("2026-12-22 14:00:00"));
     Session session(screen, *keyboard, clock, 1);
@@ -214,12 +277,16 @@ TEST_F(OffscreenWindow, KeyEventsAndTextArriveAsTheProgramsKeys) {
     pushText("\xC3\xA9#");  // é #
     pushKey(SDLK_LSHIFT, KMOD_LSHIFT);  // no key
     pushKey(SDLK_F12);                  // a screenshot, no key
+    pushKey(SDLK_PAGEUP);               // the pace, no key
+    pushKey(SDLK_END, KMOD_LCTRL);      // Ctrl-End is the program's
     pushKey(SDLK_RETURN);
     fs::current_path(fs::temp_directory_path());
     EXPECT_EQ(keyboard->readKey(), keys::CTRL_LEFT);
     EXPECT_EQ(keyboard->keyReady(), 255);
     EXPECT_EQ(keyboard->readKey(), 0x82);
     EXPECT_EQ(keyboard->readKey(), '#');
+    EXPECT_EQ(keyboard->readKey(), 0xF5);
+    EXPECT_EQ(keyboard->title(), "KESH - pace: 2 rows a frame");
     EXPECT_EQ(keyboard->readKey(), keys::ENTER);
     EXPECT_EQ(keyboard->keyReady(), 0);
     for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "measure/window_model_plots.h"
 #include "measure/window_sum_display.h"
@@ -85,7 +86,13 @@ TEST(CompareWindowSums, BeforeAnyMeasurementTheDifferencesAreTheNegatedModel) {
     EXPECT_EQ(h.screen.pixel(29, 0), 3);
     EXPECT_EQ(h.screen.pixel(29, 1), 2);  // sum 1 begins at once: sum 0 has no pixel
     EXPECT_EQ(h.screen.pixel(29, 6), 1);  // sum 2
-    EXPECT_EQ(h.row(10).substr(0, 18), "5:-0.246 6:-0.164 ");
+    // Ten negative values do not fit five a row: four a row over rows 9 to 11, none lost.
+    for (int k = 0; k < 10; ++k) {
+        char item[16];
+        std::snprintf(item, sizeof item, "%d:%5.3f", k, -h.state().modelWindowSums[k]);
+        EXPECT_NE(h.row(9 + k / 4).find(item), std::string::npos) << item;
+    }
+    EXPECT_EQ(h.row(10).substr(0, 18), "4:-0.246 5:-0.246 ");
 }
 
 TEST(CompareWindowSums, AnUndefinedModelDrawsAnEmptyRowAndPrintsNan) {
