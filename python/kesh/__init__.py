@@ -1,6 +1,6 @@
 """KESH's kernels from Python: rules of the nine-cell neighbourhood, the generation step,
 space-time diagrams as numpy arrays, many rules scored at once, and the measurements,
-theories, de Bruijn facts and surveys of the research subcommands.
+theories, de Bruijn facts, attractor basins and surveys of the research subcommands.
 
     >>> import numpy as np, kesh
     >>> rule = kesh.Rule.from_elementary(110)
@@ -13,12 +13,13 @@ theories, de Bruijn facts and surveys of the research subcommands.
 
 kesh.distributed.survey runs a survey over a Dask cluster.
 """
-from ._kesh import RING_SIZE, RULE_SIZE, Rule, ancestors, evolve, random_line, ring_counts, score_many, step
-from ._research import (DeBruijn, FixedPoint, LocalStructure, Measurement, PairPoint, Theory, columns, debruijn,
-                        measure, survey, theory)
+from ._kesh import (MAX_BASIN_RING, RING_SIZE, RULE_SIZE, Rule, ancestors, evolve, random_line, ring_counts, score_many,
+                    step)
+from ._research import (Basins, DeBruijn, FixedPoint, LocalStructure, Measurement, PairPoint, Theory, basins, columns,
+                        debruijn, measure, survey, theory)
 
 __all__ = [
     "RING_SIZE", "RULE_SIZE", "Rule", "random_line", "step", "evolve", "score_many", "measure", "theory", "debruijn",
-    "ring_counts", "ancestors", "survey", "columns", "Measurement", "Theory", "FixedPoint", "LocalStructure",
-    "PairPoint", "DeBruijn",
+    "ring_counts", "ancestors", "basins", "MAX_BASIN_RING", "survey", "columns", "Measurement", "Theory", "FixedPoint",
+    "LocalStructure", "PairPoint", "DeBruijn", "Basins",
 ]

@@ -1,15 +1,18 @@
-"""The measurements, theories, de Bruijn facts and surveys of the research subcommands, as
-numbers, numpy arrays, small dataclasses and pandas DataFrames."""
+"""The measurements, theories, de Bruijn facts, attractor basins and surveys of the research
+subcommands, as numbers, numpy arrays, small dataclasses and pandas DataFrames."""
 from __future__ import annotations
 
 import io
 from dataclasses import dataclass
-from typing import Optional, Sequence, Union
+from typing import TYPE_CHECKING, Optional, Sequence, Union
 
 import numpy as np
 
 from . import _kesh
 from ._kesh import Rule
+
+if TYPE_CHECKING:
+    import pandas as pd
 
 # The settings a study would pick, as `kesh survey` has them.
 DEFAULTS = dict(generations=500, window=100, density=500, seed=1, dn=1, co=1)
@@ -139,6 +142,48 @@ def debruijn(rule: Rule) -> DeBruijn:
     """Onto (with a shortest orphan) and one-to-one, from the de Bruijn diagram. Ctrl-C
     stops it."""
     return DeBruijn(**_kesh._debruijn(rule))
+
+
+@dataclass(frozen=True, eq=False)
+class Basins:
+    """The attractor basins of the ring of `length` cells. Each of its 2^length states (cell
+    k in bit k of the number) has one successor, so the rule's dynamics there is cycles
+    (attractors) with trees of transient states rooted on them, whose leaves have no
+    predecessor (the ring's gardens of Eden). Every count is exact."""
+
+    length: int
+    # One row an attractor, the largest basin first, equal basins by least state: state (the
+    # least state on the cycle), period, basin (states ending on the cycle, its own
+    # included), transient (most generations a state of the basin takes to reach the
+    # cycle), gardens (states of the basin without a predecessor). None when there are more
+    # than 2^22 attractors; the totals stand even then.
+    attractors: Optional[pd.DataFrame]
+    attractor_count: int
+    cycle_states: int  # states on cycles
+    gardens: int  # states without a predecessor
+    longest_transient: Optional[int]  # None with the attractors
+    in_degrees: dict  # predecessors -> states with that many, the degrees that occur, ascending
+
+    def line(self, state: int) -> np.ndarray:
+        """The cells of a state, as a line of `length` cells for kesh.step and kesh.evolve."""
+        state = int(state)
+        if not 0 <= state < 1 << self.length:
+            raise ValueError(f"a state of {self.length} cells is 0 ... {(1 << self.length) - 1}, not {state}")
+        return ((state >> np.arange(self.length)) & 1).astype(np.uint8)
+
+
+def basins(rule: Rule, length: int) -> Basins:
+    """The attractor basins of the ring of `length` cells (1 ... MAX_BASIN_RING = 28): each
+    attractor with its period, basin, longest transient and gardens of Eden, and the totals
+    (Basins says each). Every state is stepped twice or so; 2^28 states take some 10 to 30
+    seconds on one core and up to 2 GB. Ctrl-C stops it; ValueError for a length out of
+    range, MemoryError when the states do not fit."""
+    import pandas as pd
+
+    d = _kesh._basins(rule, length)
+    if d["attractors"] is not None:
+        d["attractors"] = pd.DataFrame(d["attractors"])
+    return Basins(**d)
 
 
 def columns():

@@ -9,5 +9,6 @@ void bindEvolution(pybind11::module_& m);
 void bindScoring(pybind11::module_& m);
 void bindSurvey(pybind11::module_& m);
 void bindResearch(pybind11::module_& m);
+void bindBasins(pybind11::module_& m);
 
 }  // namespace kesh::python

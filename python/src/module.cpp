@@ -27,4 +27,5 @@ PYBIND11_MODULE(_kesh, m) {
     kesh::python::bindScoring(m);
     kesh::python::bindSurvey(m);
     kesh::python::bindResearch(m);
+    kesh::python::bindBasins(m);
 }

@@ -102,6 +102,13 @@ CASES = [
     (lambda: kesh.ring_counts(RULE, period=1, shift=5), ValueError, "shift"),
     (lambda: kesh.ring_counts(RULE, max_length=64), ValueError, "max_length"),
     (lambda: kesh.ancestors(RULE, np.array([0, 3])), ValueError, "not 0 or 1"),
+    (lambda: kesh.basins(RULE, 0), ValueError, r"length is 1 \.\.\. 28, not 0"),
+    (lambda: kesh.basins(RULE, 29), ValueError, "not 29"),
+    (lambda: kesh.basins(RULE, -HUGE), ValueError, "beyond 64 bits"),
+    (lambda: kesh.basins(RULE, math.nan), TypeError, "integer"),
+    (lambda: kesh.basins(RULE, "8"), TypeError, "integer"),
+    (lambda: kesh.basins("E110", 8), TypeError, ""),
+    (lambda: kesh.basins(RULE, 3).line(8), ValueError, r"0 \.\.\. 7, not 8"),
     (lambda: kesh.survey("totalistic:9-1", "density"), ValueError, "A is greater than B"),
     (lambda: kesh.survey("nothing:1-2", "density"), ValueError, "unknown rule set"),
     (lambda: kesh.survey("file:/nonexistent", "density"), ValueError, "/nonexistent"),
@@ -170,6 +177,13 @@ def test_ctrl_c_stops_scores_on_every_core_within_a_second(rng):
 
 def test_ctrl_c_stops_a_long_measurement_within_a_second():
     assert interrupted_after(lambda: kesh.measure(kesh.Rule.from_stored(1), generations=10_000_000)) < 1.0
+
+
+def test_ctrl_c_stops_a_basin_walk_within_a_second():
+    import pandas  # noqa: F401  (imported here, not while the Ctrl-C is on its way)
+
+    # 2^26 states: some seconds' work.
+    assert interrupted_after(lambda: kesh.basins(kesh.Rule.from_elementary(30), 26)) < 1.0
 
 
 def test_ctrl_c_stops_a_survey_within_a_second():
