@@ -227,8 +227,6 @@ int RunFiles::readKey(Session& s, Place place, const std::function<void()>& redr
         if (putBack_) {
             restorePicture(s.screen, *putBack_);
             putBack_.reset();
-            if (redrawAfterPutBack_ && redrawAfterLoad) redrawAfterLoad();
-            redrawAfterPutBack_ = false;
         }
         if (key == SAVE_KEY || key == LOAD_KEY) {
             fileKey(s, key, place, redrawAfterLoad);
@@ -258,14 +256,14 @@ void RunFiles::fileKey(Session& s, int key, Place place, const std::function<voi
         restorePicture(s.screen, before);
         return;
     }
-    // The message stands until the next key; then the screen is put back as it was (or, after
-    // a load, as the loaded state shows it).
-    if (screenPutBack) {
-        putBack_ = capturePicture(s.screen);
-    } else {
-        putBack_ = before;
-        redrawAfterPutBack_ = message.rfind("loaded", 0) == 0;
+    // After a load the loop's views show the new state at once (unless the session brought its
+    // own screen); the message stands over them until the next key, which puts them back.
+    const bool loaded = message.rfind("loaded ", 0) == 0;
+    if (loaded && !screenPutBack) {
+        restorePicture(s.screen, before);
+        redrawAfterLoad();
     }
+    putBack_ = loaded ? capturePicture(s.screen) : before;
     showBottom(s.screen, message);
 }
 
@@ -321,6 +319,7 @@ std::string RunFiles::loadFile(Session& s, const std::string& name, Place place,
 
 void RunFiles::finish(Session& s) {
     endRecord(s);
+    putBack_.reset();
     s.screen.formattedTap = nullptr;
     tapAttached_ = false;
     if (keepPath.empty()) return;

@@ -78,7 +78,6 @@ private:
     bool atPrompt_ = false;
     // The screen to put back at the next key, after a file key showed its message.
     std::optional<ScreenPicture> putBack_;
-    bool redrawAfterPutBack_ = false;
 
     std::FILE* record_ = nullptr;
     std::string recordPath_;
