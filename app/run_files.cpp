@@ -124,6 +124,7 @@ SessionExtras sessionExtras(const Session& s, Place place, const std::optional<S
 
 RunFiles::Applied RunFiles::applyStartFiles(Session& s) {
     attachTap(s);
+    started_ = true;
     Applied applied;
     if (session_) {
         s.state = *session_->state;
@@ -322,7 +323,9 @@ void RunFiles::finish(Session& s) {
     putBack_.reset();
     s.screen.formattedTap = nullptr;
     tapAttached_ = false;
-    if (keepPath.empty()) return;
+    // Ended at the banner: nothing was made yet, and the session kept before stays as it is.
+    if (keepPath.empty() || !started_) return;
+    started_ = false;
     std::optional<ScreenPicture> picture;
     // Ended while a loop waited for its key: what the screen showed is what a person left.
     if (atPrompt_) picture = capturePicture(s.screen);

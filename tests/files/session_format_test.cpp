@@ -162,6 +162,13 @@ TEST(SessionFile, TheEndOfARunKeepsTheSession) {
     EXPECT_EQ(extras.colourScheme, 1);
     EXPECT_EQ(extras.place, Place::Main);
     EXPECT_TRUE(files.problems().empty());
+
+    // A run that ends at the banner leaves the kept session as it was.
+    test::ProgramRun atBanner("");
+    atBanner.session.files = &files;
+    atBanner.run();
+    readSessionFile(files.keepPath, kept, extras);
+    EXPECT_EQ(kept.cells, run.state().cells);
     std::filesystem::remove_all(folder);
 }
 
