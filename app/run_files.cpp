@@ -10,6 +10,7 @@
 #include "app/screen_picture.h"
 #include "files/record_format.h"
 #include "files/text_file.h"
+#include "rules/rule_conversions.h"
 #include "screen/keyboard.h"
 
 namespace kesh {
@@ -210,6 +211,12 @@ void RunFiles::endRecord(Session& s) {
     header.loop = loopName(recordPlace_);
     header.ruleHex = ruleToHex(s.state.ruleText);
     header.time = timeText(s.clock, "%Y-%m-%d %H:%M:%S");
+    // From the short-form tables, as the workbench's top row shows them.
+    if (isTotalisticForm(s.state.ruleText))
+        header.shortForm = {"totalRule", std::string(s.state.totalRule.begin(), s.state.totalRule.end())};
+    else if (isBornLiveForm(s.state.ruleText))
+        header.shortForm = {"bornLive", std::string(s.state.bornLive[0].begin(), s.state.bornLive[0].end()) + "," +
+                                            std::string(s.state.bornLive[1].begin(), s.state.bornLive[1].end())};
     const ProgramState& p = s.state;
     header.parameters = {{"pl", p.pl}, {"pr", p.pr}, {"co", p.co}, {"dn", p.dn}, {"mf", p.mf}, {"bi", p.bi}};
     if (p.bi >= 0 && p.bi < B_FACTOR_COUNT) header.parameters.emplace_back("bx", p.bFactors[p.bi]);

@@ -216,6 +216,7 @@ std::string recordLine(const RecordHeader& header, const std::vector<NamedValue>
             parameters[name] = value;
     }
     line["parameters"] = parameters;
+    if (!header.shortForm.first.empty()) line[header.shortForm.first] = header.shortForm.second;
     std::string text = line.dump();
     text.pop_back();  // the closing brace: the values follow as they were shown
     text += ",\"values\":{";

@@ -87,6 +87,14 @@ TEST(Record, HoldsEveryNumberTheDumpsShow) {
         const auto json = nlohmann::json::parse(line);
         EXPECT_EQ(json["time"], "2026-12-22 14:00:00");
         EXPECT_EQ(json["rule"].get<std::string>().size(), 128u);
+        // The top row: the key's echo and the rule's short form.
+        recorded.insert(json["command"].get<std::string>());
+        for (const char* form : {"bornLive", "totalRule"})
+            if (json.contains(form)) {
+                const std::string rows = json[form];
+                recorded.insert(rows.substr(0, rows.find(',')));
+                if (rows.find(',') != std::string::npos) recorded.insert(rows.substr(rows.find(',') + 1));
+            }
         for (const auto& [written, shown] : writtenValues(line)) {
             recorded.insert(shown);
             std::string name = written;
@@ -106,9 +114,8 @@ TEST(Record, HoldsEveryNumberTheDumpsShow) {
             const std::size_t to = std::min(dump.find('\n', from), dump.size());
             const std::string line = dump.substr(from, to - from);
             from = to + 1;
-            // The workbench's row 0 is the rule's own digits and the key echo; the date line is the
-            // record's time.
-            if ((file[0] == 'w' && row == 0) || isDateLine(line)) continue;
+            // The date line is the record's time.
+            if (isDateLine(line)) continue;
             for (const std::string& number : shownNumbers(line)) {
                 EXPECT_TRUE(recorded.count(number)) << file << " row " << row << ": " << number << " in \"" << line << "\"";
                 ++checked;
