@@ -10,6 +10,7 @@
 #include "app/screen_picture.h"
 #include "files/record_format.h"
 #include "files/text_file.h"
+#include "rules/rule_conversions.h"
 #include "screen/keyboard.h"
 
 namespace kesh {
@@ -124,6 +125,7 @@ SessionExtras sessionExtras(const Session& s, Place place, const std::optional<S
 
 RunFiles::Applied RunFiles::applyStartFiles(Session& s) {
     attachTap(s);
+    started_ = true;
     Applied applied;
     if (session_) {
         s.state = *session_->state;
@@ -209,6 +211,12 @@ void RunFiles::endRecord(Session& s) {
     header.loop = loopName(recordPlace_);
     header.ruleHex = ruleToHex(s.state.ruleText);
     header.time = timeText(s.clock, "%Y-%m-%d %H:%M:%S");
+    // From the short-form tables, as the workbench's top row shows them.
+    if (isTotalisticForm(s.state.ruleText))
+        header.shortForm = {"totalRule", std::string(s.state.totalRule.begin(), s.state.totalRule.end())};
+    else if (isBornLiveForm(s.state.ruleText))
+        header.shortForm = {"bornLive", std::string(s.state.bornLive[0].begin(), s.state.bornLive[0].end()) + "," +
+                                            std::string(s.state.bornLive[1].begin(), s.state.bornLive[1].end())};
     const ProgramState& p = s.state;
     header.parameters = {{"pl", p.pl}, {"pr", p.pr}, {"co", p.co}, {"dn", p.dn}, {"mf", p.mf}, {"bi", p.bi}};
     if (p.bi >= 0 && p.bi < B_FACTOR_COUNT) header.parameters.emplace_back("bx", p.bFactors[p.bi]);
@@ -227,8 +235,6 @@ int RunFiles::readKey(Session& s, Place place, const std::function<void()>& redr
         if (putBack_) {
             restorePicture(s.screen, *putBack_);
             putBack_.reset();
-            if (redrawAfterPutBack_ && redrawAfterLoad) redrawAfterLoad();
-            redrawAfterPutBack_ = false;
         }
         if (key == SAVE_KEY || key == LOAD_KEY) {
             fileKey(s, key, place, redrawAfterLoad);
@@ -258,14 +264,14 @@ void RunFiles::fileKey(Session& s, int key, Place place, const std::function<voi
         restorePicture(s.screen, before);
         return;
     }
-    // The message stands until the next key; then the screen is put back as it was (or, after
-    // a load, as the loaded state shows it).
-    if (screenPutBack) {
-        putBack_ = capturePicture(s.screen);
-    } else {
-        putBack_ = before;
-        redrawAfterPutBack_ = message.rfind("loaded", 0) == 0;
+    // After a load the loop's views show the new state at once (unless the session brought its
+    // own screen); the message stands over them until the next key, which puts them back.
+    const bool loaded = message.rfind("loaded ", 0) == 0;
+    if (loaded && !screenPutBack) {
+        restorePicture(s.screen, before);
+        redrawAfterLoad();
     }
+    putBack_ = loaded ? capturePicture(s.screen) : before;
     showBottom(s.screen, message);
 }
 
@@ -321,9 +327,12 @@ std::string RunFiles::loadFile(Session& s, const std::string& name, Place place,
 
 void RunFiles::finish(Session& s) {
     endRecord(s);
+    putBack_.reset();
     s.screen.formattedTap = nullptr;
     tapAttached_ = false;
-    if (keepPath.empty()) return;
+    // Ended at the banner: nothing was made yet, and the session kept before stays as it is.
+    if (keepPath.empty() || !started_) return;
+    started_ = false;
     std::optional<ScreenPicture> picture;
     // Ended while a loop waited for its key: what the screen showed is what a person left.
     if (atPrompt_) picture = capturePicture(s.screen);

@@ -74,11 +74,11 @@ private:
     std::optional<Place> resumePlace_;
     std::optional<ScreenPicture> resumePicture_;
 
+    bool started_ = false;  // start-up has run: there is a session to keep
     Place place_ = Place::Main;
     bool atPrompt_ = false;
     // The screen to put back at the next key, after a file key showed its message.
     std::optional<ScreenPicture> putBack_;
-    bool redrawAfterPutBack_ = false;
 
     std::FILE* record_ = nullptr;
     std::string recordPath_;

@@ -114,7 +114,8 @@ RingCells loadLineArgument(const std::string& argument, const std::string& optio
     const std::string_view text = trimmed(argument);
     const bool looksLikeText = !text.empty() && (text.find_first_not_of("01.") == std::string_view::npos || text.substr(0, 7) == "random:");
     if (!looksLikeText && std::filesystem::exists(argument, error)) return readLineFile(argument);
-    if (!looksLikeText)
+    // Digits and points are meant as cells: say which one is no cell.
+    if (!looksLikeText && text.find_first_not_of("0123456789.") != std::string_view::npos)
         throw FormatError(option, 0, "no file " + quotedText(argument) + ", nor a line (cells '0' '1' '.', or random:DENSITY:SEED)");
     return parseLineText(text, option);
 }

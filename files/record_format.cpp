@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
-#include <regex>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -20,9 +20,38 @@ struct Token {
 
 bool isRunChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
 
-bool isNumberText(const std::string& text) {
-    static const std::regex number(R"(-?(\d+(\.\d*)?|\.\d+)|-?nan|-?inf)");
-    return std::regex_match(text, number);
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// -?(digits(.digits*)?|.digits) or -?nan or -?inf: the numbers printf writes.
+bool isNumberText(std::string_view text) {
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    if (text == "nan" || text == "inf") return true;
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    auto allDigits = [](std::string_view part) {
+        for (char c : part)
+            if (!isDigit(c)) return false;
+        return true;
+    };
+    if (!allDigits(whole) || !allDigits(fraction)) return false;
+    return point == std::string_view::npos ? !whole.empty() : !(whole.empty() && fraction.empty());
+}
+
+// -?(0|[1-9][0-9]*)(.[0-9]+)?: the numbers JSON allows.
+bool isJsonNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    if (whole.empty() || (whole.size() > 1 && whole.front() == '0')) return false;
+    for (char c : whole)
+        if (!isDigit(c)) return false;
+    if (point == std::string_view::npos) return true;
+    const std::string_view fraction = text.substr(point + 1);
+    if (fraction.empty()) return false;
+    for (char c : fraction)
+        if (!isDigit(c)) return false;
+    return true;
 }
 
 // Words, numbers and single separator characters (blanks dropped, but remembered as a
@@ -94,8 +123,21 @@ std::string followingWord(const std::vector<Token>& t, std::size_t k) {
 }  // namespace
 
 bool isDateLine(const std::string& segment) {
-    static const std::regex date(R"(\s*[A-Z][a-z]{2} [A-Z][a-z]{2} \d\d \d\d:\d\d:\d\d \d{4}\s*)");
-    return std::regex_match(segment, date);
+    // "Tue Dec 22 14:00:00 2026", as the workbench's date line prints it.
+    std::string_view text = segment;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\n')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.remove_suffix(1);
+    static constexpr std::string_view shape = "Aaa Aaa 00 00:00:00 0000";
+    if (text.size() != shape.size()) return false;
+    for (std::size_t k = 0; k < shape.size(); ++k) {
+        const char c = text[k], want = shape[k];
+        const bool ok = want == 'A'   ? (c >= 'A' && c <= 'Z')
+                        : want == 'a' ? (c >= 'a' && c <= 'z')
+                        : want == '0' ? isDigit(c)
+                                      : c == want;
+        if (!ok) return false;
+    }
+    return true;
 }
 
 std::vector<NamedValue> namedValues(const std::vector<std::string>& segments) {
@@ -174,14 +216,14 @@ std::string recordLine(const RecordHeader& header, const std::vector<NamedValue>
             parameters[name] = value;
     }
     line["parameters"] = parameters;
+    if (!header.shortForm.first.empty()) line[header.shortForm.first] = header.shortForm.second;
     std::string text = line.dump();
     text.pop_back();  // the closing brace: the values follow as they were shown
-    static const std::regex jsonNumber(R"(-?(0|[1-9]\d*)(\.\d+)?)");
     text += ",\"values\":{";
     for (std::size_t k = 0; k < values.size(); ++k) {
         if (k) text += ',';
         text += nlohmann::json(values[k].name).dump() + ':';
-        text += std::regex_match(values[k].shown, jsonNumber) ? values[k].shown : nlohmann::json(values[k].shown).dump();
+        text += isJsonNumber(values[k].shown) ? values[k].shown : nlohmann::json(values[k].shown).dump();
     }
     return text + "}}";
 }

@@ -23,6 +23,9 @@ struct RecordHeader {
     std::string loop;     // "workbench" or "debruijn"
     std::string ruleHex;
     std::vector<std::pair<std::string, double>> parameters;
+    // The rule's short form as the workbench's top row shows it: ("bornLive", "101100110,
+    // 100101101") or ("totalRule", "0001111100"); empty when the rule has neither.
+    std::pair<std::string, std::string> shortForm;
     std::string time;  // "YYYY-MM-DD HH:MM:SS"
 };
 

@@ -7,8 +7,7 @@
 #include <memory>
 #include <vector>
 
-// ProgramState is a plain record of values; only its definition is needed here.
-#include "app/session.h"
+#include "app/program_state.h"
 #include "files/text_file.h"
 
 namespace kesh {

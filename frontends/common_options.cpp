@@ -85,38 +85,43 @@ const char* versionText() { return "kesh " KESH_VERSION "\n"; }
 
 const char* usageText() {
     return R"(usage: kesh [--window | --terminal] [OPTIONS]
-       kesh --headless (--keys SCRIPT | --keys-file FILE) [--png FILE] [--text FILE]
-                       [--clock "YYYY-MM-DD HH:MM:SS"] [--scale N] [OPTIONS]
+       kesh --headless (--keys SCRIPT | --keys-file FILE) [--png FILE]
+            [--text FILE] [--clock "YYYY-MM-DD HH:MM:SS"] [--scale N] [OPTIONS]
 
-A workbench for one-dimensional cellular automata. Without a choice kesh opens a window where
-there is a display, else runs in the terminal when standard input and output are one.
+A workbench for one-dimensional cellular automata. Without a choice kesh
+opens a window where there is a display, else runs in the terminal when
+standard input and output are one.
 
 Front-ends:
-  --window             a window (SDL2)
-  --terminal           this terminal (at least 80x25)
-  --headless           no display: keys from a script, PNG and text dumps of the screen
+  --window           a window (SDL2)
+  --terminal         this terminal (at least 80x25)
+  --headless         no display: keys from a script, dumps of the screen
 Options of every front-end:
-  --seed N             seed of the random generator, 0 ... 4294967295 (default 1)
-  --rule RULE|FILE     the rule to start with: 512 digits 0/1, 128 hex digits, B3/S23,
-                       T-992, #1 ... #4, E110, or a rule file
-  --line LINE|FILE     the line to start with: cells 0 1 . (repeated to fill the ring),
-                       random:DENSITY:SEED, or a line file
-  --session FILE       start from a saved session
-  --resume             start from the session kept when kesh last ended in a window or a
-                       terminal ($XDG_STATE_HOME/kesh/last-session)
-  --record FILE        append every number the workbench and the de Bruijn menu print to FILE,
-                       one JSON line per command
+  --seed N           seed of the random generator, 0 ... 4294967295 (1)
+  --rule RULE|FILE   the rule to start with: 512 digits 0/1, 128 hex
+                     digits, B3/S23, T-992, #1 ... #4, E110, or a rule file
+  --line LINE|FILE   the line to start with: cells 0 1 . (repeated to fill
+                     the ring), random:DENSITY:SEED, or a line file
+  --session FILE     start from a saved session
+  --resume           start from the session kept when kesh last ended in a
+                     window or a terminal ($XDG_STATE_HOME/kesh/last-session)
+  --record FILE      append every number the workbench and the de Bruijn
+                     menu print to FILE, one JSON line per command
   --help, --version
 Headless only:
-  --keys SCRIPT        every character is its key; {Enter} {Esc} {Backspace} {Tab} {Up} {Down}
-                       {Left} {Right} {Ctrl-Left} {Ctrl-Right} {Ctrl-J} {Ctrl-K} {Ctrl-L}
-                       {Brace} (a "{") {key:N} (code 0 ... 255) {ahead} (typed ahead)
-                       {png:FILE} {text:FILE} (dumps when the program next waits for a key)
-  --keys-file FILE     the script from a file (line breaks ignored)
-  --png FILE, --text FILE   the screen at the end; --scale N (1 ... 16) for the PNG
-  --clock TIME         the time the workbench's date line shows
-In the main menu, the workbench and the de Bruijn menu: Ctrl-S saves the session, the rule or
-the line in the current folder; Ctrl-O loads a file by name (main menu and workbench).
+  --keys SCRIPT      each character is its key; tokens: {Enter} {Esc}
+                     {Backspace} {Tab} {Up} {Down} {Left} {Right}
+                     {Ctrl-Left} {Ctrl-Right} {Ctrl-J} {Ctrl-K} {Ctrl-L}
+                     {Brace} (a "{"), {key:N} (code 0 ... 255), {ahead} (the
+                     next key typed ahead), {png:FILE} {text:FILE} (the
+                     screen when the program next waits for a key)
+  --keys-file FILE   the script from a file (line breaks ignored)
+  --png FILE         the screen at the end as PNG, --scale N (1 ... 16) times
+  --text FILE        the screen at the end as text
+  --clock TIME       the time the workbench's date line shows
+Keys of the main menu, the workbench and the de Bruijn menu: Ctrl-S saves
+the session, the rule or the line in the current folder; Ctrl-O loads a file
+by name (main menu and workbench).
 Exit status: 0 done, 1 a failure while running, 2 bad usage or no way to run.
 )";
 }

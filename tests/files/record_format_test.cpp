@@ -35,7 +35,7 @@ TEST(RecordValues, TheDateLineIsTime) {
 }
 
 TEST(RecordLine, ValuesKeepTheirDigits) {
-    RecordHeader header{"a", "workbench", "00ff", {{"pl", 500}, {"mf", 0.05}}, "2026-12-22 14:00:00"};
+    RecordHeader header{"a", "workbench", "00ff", {{"pl", 500}, {"mf", 0.05}}, {"totalRule", "0001111100"}, "2026-12-22 14:00:00"};
     const std::string line = recordLine(header, {{"lambda", "0.370"}, {"x", "05"}, {"mu", "nan"}, {"q\"", "-0.000"}});
     EXPECT_NE(line.find("\"lambda\":0.370"), std::string::npos) << line;
     EXPECT_NE(line.find("\"x\":\"05\""), std::string::npos) << line;
@@ -43,6 +43,7 @@ TEST(RecordLine, ValuesKeepTheirDigits) {
     EXPECT_EQ(json["command"], "a");
     EXPECT_EQ(json["parameters"]["pl"], 500);
     EXPECT_EQ(json["parameters"]["mf"], 0.05);
+    EXPECT_EQ(json["totalRule"], "0001111100");
     EXPECT_EQ(json["values"]["mu"], "nan");
     EXPECT_EQ(json["values"]["q\""], -0.0);
     EXPECT_EQ(line.find('\n'), std::string::npos);

@@ -1,23 +1,66 @@
 // The record of a scripted run holds every number its text dumps show, with the same digits.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "files/record_format.h"
 #include "tests/files/run_kesh.h"
 
 namespace kesh::test {
 namespace {
 
+bool isRunChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '\''; }
+
 // The numbers a person reads on a dumped screen: runs of digits (with a point and a sign) that
 // stand apart from words ("4left", "1's" and "2-block" hold none).
 std::vector<std::string> shownNumbers(const std::string& line) {
-    static const std::regex number(R"((^|[^A-Za-z0-9_.'])(-?\d+(\.\d+)?)(?![A-Za-z0-9_'.]))");
     std::vector<std::string> found;
-    for (std::sregex_iterator m(line.begin(), line.end(), number), end; m != end; ++m) found.push_back((*m)[2]);
+    for (std::size_t k = 0; k < line.size();) {
+        if (!isRunChar(line[k])) {
+            ++k;
+            continue;
+        }
+        std::size_t end = k;
+        while (end < line.size() && isRunChar(line[end])) ++end;
+        const std::string run = line.substr(k, end - k);
+        const bool number = run.find_first_not_of("0123456789.") == std::string::npos && run.find_first_of("0123456789") != std::string::npos;
+        const bool sign = k > 0 && line[k - 1] == '-' && (k == 1 || !isRunChar(line[k - 2]));
+        if (number) found.push_back(sign ? "-" + run : run);
+        k = end;
+    }
     return found;
+}
+
+// The values of a record line exactly as written: name and text, in order.
+std::vector<std::pair<std::string, std::string>> writtenValues(const std::string& line) {
+    std::vector<std::pair<std::string, std::string>> values;
+    std::size_t k = line.find("\"values\":{");
+    if (k == std::string::npos) return values;
+    k += 10;
+    auto stringEnd = [&](std::size_t open) {
+        std::size_t close = open + 1;
+        while (close < line.size() && line[close] != '"') close += line[close] == '\\' ? 2 : 1;
+        return close;
+    };
+    while (k < line.size() && line[k] == '"') {
+        const std::size_t nameEnd = stringEnd(k);
+        const std::string name = nlohmann::json::parse(line.substr(k, nameEnd - k + 1)).get<std::string>();
+        std::size_t valueStart = nameEnd + 2, valueEnd;
+        std::string text;
+        if (line[valueStart] == '"') {
+            valueEnd = stringEnd(valueStart) + 1;
+            text = line.substr(valueStart + 1, valueEnd - valueStart - 2);
+        } else {
+            valueEnd = line.find_first_of(",}", valueStart);
+            text = line.substr(valueStart, valueEnd - valueStart);
+        }
+        values.emplace_back(name, text);
+        k = valueEnd + 1;
+    }
+    return values;
 }
 
 TEST(Record, HoldsEveryNumberTheDumpsShow) {
@@ -33,7 +76,6 @@ TEST(Record, HoldsEveryNumberTheDumpsShow) {
     // Every value as its text in the file, and the parts of every name (the labels "0:", "01:").
     std::set<std::string> recorded;
     const std::string record = readAll(folder / "run.jsonl");
-    static const std::regex value(R"re("((?:[^"\\]|\\.)*)":(-?[0-9][0-9.]*|"[^"]*")(?=[,}]))re");
     int lines = 0;
     std::size_t start = 0;
     while (start < record.size()) {
@@ -45,19 +87,23 @@ TEST(Record, HoldsEveryNumberTheDumpsShow) {
         const auto json = nlohmann::json::parse(line);
         EXPECT_EQ(json["time"], "2026-12-22 14:00:00");
         EXPECT_EQ(json["rule"].get<std::string>().size(), 128u);
-        const std::string values = line.substr(line.find("\"values\":{"));
-        for (std::sregex_iterator m(values.begin(), values.end(), value), stop; m != stop; ++m) {
-            std::string shown = (*m)[2];
-            if (shown.front() == '"') shown = shown.substr(1, shown.size() - 2);
+        // The top row: the key's echo and the rule's short form.
+        recorded.insert(json["command"].get<std::string>());
+        for (const char* form : {"bornLive", "totalRule"})
+            if (json.contains(form)) {
+                const std::string rows = json[form];
+                recorded.insert(rows.substr(0, rows.find(',')));
+                if (rows.find(',') != std::string::npos) recorded.insert(rows.substr(rows.find(',') + 1));
+            }
+        for (const auto& [written, shown] : writtenValues(line)) {
             recorded.insert(shown);
-            std::string name = (*m)[1];
+            std::string name = written;
             for (std::size_t cut; (cut = name.find('_')) != std::string::npos; name = name.substr(cut + 1)) recorded.insert(name.substr(0, cut));
             recorded.insert(name);
         }
     }
     EXPECT_GE(lines, 10);
 
-    static const std::regex date(R"(^ ?[A-Z][a-z]{2} [A-Z][a-z]{2} \d\d \d\d:\d\d:\d\d \d{4}$)");
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
         const std::string file = entry.path().filename().string();
@@ -68,9 +114,8 @@ TEST(Record, HoldsEveryNumberTheDumpsShow) {
             const std::size_t to = std::min(dump.find('\n', from), dump.size());
             const std::string line = dump.substr(from, to - from);
             from = to + 1;
-            // The workbench's row 0 is the rule's own digits and the key echo; the date line is the
-            // record's time.
-            if ((file[0] == 'w' && row == 0) || std::regex_match(line, date)) continue;
+            // The date line is the record's time.
+            if (isDateLine(line)) continue;
             for (const std::string& number : shownNumbers(line)) {
                 EXPECT_TRUE(recorded.count(number)) << file << " row " << row << ": " << number << " in \"" << line << "\"";
                 ++checked;

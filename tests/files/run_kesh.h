@@ -40,6 +40,7 @@ struct Folder {
 struct KeshRun {
     int status = -1;
     std::string errors;
+    std::string output;
 };
 
 // kesh with these arguments (each quoted), run in `folder`; stderr kept.
@@ -50,11 +51,13 @@ inline KeshRun runKesh(const Folder& folder, const std::vector<std::string>& arg
     command.append(quoteForShell(folder.path.string())).append(" && ").append(environment).append(" ");
     command.append(quoteForShell(kesh ? kesh : "kesh"));
     for (const auto& a : arguments) command.append(" ").append(quoteForShell(a));
-    command.append(" 2> ").append(quoteForShell((folder / ".stderr").string())).append(" < /dev/null > /dev/null");
+    command.append(" 2> ").append(quoteForShell((folder / ".stderr").string())).append(" < /dev/null > ");
+    command.append(quoteForShell((folder / ".stdout").string()));
     const int raw = std::system(command.c_str());
     KeshRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.errors = readAll(folder / ".stderr");
+    run.output = readAll(folder / ".stdout");
     return run;
 }
 

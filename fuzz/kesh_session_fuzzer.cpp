@@ -1,0 +1,23 @@
+// Session files as they come: either the whole state or a FormatError that leaves the state as
+// it was, never a crash.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "app/session.h"
+#include "files/session_format.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    auto state = std::make_unique<kesh::ProgramState>();
+    kesh::setDefaults(*state);
+    kesh::SessionExtras extras;
+    const std::string before = kesh::formatSession(*state, extras);
+    try {
+        kesh::parseSession(input, "fuzz", *state, extras);
+        if (kesh::formatSession(*state, extras).empty()) __builtin_trap();
+    } catch (const kesh::FormatError&) {
+        if (kesh::formatSession(*state, extras) != before) __builtin_trap();
+    }
+    return 0;
+}
