@@ -4,6 +4,7 @@
 
 #include "app/random.h"
 #include "debruijn/ancestors.h"
+#include "debruijn/cycle_list.h"
 #include "debruijn/one_to_one.h"
 #include "debruijn/onto.h"
 #include "debruijn/ring_counts.h"
@@ -80,6 +81,50 @@ void BM_CountAncestors(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(countAncestors(rule, line, quiet).count.isZero());
 }
 BENCHMARK(BM_CountAncestors)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Period 3, the slowest: the rule's third power and its subdiagram's core (made again at each
+// change of period or shift), then 'l' under the rule whose entry is the exclusive-or of its
+// outermost cells at shift 1, and 'c' under the first stored rule at shift 0 (11369 nodes on
+// cycles).
+RuleTable outermostXor() {
+    RuleTable rule{};
+    for (int i = 0; i < BASE_LINKS; ++i) rule[i] = ((i >> 8) ^ i) & 1;
+    return rule;
+}
+
+void BM_PeriodThreeDiagram(benchmark::State& state) {
+    const RuleTable rule = storedRuleOne();
+    NoProgress quiet;
+    for (auto _ : state) {
+        const LocalRule power = rulePower(rule, 3);
+        benchmark::DoNotOptimize(cycleCore(Subdiagram(power, 0), quiet).aliveCount);
+    }
+}
+BENCHMARK(BM_PeriodThreeDiagram)->Unit(benchmark::kMillisecond);
+
+void BM_PeriodThreeList(benchmark::State& state) {
+    const RuleTable rule = outermostXor();
+    NoProgress quiet;
+    for (auto _ : state) {
+        const LocalRule power = rulePower(rule, 3);
+        const Subdiagram diagram(power, 1);
+        const CycleCore core = cycleCore(diagram, quiet);
+        benchmark::DoNotOptimize(shortestCycles(diagram, core, 40, 32, quiet).cycles.size());
+    }
+}
+BENCHMARK(BM_PeriodThreeList)->Unit(benchmark::kMillisecond);
+
+void BM_PeriodThreeCount(benchmark::State& state) {
+    const RuleTable rule = storedRuleOne();
+    NoProgress quiet;
+    for (auto _ : state) {
+        const LocalRule power = rulePower(rule, 3);
+        const Subdiagram diagram(power, 0);
+        const CycleCore core = cycleCore(diagram, quiet);
+        benchmark::DoNotOptimize(countRings(diagram, core, 32, quiet).rings[32]);
+    }
+}
+BENCHMARK(BM_PeriodThreeCount)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kesh::debruijn

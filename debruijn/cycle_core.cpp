@@ -7,17 +7,97 @@ namespace kesh::debruijn {
 
 namespace {
 
-bool pruneSubdiagram(const Subdiagram& d, CycleCore& core, WorkMeter& meter) {
-    auto next = [&](uint32_t v, int cell) {
-        const uint32_t link = Subdiagram::outLink(v, cell);
-        return d.kept(link) ? d.target(link) : NO_NODE;
-    };
-    auto prev = [&](uint32_t v, int cell) {
-        const uint32_t link = d.inLink(v, cell);
-        return d.kept(link) ? Subdiagram::source(link) : NO_NODE;
-    };
-    return pruneToBiInfinitePaths(d.nodeCount(), 2, next, prev, core.alive, meter);
+// Bits 0, 2, 4 ... of x as bits 0 ... 31.
+uint64_t evenBits(uint64_t x) {
+    x &= 0x5555555555555555u;
+    x = (x | x >> 1) & 0x3333333333333333u;
+    x = (x | x >> 2) & 0x0F0F0F0F0F0F0F0Fu;
+    x = (x | x >> 4) & 0x00FF00FF00FF00FFu;
+    x = (x | x >> 8) & 0x0000FFFF0000FFFFu;
+    return (x | x >> 16) & 0xFFFFFFFFu;
 }
+
+// Bits 0 ... 31 of x each twice: bit j as bits 2j and 2j + 1.
+uint64_t doubledBits(uint64_t x) {
+    x &= 0xFFFFFFFFu;
+    x = (x | x << 16) & 0x0000FFFF0000FFFFu;
+    x = (x | x << 8) & 0x00FF00FF00FF00FFu;
+    x = (x | x << 4) & 0x0F0F0F0F0F0F0F0Fu;
+    x = (x | x << 2) & 0x3333333333333333u;
+    x = (x | x << 1) & 0x5555555555555555u;
+    return x | x << 1;
+}
+
+// Drops the nodes without a kept link in from an alive node or out to one, again and again:
+// first in sweeps over 64 nodes at a time, while they drop many, then one node at a time from
+// those the sweeps left without a link. Node v's links out are 2v, 2v + 1 (to their low
+// nodeCells bits), its links in v and v + N (from their high bits).
+class Pruning {
+public:
+    Pruning(const Subdiagram& d, std::vector<uint64_t>& alive)
+        : n_(d.nodeCount()), words_(n_ / 64), kept_(2 * words_), alive_(alive) {
+        for (uint32_t i = 0; i < kept_.size(); ++i) kept_[i] = d.keptWord(i);
+        alive_.assign(words_, ~uint64_t{0});
+    }
+
+    bool run(WorkMeter& meter) {
+        constexpr int MOST_SWEEPS = 64;
+        for (int sweep = 0; sweep < MOST_SWEEPS; ++sweep) {
+            uint64_t dropped = 0;
+            for (uint32_t w = 0; w < words_; ++w) {
+                const uint64_t keep = alive_[w] & linked(w);
+                dropped += static_cast<uint64_t>(__builtin_popcountll(alive_[w] ^ keep));
+                alive_[w] = keep;
+            }
+            if (!meter.add(words_)) return false;
+            if (dropped < words_ / 16) break;
+        }
+        std::vector<uint32_t> queue;
+        for (uint32_t w = 0; w < words_; ++w) {
+            const uint64_t drop = alive_[w] & ~linked(w);
+            for (uint64_t bits = drop; bits; bits &= bits - 1) queue.push_back(64 * w + static_cast<uint32_t>(__builtin_ctzll(bits)));
+            alive_[w] &= ~drop;
+        }
+        while (!queue.empty()) {
+            const uint32_t v = queue.back();
+            queue.pop_back();
+            for (uint32_t c = 0; c < 2; ++c) {
+                const uint32_t out = 2 * v + c, in = v + c * n_;
+                if (isKept(out)) recheck(out & (n_ - 1), queue);
+                if (isKept(in)) recheck(in >> 1, queue);
+            }
+            if (!meter.add()) return false;
+        }
+        return true;
+    }
+
+private:
+    bool isKept(uint32_t link) const { return (kept_[link >> 6] >> (link & 63)) & 1; }
+    bool isAlive(uint32_t v) const { return (alive_[v >> 6] >> (v & 63)) & 1; }
+
+    // Of nodes 64w ... 64w + 63, those with a kept link out to an alive node and one in from one.
+    uint64_t linked(uint32_t w) const {
+        const uint32_t low = (2 * w) % words_, high = (2 * w + 1) % words_;
+        const uint64_t a = kept_[2 * w] & alive_[low], b = kept_[2 * w + 1] & alive_[high];
+        const uint64_t out = evenBits(a | a >> 1) | evenBits(b | b >> 1) << 32;
+        const int half = 32 * static_cast<int>(w & 1);
+        const uint64_t fromLow = doubledBits(alive_[w >> 1] >> half);
+        const uint64_t fromHigh = doubledBits(alive_[words_ / 2 + (w >> 1)] >> half);
+        const uint64_t in = (kept_[w] & fromLow) | (kept_[words_ + w] & fromHigh);
+        return out & in;
+    }
+
+    void recheck(uint32_t v, std::vector<uint32_t>& queue) {
+        if (!isAlive(v) || ((linked(v >> 6) >> (v & 63)) & 1)) return;
+        alive_[v >> 6] &= ~(uint64_t{1} << (v & 63));
+        queue.push_back(v);
+    }
+
+    uint32_t n_;
+    uint32_t words_;
+    std::vector<uint64_t> kept_;
+    std::vector<uint64_t>& alive_;
+};
 
 // The components of the alive nodes that hold a cycle.
 bool splitIntoComponents(const Subdiagram& d, CycleCore& core, WorkMeter& meter) {
@@ -52,7 +132,7 @@ uint32_t CycleCore::cycleNodeCount() const {
 CycleCore cycleCore(const Subdiagram& diagram, Progress& progress) {
     CycleCore core;
     WorkMeter meter(progress, 2 * uint64_t{diagram.nodeCount()}, 1 << 16);
-    if (!pruneSubdiagram(diagram, core, meter)) {
+    if (!Pruning(diagram, core.alive).run(meter)) {
         core.outcome = Outcome::stopped;
         return core;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "debruijn/packed_ring.h"
 #include "debruijn/progress.h"
 #include "debruijn/subdiagram.h"
 
@@ -23,9 +24,16 @@ struct CycleList {
     std::vector<Cells> cycles;
 };
 
-// Up to `maxCount` cycles of lengths 1 ... maxLength.
+// Longest cycle listed: its cells and the window that wraps round them fit in one word.
+constexpr int MAX_LISTED_LENGTH = 32;
+
+// Up to `maxCount` cycles of lengths 1 ... maxLength (at most MAX_LISTED_LENGTH).
 CycleList shortestCycles(const Subdiagram& diagram, const CycleCore& core, int maxCount, int maxLength,
                          Progress& progress, uint64_t workLimit = CYCLE_LIST_WORK_LIMIT);
+
+// The fewest generations q, a divisor of `period`, after which the ring of the word's cells
+// comes back, moved by any number of cells.
+int leastTimePeriod(const PackedRule& rule, const Cells& word, int period);
 
 // True when every window of the configuration that repeats `word` lies on a kept link.
 bool isCycleOf(const Subdiagram& diagram, const Cells& word);

@@ -35,14 +35,17 @@ public:
     uint32_t windowCount() const { return uint32_t{1} << windowCells(); }
     int at(uint32_t window) const { return static_cast<int>((bits_[window >> 6] >> (window & 63)) & 1); }
     void set(uint32_t window, int value);
+    // Windows 64i ... 64i + 63, window 64i + j in bit j.
+    uint64_t word(uint32_t i) const { return bits_[i]; }
+    void setWord(uint32_t i, uint64_t bits);
 
 private:
     int radius_;
     std::vector<uint64_t> bits_;
 };
 
-// The rule applied p times (1 <= p <= MAX_PERIOD): radius 4p. The third power takes a few
-// tenths of a second, so it asks `progress` as it goes; nullopt when that stopped it.
+// The rule applied p times (1 <= p <= MAX_PERIOD): radius 4p. The third power takes a tenth
+// of a second or so, so it asks `progress` as it goes; nullopt when that stopped it.
 std::optional<LocalRule> rulePower(const RuleTable& rule, int p, Progress& progress);
 // The same to the end, for tests and batch use.
 LocalRule rulePower(const RuleTable& rule, int p);

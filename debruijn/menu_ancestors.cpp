@@ -38,8 +38,10 @@ void showAncestorCount(MenuContext& menu) {
         menu.line(row, " none: the line is a garden of Eden on this ring");
         return;
     }
+    const std::string digits = result.count.decimal();
+    menu.line(row - 1, " %s of %d cells that one generation takes to the line:", digits == "1" ? "1 ancestor, the ring" : "ancestors, rings", LINE_CELLS);
     // Up to 97 digits: the teletype wraps them onto the next row.
-    menu.line(row, " %s", result.count.decimal().c_str());
+    menu.line(row, " %s", digits.c_str());
     menu.line(row + 3, " A loads one of them into the ring");
 }
 

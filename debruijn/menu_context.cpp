@@ -37,6 +37,25 @@ const CycleCore& MenuContext::core(Progress& progress) {
     return *core_;
 }
 
+namespace {
+constexpr const char* HELP_ROWS[] = {
+    " p(period) s,-(shift) c(count) l(list) Lnn(load) e(Eden) i(one-to-one)",
+    " a(ancestors) A(load) b(basins) B(load) t(trees) !(diagram) ?(help) <cr>(exit)",
+};
+}  // namespace
+
+std::string counted(uint64_t number, const char* noun) {
+    return std::to_string(number) + " " + noun + (number == 1 ? "" : "s");
+}
+
+void MenuContext::drawFrame() {
+    Screen& screen = session.screen;
+    screen.setVideoMode(3);
+    screen.scrollWindow(0, 0, WINDOW_TOP - 1, Screen::TEXT_COLUMNS - 1, 0, HEADER_ATTRIBUTE);
+    drawStatus();
+    for (int k = 0; k < 2; ++k) line(1 + k, "%s", HELP_ROWS[k]);
+}
+
 void MenuContext::clearWindow() {
     session.screen.scrollWindow(WINDOW_TOP, 0, WINDOW_BOTTOM, Screen::TEXT_COLUMNS - 1, 0, WINDOW_ATTRIBUTE);
 }

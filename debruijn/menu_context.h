@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/session.h"
+#include "debruijn/basins.h"
 #include "debruijn/cycle_list.h"
 #include "debruijn/local_rule.h"
 #include "debruijn/progress.h"
@@ -34,6 +35,12 @@ struct MenuContext {
     std::optional<CycleList> cycles;
     int listedPeriod = 0;
     int listedShift = 0;
+    size_t listedCount = 0;  // the most cycles that listing was asked for
+    // The page 'l' shows next: 0 unless the last command was 'l' too.
+    int listPage = 0;
+    // The basins of the last 'b', their attractors largest basin first.
+    std::optional<BasinSummary> basins;
+    std::vector<Attractor> basinOrder;
 
     // The rule's power for `period`, made on first use; null when `progress` stopped it.
     const LocalRule* power(Progress& progress);
@@ -44,6 +51,8 @@ struct MenuContext {
     Subdiagram diagram();
 
     // Screen helpers.
+    // The text screen with the status and help rows, the result window cleared.
+    void drawFrame();
     void clearWindow();
     // Text at a row, from column 0 (no line feed: the bottom row must not scroll).
     void line(int row, const char* format, ...) __attribute__((format(printf, 3, 4)));
@@ -82,10 +91,15 @@ void showOnto(MenuContext& menu);
 void showOneToOne(MenuContext& menu);
 void showAncestorCount(MenuContext& menu);
 void loadAncestor(MenuContext& menu);
+void showBasins(MenuContext& menu, int length);
+void loadAttractor(MenuContext& menu, int number);
+void showBasinPicture(MenuContext& menu);
 
 // Cells 0 ... 319 in eight rows of 40 from `row`, "." for 0 as in the main menu's view.
 void showWindowCells(MenuContext& menu, int row);
 // A word of cells as '0' and '1'.
 std::string cellString(const Cells& cells);
+// "1 cell", "2 cells": the number and the noun, plural unless the number is 1.
+std::string counted(uint64_t number, const char* noun);
 
 }  // namespace kesh::debruijn

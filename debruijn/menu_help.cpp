@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "debruijn/cycle_list.h"
 #include "debruijn/diagram_summary.h"
 #include "debruijn/menu_context.h"
@@ -18,7 +20,7 @@ constexpr const char* kHelp[] = {
     " i     - is the rule one-to-one (reversible)? the pair diagram",
     " a     - count the ancestors of the line (cells 0 ... 319 as a ring)",
     " A     - load an ancestor of the line into the ring: a step back in time",
-    " !     - the diagram: nodes, links and their labels",
+    " !     - the diagram: links by label, permutivity, the subdiagram's size",
     " ?     - this help     <cr> - back to the main menu",
     "",
     " Numbers are typed without echo and ended by any other key.",
@@ -26,6 +28,14 @@ constexpr const char* kHelp[] = {
 };
 
 const char* yesNo(bool b) { return b ? "yes" : "no"; }
+
+// x-4 ... x ... x+4
+std::string cellName(int offset) {
+    char text[8];
+    if (offset == 0) std::snprintf(text, sizeof text, "x");
+    else std::snprintf(text, sizeof text, "x%+d", offset);
+    return text;
+}
 
 }  // namespace
 
@@ -60,8 +70,12 @@ void showDiagramSummary(MenuContext& menu) {
     menu.line(row++, " %d links (neighbourhoods of 9 cells), each labelled with its rule entry", BASE_LINKS);
     menu.line(row++, " links labelled 0: %3d   labelled 1: %3d   %s", s.zeroLinks, s.oneLinks,
               s.zeroLinks == s.oneLinks ? "(balanced)" : "(not balanced: the rule is not onto)");
-    menu.line(row++, " permutive in the leftmost cell: %s   in the rightmost cell: %s", yesNo(s.leftPermutive),
-              yesNo(s.rightPermutive));
+    if (s.dependsOnAny)
+        menu.line(row++, " permutive in the leftmost cell it reads, %s: %s; in the rightmost, %s: %s",
+                  cellName(s.leftmostCell).c_str(), yesNo(s.leftPermutive), cellName(s.rightmostCell).c_str(),
+                  yesNo(s.rightPermutive));
+    else
+        menu.line(row++, " the rule depends on no cell: it is constant");
     menu.line(row++, " loops: 00000000 labelled %d, 11111111 labelled %d", s.allZeroLabel, s.allOneLabel);
     ++row;
     const int cells = 2 * menu.period * BASE_RADIUS;
@@ -79,8 +93,8 @@ void showDiagramSummary(MenuContext& menu) {
     menu.line(row++, " links kept: %llu of %u", static_cast<unsigned long long>(kept), diagram.linkCount());
     menu.line(row++, " nodes on bi-infinite paths: %u", core.aliveCount);
     if (core.outcome == Outcome::complete)
-        menu.line(row++, " nodes on cycles: %u, in %zu strongly connected components", core.cycleNodeCount(),
-                  core.components.size());
+        menu.line(row++, " nodes on cycles: %u, in %s", core.cycleNodeCount(),
+                  counted(core.components.size(), "strongly connected component").c_str());
     else
         menu.reportUnfinished(row++, core.outcome, "too many nodes to split into components");
 }

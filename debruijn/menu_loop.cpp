@@ -2,6 +2,7 @@
 
 #include "app/run_files.h"
 #include "debruijn/debruijn_menu.h"
+#include "debruijn/key_names.h"
 #include "debruijn/menu_context.h"
 
 namespace kesh {
@@ -10,20 +11,13 @@ namespace {
 
 using debruijn::MenuContext;
 
-constexpr int PROMPT_COLUMN = 76;
-constexpr int ECHO_COLUMN = 78;
+// The echo of the last key ends at the last column, two columns wide at least; the prompt
+// stands two columns to its left.
+constexpr int ECHO_END = Screen::TEXT_COLUMNS;
+constexpr int ECHO_MIN_WIDTH = 2;
 
-constexpr const char* kHelpRows[] = {
-    " p(period) s,-(shift) c(count) l(list) Lnn(load) e(Eden) i(one-to-one)",
-    " a(ancestors) A(load ancestor) !(diagram) ?(help) <cr>(exit)",
-};
-
-void drawFrame(MenuContext& menu) {
-    Screen& screen = menu.session.screen;
-    screen.setVideoMode(3);
-    screen.scrollWindow(0, 0, debruijn::WINDOW_TOP - 1, Screen::TEXT_COLUMNS - 1, 0, debruijn::HEADER_ATTRIBUTE);
-    menu.drawStatus();
-    for (int k = 0; k < 2; ++k) menu.line(1 + k, "%s", kHelpRows[k]);
+int echoStart(const std::string& name) {
+    return ECHO_END - std::max<int>(ECHO_MIN_WIDTH, static_cast<int>(name.size()));
 }
 
 void setShift(MenuContext& menu, int shift) {
@@ -31,48 +25,62 @@ void setShift(MenuContext& menu, int shift) {
     menu.shift = std::clamp(shift, -reach, reach);
 }
 
+// A typed number as the magnitude it was typed as: 16-bit arithmetic leaves 0 ... 65535.
+int typedNumber(Keyboard& keyboard) { return static_cast<uint16_t>(keyboard.readNumber(0)); }
+
 void runCommand(MenuContext& menu, int key) {
     Keyboard& keyboard = menu.session.keyboard;
+    const int period = menu.period, shift = menu.shift;
+    if (key != 'l') menu.listPage = 0;
     switch (key) {
         case '?': debruijn::showHelp(menu); break;
         case '!': debruijn::showDiagramSummary(menu); break;
         case 'p':
-            menu.period = std::clamp<int>(keyboard.readNumber(0), 1, debruijn::MAX_PERIOD);
+            menu.period = std::clamp(typedNumber(keyboard), 1, debruijn::MAX_PERIOD);
             setShift(menu, menu.shift);
             break;
-        case 's': setShift(menu, keyboard.readNumber(0)); break;
-        case '-': setShift(menu, -std::max<int>(0, keyboard.readNumber(0))); break;
+        case 's': setShift(menu, typedNumber(keyboard)); break;
+        case '-': setShift(menu, -typedNumber(keyboard)); break;
         case keys::LEFT: setShift(menu, menu.shift - 1); break;
         case keys::RIGHT: setShift(menu, menu.shift + 1); break;
         case 'c': debruijn::showRingCounts(menu); break;
         case 'l': debruijn::showCycleList(menu); break;
-        case 'L': debruijn::loadCycle(menu, keyboard.readNumber(0)); break;
+        case 'L': debruijn::loadCycle(menu, typedNumber(keyboard)); break;
         case 'e': debruijn::showOnto(menu); break;
         case 'i': debruijn::showOneToOne(menu); break;
         case 'a': debruijn::showAncestorCount(menu); break;
         case 'A': debruijn::loadAncestor(menu); break;
+        case 'b': debruijn::showBasins(menu, typedNumber(keyboard)); break;
+        case 'B': debruijn::loadAttractor(menu, typedNumber(keyboard)); break;
+        case 't': debruijn::showBasinPicture(menu); break;
         default: break;
     }
+    // The body describes the subdiagram: a new period or shift is a new one.
+    if (menu.period != period || menu.shift != shift) debruijn::showDiagramSummary(menu);
 }
 
 }  // namespace
 
 void runDeBruijnMenu(Session& session) {
     MenuContext menu(session);
-    drawFrame(menu);
+    menu.drawFrame();
     debruijn::showDiagramSummary(menu);
     Screen& screen = session.screen;
+    int promptColumn = echoStart("") - 2;
     for (;;) {
         menu.drawStatus();
-        screen.setCursor(0, debruijn::STATUS_ROW, PROMPT_COLUMN);
+        screen.setCursor(0, debruijn::STATUS_ROW, promptColumn);
         screen.putChar('?', 1);
         // Files are saved here but loaded elsewhere: the menu's diagram is of the rule it began with.
         const int key = readLoopKey(session, Place::DeBruijn, nullptr);
         if (key == keys::ENTER) break;
-        screen.setCursor(0, debruijn::STATUS_ROW, ECHO_COLUMN);
-        screen.putChar(key, 1);
-        screen.setCursor(0, debruijn::STATUS_ROW, PROMPT_COLUMN);
-        screen.putChar(' ', 1);
+        const std::string name = debruijn::keyName(key);
+        const int start = echoStart(name);
+        screen.setCursor(0, debruijn::STATUS_ROW, ECHO_END - debruijn::KEY_NAME_WIDTH - 2);
+        for (int c = ECHO_END - debruijn::KEY_NAME_WIDTH - 2; c < ECHO_END; ++c) screen.putChar(' ', 1);
+        screen.setCursor(0, debruijn::STATUS_ROW, start);
+        for (char c : name) screen.putChar(static_cast<unsigned char>(c), 1);
+        promptColumn = start - 2;
         runCommand(menu, key);
     }
     screen.setVideoMode(3);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "debruijn/graph_parts.h"
+#include "debruijn/packed_ring.h"
 
 namespace kesh::debruijn {
 
@@ -71,14 +72,45 @@ bool cycleThrough(const PairDiagram& d, const std::vector<uint64_t>& alive, uint
     return false;
 }
 
+Cells ringCells(uint64_t x, int n) {
+    Cells cells(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) cells[k] = (x >> k) & 1;
+    return cells;
+}
+
+// The two least rings of the least length up to `maxLength` that have one image: all rings of
+// each length stepped, their images marked. False when none was found or the meter stopped.
+bool shortestPair(const RuleTable& rule, int maxLength, OneToOneResult& result, WorkMeter& meter) {
+    const PackedRule packed(rule);
+    for (int n = 1; n <= maxLength; ++n) {
+        const uint64_t rings = uint64_t{1} << n;
+        std::vector<uint64_t> seen((rings + 63) / 64, 0);
+        for (uint64_t x = 0; x < rings; ++x) {
+            const uint64_t y = packed.step(x, n);
+            if ((seen[y >> 6] >> (y & 63)) & 1) {
+                uint64_t w = 0;
+                while (packed.step(w, n) != y) ++w;
+                result.first = ringCells(w, n);
+                result.second = ringCells(x, n);
+                result.shortest = true;
+                return true;
+            }
+            seen[y >> 6] |= uint64_t{1} << (y & 63);
+            if (!meter.add()) return false;
+        }
+        result.ringsTried = n;
+    }
+    return false;
+}
+
 }  // namespace
 
-OneToOneResult checkOneToOne(const RuleTable& rule, Progress& progress) {
+OneToOneResult checkOneToOne(const RuleTable& rule, Progress& progress, int ringLimit) {
     OneToOneResult result;
     const PairDiagram d{rule};
     auto next = [&](uint32_t v, int k) { return d.next(v, k); };
     auto prev = [&](uint32_t v, int k) { return d.prev(v, k); };
-    WorkMeter meter(progress, 3 * uint64_t{PAIR_NODES}, 1 << 14);
+    WorkMeter meter(progress, 3 * uint64_t{PAIR_NODES} + (uint64_t{2} << ringLimit), 1 << 14);
     std::vector<uint64_t> alive;
     if (!pruneToBiInfinitePaths(PAIR_NODES, 4, next, prev, alive, meter)) {
         result.outcome = Outcome::stopped;
@@ -107,6 +139,11 @@ OneToOneResult checkOneToOne(const RuleTable& rule, Progress& progress) {
             if (PairDiagram::first(pairs[v]) != PairDiagram::second(pairs[v])) start = std::min(start, pairs[v]);
     };
     if (!forEachComponent(static_cast<uint32_t>(pairs.size()), 4, localNext, emit, meter)) {
+        result.outcome = Outcome::stopped;
+        return result;
+    }
+    if (shortestPair(rule, ringLimit, result, meter)) return result;
+    if (meter.stopped()) {
         result.outcome = Outcome::stopped;
         return result;
     }

@@ -20,8 +20,15 @@ struct OneToOneResult {
     // When a cycle of the pair diagram passes a pair of different nodes: two different rings
     // of the same length with the same image (empty otherwise).
     Cells first, second;
+    // The pair is a shortest one: no two rings of fewer cells have the same image. Else no two
+    // rings of up to `ringsTried` cells have, and the pair comes from the pair diagram.
+    bool shortest = false;
+    int ringsTried = 0;
 };
 
-OneToOneResult checkOneToOne(const RuleTable& rule, Progress& progress);
+// Longest rings whose images are all compared when a shortest pair is sought.
+constexpr int PAIR_RING_LIMIT = 24;
+
+OneToOneResult checkOneToOne(const RuleTable& rule, Progress& progress, int ringLimit = PAIR_RING_LIMIT);
 
 }  // namespace kesh::debruijn

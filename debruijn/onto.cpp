@@ -108,6 +108,7 @@ private:
 
 OntoResult checkOnto(const RuleTable& rule, Progress& progress, uint32_t setLimit, uint64_t pairLimit) {
     OntoResult result;
+    result.balanced = std::count(rule.begin(), rule.end(), 1) == BASE_LINKS / 2;
     NodeSet all;
     all.fill(~uint64_t{0});
     std::vector<Level> ahead{Level{{all}, {0}, {0}}}, behind{Level{{all}, {0}, {0}}};

@@ -22,6 +22,9 @@ constexpr uint64_t ONTO_PAIR_LIMIT = uint64_t{1} << 31;
 
 struct OntoResult {
     Outcome outcome = Outcome::complete;
+    // False when the labels 0 and 1 are not 256 each: then the rule is not onto, whatever the
+    // outcome (an onto rule's blocks of m cells each have 2^8 preimages of m + 8 cells).
+    bool balanced = true;
     bool onto = false;      // when complete
     Cells orphan;           // when complete and not onto: a shortest block without a preimage
     uint32_t subsets = 0;   // different sets S(u) met

@@ -24,9 +24,25 @@ struct RingCounts {
     std::vector<uint64_t> rings;  // rings[L] for L = 0 ... maxLength; rings[0] = 0
 };
 
-// Needs a core split into components (outcome complete); maxLength <= MAX_RING_LENGTH.
+// Most cells beyond a node's own that the closed walks from each node are enumerated over.
+constexpr int CLOSED_WALK_FREE_CELLS = 8;
+
+// Needs a core split into components (outcome complete); maxLength <= MAX_RING_LENGTH. Where
+// the rings are at most CLOSED_WALK_FREE_CELLS longer than a node, by the closed walks from
+// each node of the components; otherwise by the walks below.
 RingCounts countRings(const Subdiagram& diagram, const CycleCore& core, int maxLength, Progress& progress,
                       uint64_t workLimit = RING_COUNT_WORK_LIMIT);
+// The walks from each start node to every node of its component, one length after another.
+RingCounts countRingsByWalks(const Subdiagram& diagram, const CycleCore& core, int maxLength, Progress& progress,
+                             uint64_t workLimit = RING_COUNT_WORK_LIMIT);
+
+// Longest rings counted one by one when the walks are too many.
+constexpr int DIRECT_RING_LENGTH = 24;
+
+// The same counts for rings of 1 ... maxLength cells (maxLength <= MAX_PACKED_RING), each
+// ring stepped `period` times and compared with itself moved `shift` cells left: some 2^L
+// steps for each L, whatever the subdiagram.
+RingCounts countRingsDirectly(const RuleTable& rule, int period, int shift, int maxLength, Progress& progress);
 
 // The cycles of least period exactly L, each counted once (not once for each of its L
 // positions), by Moebius inversion of the ring counts: (1/L) sum over d | L of mu(L/d) rings[d].

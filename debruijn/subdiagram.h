@@ -26,6 +26,18 @@ public:
     bool kept(uint32_t link) const {
         return power_.at(link) == static_cast<int>((link >> (radius() - shift_)) & 1);
     }
+    // Links 64i ... 64i + 63 kept, link 64i + j in bit j.
+    uint64_t keptWord(uint32_t i) const {
+        const int b = radius() - shift_;  // the bit of the link that must equal its label
+        uint64_t wanted;
+        if (b >= 6) {
+            wanted = ((uint64_t{i} << 6) >> b) & 1 ? ~uint64_t{0} : 0;
+        } else {
+            wanted = 0;
+            for (int j = 0; j < 64; ++j) wanted |= uint64_t{(static_cast<uint32_t>(j) >> b) & 1} << j;
+        }
+        return ~(power_.word(i) ^ wanted);
+    }
     static uint32_t source(uint32_t link) { return link >> 1; }
     uint32_t target(uint32_t link) const { return link & (nodeCount() - 1); }
     // The two links out of a node (next cell 0, 1) and into it (first cell 0, 1).

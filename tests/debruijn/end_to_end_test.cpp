@@ -32,3 +32,28 @@ TEST(DeBruijnFromTheMainMenu, ReturnsToTheRedrawnMainMenu) {
 
 }  // namespace
 }  // namespace kesh::test
+
+namespace kesh::test {
+namespace {
+
+TEST(DeBruijnFromTheMainMenu, ALoadedAttractorCyclesUnderG) {
+    // The basins of the ring of 16 cells under the stored rule start-up chose; the attractor
+    // with the second largest basin, repeated over the ring (16 divides 16384), is a cycle of
+    // the whole ring: the evolution comes back to its first row within a few generations.
+    ProgramRun run("xdb16 B2 {Enter}g");
+    run.run();
+    const Screen& s = run.endScreen();
+    ASSERT_TRUE(s.graphics());
+    auto sameRows = [&](int a, int b) {
+        for (int column = 0; column < 320; ++column)
+            if (s.pixel(a, column) != s.pixel(b, column)) return false;
+        return true;
+    };
+    int period = 1;
+    while (period < 100 && !sameRows(8, 8 + period)) ++period;
+    ASSERT_LT(period, 100);
+    for (int row = 8; row + period < 200; ++row) ASSERT_TRUE(sameRows(row, row + period)) << row;
+}
+
+}  // namespace
+}  // namespace kesh::test

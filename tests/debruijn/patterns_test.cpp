@@ -98,6 +98,8 @@ std::vector<PatternCase> patternCases() {
         {"stored 1, period 2 left 3", storedRuleOne(), 2, 3},
         {"random 5, period 2 right 8", randomRule(5), 2, -8},
         {"xor, period 2 right 1", xorRule(), 2, -1},
+        {"stored 1, period 3", storedRuleOne(), 3, 0},
+        {"random 6, period 3 left 2", randomRule(6), 3, 2},
     };
 }
 
@@ -125,6 +127,26 @@ TEST(RingCounts, AgreeWithEveryRingSteppedByHand) {
             EXPECT_EQ(counts.rings[n], rings) << c.name << " L=" << n;
             EXPECT_EQ(cycles[n], primitive / n) << c.name << " L=" << n;
         }
+    }
+}
+
+TEST(RingCounts, ClosedWalksNodeByNodeAgreeWithTheWalks) {
+    // At period 3 rings of up to 32 cells are counted node by node; the walks count them too.
+    NoProgress quiet;
+    struct Case {
+        RuleTable rule;
+        int shift;
+    };
+    for (const Case& c : {Case{storedRuleOne(), 0}, Case{storedRuleOne(), 1}, Case{randomRule(1), 1},
+                          Case{randomRule(2), 2}, Case{randomRule(3), 0},
+                          Case{bornLiveRule("110100110", "010111000"), -2}}) {
+        const LocalRule power = rulePower(c.rule, 3);
+        const Subdiagram diagram(power, c.shift);
+        const CycleCore core = cycleCore(diagram, quiet);
+        ASSERT_EQ(core.outcome, Outcome::complete);
+        const RingCounts walked = countRingsByWalks(diagram, core, 32, quiet);
+        ASSERT_EQ(walked.outcome, Outcome::complete);
+        EXPECT_EQ(countRings(diagram, core, 32, quiet).rings, walked.rings) << c.shift;
     }
 }
 

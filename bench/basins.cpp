@@ -1,0 +1,55 @@
+// Attractor basins of rings of 20, 24 and 28 cells, in states a second, beside the yardstick
+// of stepping every state of the ring once with the same packed step.
+#include <benchmark/benchmark.h>
+
+#include "debruijn/basins.h"
+#include "debruijn/packed_ring.h"
+
+namespace kesh::debruijn {
+namespace {
+
+RuleTable storedRuleOne() {
+    const char* born = "000101100";
+    const char* live = "011010010";
+    RuleTable rule{};
+    for (int i = 0; i < BASE_LINKS; ++i) {
+        int others = 0;
+        for (int k = 0; k < 9; ++k)
+            if (k != 4) others += (i >> k) & 1;
+        rule[i] = ((i >> 4) & 1 ? live : born)[others] == '1';
+    }
+    return rule;
+}
+
+// Elementary rule 30 on the centre and its nearest neighbours: long transients.
+RuleTable elementaryThirty() {
+    RuleTable rule{};
+    for (int i = 0; i < BASE_LINKS; ++i) rule[i] = (30 >> ((i >> 3) & 7)) & 1;
+    return rule;
+}
+
+void BM_StepEveryState(benchmark::State& state) {
+    const int length = static_cast<int>(state.range(0));
+    const PackedRule packed(storedRuleOne());
+    for (auto _ : state) {
+        uint64_t sum = 0;
+        for (uint64_t x = 0; x < (uint64_t{1} << length); ++x) sum += packed.step(x, length);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) << length);
+}
+BENCHMARK(BM_StepEveryState)->Arg(24)->Arg(28)->Unit(benchmark::kMillisecond);
+
+template <RuleTable (*Rule)()>
+void BM_Basins(benchmark::State& state) {
+    const int length = static_cast<int>(state.range(0));
+    const RuleTable rule = Rule();
+    NoProgress quiet;
+    for (auto _ : state) benchmark::DoNotOptimize(basinsOf(rule, length, quiet).attractorCount);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) << length);
+}
+BENCHMARK(BM_Basins<storedRuleOne>)->Arg(20)->Arg(24)->Arg(28)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Basins<elementaryThirty>)->Arg(24)->Arg(28)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kesh::debruijn

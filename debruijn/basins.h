@@ -1,0 +1,58 @@
+#pragma once
+// The attractor basins of a ring of L cells. Each of the 2^L states has one successor, so the
+// rule's dynamics on the ring is a finite graph: cycles (attractors) with trees of transient
+// states rooted on them, whose leaves have no predecessor (the ring's gardens of Eden). All
+// counts are exact. Pure: no screen, no keyboard, no shared state (any number of threads may
+// each run one).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "debruijn/local_rule.h"
+#include "debruijn/progress.h"
+
+namespace kesh::debruijn {
+
+// Longest ring. A state takes a byte and a third, and twelve bytes more when it has two or
+// more predecessors (at most half of them have): 2^28 states in some 0.4 to 1.9 GB, most
+// rules nearer the lower end.
+constexpr int MAX_BASIN_RING = 28;
+// Most attractors held one by one (the identity has one for every state).
+constexpr size_t BASIN_ATTRACTOR_LIMIT = size_t{1} << 22;
+
+// A state is the ring's cells packed in a word, cell k in bit k.
+struct Attractor {
+    uint32_t state = 0;      // the least state on the cycle
+    uint32_t period = 0;     // states on the cycle
+    uint64_t basin = 0;      // states whose evolution ends on the cycle, the cycle's own included
+    uint64_t gardens = 0;    // states of the basin without a predecessor
+    uint32_t transient = 0;  // most generations a state of the basin takes to reach the cycle
+};
+
+struct InDegreeCount {
+    uint64_t degree = 0;  // predecessors
+    uint64_t states = 0;  // states with that many
+};
+
+struct BasinSummary {
+    Outcome outcome = Outcome::complete;  // boundReached: L out of range or too many attractors
+    int length = 0;
+    // When complete: every attractor, by least state. When the attractors were too many,
+    // empty, and only the counts below stand.
+    std::vector<Attractor> attractors;
+    uint64_t attractorCount = 0;
+    uint64_t cycleStates = 0;
+    uint64_t gardens = 0;
+    uint32_t longestTransient = 0;          // when complete
+    std::vector<InDegreeCount> inDegrees;  // the degrees that occur, ascending
+};
+
+// Walks the states 0 ... 2^length - 1 (1 <= length <= MAX_BASIN_RING) about twice;
+// progress counts states.
+BasinSummary basinsOf(const RuleTable& rule, int length, Progress& progress,
+                      size_t attractorLimit = BASIN_ATTRACTOR_LIMIT);
+
+// The attractors ordered by basin, largest first; equal basins by least state.
+std::vector<Attractor> byBasinSize(std::vector<Attractor> attractors);
+
+}  // namespace kesh::debruijn
