@@ -34,20 +34,22 @@ std::string inDegreeList(const std::vector<debruijn::InDegreeCount>& degrees) {
 // The kernel's progress on stderr, and a stop once Ctrl-C is pressed.
 class BasinProgress final : public debruijn::Progress {
 public:
-    BasinProgress(const StopOnSignal& stop, uint64_t total) : stop_(stop), bar_("basins", "steps", total, 0) {}
+    BasinProgress(const StopOnSignal& stop, uint64_t total)
+        : stop_(stop), bar_("basins", "steps", total, 0), total_(total) {}
     bool proceed(uint64_t done, uint64_t) override {
         done_ = done;
         bar_.update(done);
         return !stop_.requested().load();
     }
-    // A line end after a bar that was drawn.
-    void finish() {
-        if (bar_.shown()) bar_.finish(done_);
+    // A line end after a bar that was drawn, full when the walk is done.
+    void finish(bool complete) {
+        if (bar_.shown()) bar_.finish(complete ? total_ : done_);
     }
 
 private:
     const StopOnSignal& stop_;
     ProgressBar bar_;
+    uint64_t total_;
     uint64_t done_ = 0;
 };
 
@@ -73,7 +75,7 @@ void addBasins(CLI::App& parent, std::function<int()>& run) {
                 const StopOnSignal stop;
                 BasinProgress progress(stop, uint64_t{2} << o->length);
                 b = debruijn::basinsOf(rule, o->length, progress);
-                progress.finish();
+                progress.finish(b.outcome != debruijn::Outcome::stopped);
             }
             Record totals;
             totals.integer("length", o->length);
