@@ -10,7 +10,7 @@ namespace kesh::cli {
 
 namespace {
 
-constexpr const char* SUBCOMMANDS[] = {"evolve", "measure", "theory", "debruijn", "survey", "help"};
+constexpr const char* SUBCOMMANDS[] = {"evolve", "measure", "theory", "debruijn", "basins", "survey", "help"};
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "kesh: %s\n", message.c_str());
@@ -36,6 +36,7 @@ int runCli(int argc, char** argv) {
     addMeasure(app, run);
     addTheory(app, run);
     addDebruijn(app, run);
+    addBasins(app, run);
     addSurvey(app, run);
 
     // kesh help [SUBCOMMAND]: the subcommand's --help.
@@ -50,7 +51,7 @@ int runCli(int argc, char** argv) {
                 std::printf("%s", sub->help().c_str());
                 return 0;
             }
-        return refuse(std::string("no subcommand ") + argv[2] + " (evolve, measure, theory, debruijn, survey)");
+        return refuse(std::string("no subcommand ") + argv[2] + " (evolve, measure, theory, debruijn, basins, survey)");
     }
     try {
         app.parse(argc, argv);

@@ -1,5 +1,5 @@
 #pragma once
-// The research subcommands: kesh evolve | measure | theory | debruijn | survey | help.
+// The research subcommands: kesh evolve | measure | theory | debruijn | basins | survey | help.
 
 namespace kesh::cli {
 
@@ -7,7 +7,7 @@ namespace kesh::cli {
 bool isSubcommand(const char* word);
 
 // Exit 0 on success, 2 for a bad argument (one line on stderr naming it), 1 for a failure
-// during the work, 130 for a survey stopped by a signal after writing its complete rows.
+// during the work, 130 for work stopped by a signal (a survey after writing its complete rows).
 int runCli(int argc, char** argv);
 
 }  // namespace kesh::cli

@@ -11,6 +11,7 @@ void addEvolve(CLI::App& parent, std::function<int()>& run);
 void addMeasure(CLI::App& parent, std::function<int()>& run);
 void addTheory(CLI::App& parent, std::function<int()>& run);
 void addDebruijn(CLI::App& parent, std::function<int()>& run);
+void addBasins(CLI::App& parent, std::function<int()>& run);
 void addSurvey(CLI::App& parent, std::function<int()>& run);
 
 }  // namespace kesh::cli

@@ -20,8 +20,8 @@ std::string clock(double seconds) {
 
 }  // namespace
 
-ProgressBar::ProgressBar(uint64_t total, uint64_t alreadyDone)
-    : total_(total), before_(alreadyDone), terminal_(isatty(STDERR_FILENO) != 0),
+ProgressBar::ProgressBar(const char* command, const char* unit, uint64_t total, uint64_t alreadyDone)
+    : command_(command), unit_(unit), total_(total), before_(alreadyDone), terminal_(isatty(STDERR_FILENO) != 0),
       start_(std::chrono::steady_clock::now()), lastDrawn_(start_) {}
 
 void ProgressBar::update(uint64_t done) {
@@ -35,6 +35,7 @@ void ProgressBar::update(uint64_t done) {
 void ProgressBar::finish(uint64_t done) { draw(done, true); }
 
 void ProgressBar::draw(uint64_t done, bool last) {
+    shown_ = true;
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     const uint64_t all = before_ + done;
     const double rate = elapsed > 0 ? static_cast<double>(done) / elapsed : 0.0;
@@ -45,12 +46,13 @@ void ProgressBar::draw(uint64_t done, bool last) {
         const int filled = static_cast<int>(fraction * WIDTH);
         std::string bar(static_cast<size_t>(filled), '#');
         bar.resize(WIDTH, '.');
-        std::fprintf(stderr, "\r[%s] %llu/%llu rules  %.1f rules/s  %s left %s", bar.c_str(),
-                     static_cast<unsigned long long>(all), static_cast<unsigned long long>(total_), rate,
+        std::fprintf(stderr, "\r[%s] %llu/%llu %s  %.1f %s/s  %s left %s", bar.c_str(),
+                     static_cast<unsigned long long>(all), static_cast<unsigned long long>(total_), unit_, rate, unit_,
                      clock(left).c_str(), last ? "\n" : "");
     } else {
-        std::fprintf(stderr, "kesh survey: %llu/%llu rules (%.0f%%), %.1f rules/s, %s left\n",
-                     static_cast<unsigned long long>(all), static_cast<unsigned long long>(total_), 100 * fraction, rate,
+        std::fprintf(stderr, "kesh %s: %llu/%llu %s (%.0f%%), %.1f %s/s, %s left\n", command_,
+                     static_cast<unsigned long long>(all), static_cast<unsigned long long>(total_), unit_, 100 * fraction,
+                     rate, unit_,
                      clock(left).c_str());
     }
     std::fflush(stderr);

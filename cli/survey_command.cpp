@@ -2,8 +2,8 @@
 // table begins with the settings it was made with; rows are written whole, one write each,
 // in the order of the set, so a stop (Ctrl-C) leaves only complete rows and --resume
 // carries on after the last of them.
+#include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -14,6 +14,8 @@
 
 #include "cli/commands.h"
 #include "cli/progress_bar.h"
+#include "cli/stop_signal.h"
+#include "debruijn/basins.h"
 #include "files/text_file.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
@@ -36,11 +38,8 @@ struct SurveyOptions {
     uint64_t seed = 1;
     int dn = 1;
     int co = 1;
+    int basinLength = 16;
 };
-
-std::atomic<bool> stopRequested{false};
-
-extern "C" void requestStop(int) { stopRequested.store(true); }
 
 void parseShard(const std::string& text, int& k, int& n) {
     char slash = 0;
@@ -54,7 +53,11 @@ std::string tableHeader(const SurveyOptions& o, const std::vector<std::string>& 
     std::string header = "# kesh survey --rules " + o.rules + " --columns " + o.columns +
                          " --generations " + std::to_string(o.generations) + " --window " + std::to_string(o.window) +
                          " --density " + std::to_string(o.density) + " --seed " + std::to_string(o.seed) + " --dn " +
-                         std::to_string(o.dn) + " --co " + std::to_string(o.co) + "\n";
+                         std::to_string(o.dn) + " --co " + std::to_string(o.co);
+    // Only tables with basins depend on their ring, so the others' settings read as before.
+    if (std::find(columns.begin(), columns.end(), "basins") != columns.end())
+        header += " --basin-length " + std::to_string(o.basinLength);
+    header += "\n";
     header += "# one row a rule; its random line from the seed and its place; generation g is the line after g steps, "
               "the last --window of them measured\n";
     return header + research::csvLine(research::rowFields(columns));
@@ -116,6 +119,9 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
     app->add_option("--seed", o->seed, "seed of the random lines and random rules (default 1)");
     app->add_option("--dn", o->dn, "geometry (default 1)")->check(CLI::IsMember({1, 2, 3, 4, 5, 6, 7}));
     app->add_option("--co", o->co, "write-back of the ring (default 1)")->check(CLI::Range(0, 6));
+    app->add_option("--basin-length", o->basinLength,
+                    "cells of the ring of the basins column (default 16; 2^L states, a few bytes each, on every thread)")
+        ->check(CLI::Range(1, debruijn::MAX_BASIN_RING));
     app->callback([o, &run] {
         run = [o] {
             research::RuleSet set;
@@ -139,6 +145,7 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
             job.settings.evolution.window = o->window;
             job.settings.evolution.dn = static_cast<int16_t>(o->dn);
             job.settings.evolution.co = static_cast<int16_t>(o->co);
+            job.settings.basinLength = o->basinLength;
             job.threads = o->threads > 0 ? o->threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
             research::shardRange(set.size(), k, n, job.first, job.last);
 
@@ -177,20 +184,15 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
             if (done > total) throw BadArgument("--resume: " + o->output + " holds more rows than this set");
             job.first += done;
 
-            stopRequested.store(false);
-            struct sigaction action {};
-            action.sa_handler = requestStop;
-            sigemptyset(&action.sa_mask);
-            sigaction(SIGINT, &action, nullptr);
-            sigaction(SIGTERM, &action, nullptr);
-
-            ProgressBar bar(total, done);
-            const uint64_t written = research::runSurvey(
-                job, [fd](uint64_t, const std::string& line) { writeWhole(fd, line); },
-                [&bar](uint64_t rows) { bar.update(rows); }, stopRequested);
-            bar.finish(written);
-            signal(SIGINT, SIG_DFL);
-            signal(SIGTERM, SIG_DFL);
+            uint64_t written = 0;
+            {
+                const StopOnSignal stop;
+                ProgressBar bar("survey", "rules", total, done);
+                written = research::runSurvey(
+                    job, [fd](uint64_t, const std::string& line) { writeWhole(fd, line); },
+                    [&bar](uint64_t rows) { bar.update(rows); }, stop.requested());
+                bar.finish(written);
+            }
             if (done + written < total) {
                 std::fprintf(stderr,
                              "kesh survey: stopped after %llu of %llu rows, all of them complete in %s; --resume "

@@ -123,7 +123,7 @@ Keys of the main menu, the workbench and the de Bruijn menu: Ctrl-S saves
 the session, the rule or the line in the current folder; Ctrl-O loads a file
 by name (main menu and workbench). F1 in any menu shows its keys.
 Research subcommands, without a screen (kesh help SUBCOMMAND for each):
-  kesh evolve | measure | theory | debruijn | survey ...
+  kesh evolve | measure | theory | debruijn | basins | survey ...
 Exit status: 0 done, 1 a failure while running, 2 bad usage or no way to run.
 )";
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/random.h"
+#include "debruijn/basins.h"
 #include "debruijn/one_to_one.h"
 #include "debruijn/onto.h"
 #include "files/rule_format.h"
@@ -47,6 +48,11 @@ std::vector<ColumnInfo> makeColumns() {
     columns.push_back({"onto", "1 when the rule is onto; else 0 and the length of a shortest orphan",
                        {"onto", "orphan_length"}});
     columns.push_back({"injective", "1 when the rule is one-to-one on lines", {"injective"}});
+    columns.push_back({"basins",
+                       "attractor basins of the ring of --basin-length cells: attractors, states on cycles, states "
+                       "without a predecessor, longest transient, largest basin (the last two empty beyond 2^22 "
+                       "attractors)",
+                       {"attractors", "cycle_states", "gardens", "longest_transient", "largest_basin"}});
     return columns;
 }
 
@@ -74,6 +80,20 @@ std::string joined(const std::vector<FixedPoint>& points, bool stable) {
 
 std::string outcomeText(debruijn::Outcome outcome) {
     return outcome == debruijn::Outcome::boundReached ? "bound" : "stopped";
+}
+
+// Too many attractors to hold leave the totals only, which are exact all the same.
+void pushBasins(std::vector<std::string>& row, const debruijn::RuleTable& rule, int length) {
+    debruijn::NoProgress progress;
+    const debruijn::BasinSummary b = debruijn::basinsOf(rule, length, progress);
+    const bool complete = b.outcome == debruijn::Outcome::complete;
+    uint64_t largest = 0;
+    for (const debruijn::Attractor& a : b.attractors) largest = std::max(largest, a.basin);
+    row.push_back(std::to_string(b.attractorCount));
+    row.push_back(std::to_string(b.cycleStates));
+    row.push_back(std::to_string(b.gardens));
+    row.push_back(complete ? std::to_string(b.longestTransient) : "");
+    row.push_back(complete ? std::to_string(largest) : "");
 }
 
 }  // namespace
@@ -128,6 +148,10 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
         evolution.windowSums = std::find(columns.begin(), columns.end(), "windowsums") != columns.end();
         measured = evolveAndMeasure(table, line.data(), evolution);
     }
+    const bool basins = std::find(columns.begin(), columns.end(), "basins") != columns.end();
+    if (basins && (settings.basinLength < 1 || settings.basinLength > debruijn::MAX_BASIN_RING))
+        throw std::invalid_argument("basin length " + std::to_string(settings.basinLength) + ": give 1 ... " +
+                                    std::to_string(debruijn::MAX_BASIN_RING) + " cells");
     const debruijn::RuleTable debruijnRule = debruijn::ruleTableOf(rule);
     for (const std::string& name : columns) {
         if (name == "density") {
@@ -178,6 +202,8 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
             const debruijn::OneToOneResult one = debruijn::checkOneToOne(debruijnRule, progress);
             row.push_back(one.outcome != debruijn::Outcome::complete ? outcomeText(one.outcome)
                                                                       : (one.oneToOne ? "1" : "0"));
+        } else if (name == "basins") {
+            pushBasins(row, debruijnRule, settings.basinLength);
         }
     }
     return row;

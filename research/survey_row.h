@@ -17,6 +17,7 @@ struct SurveySettings {
     EvolutionSettings evolution;  // generations, window, dn, co
     int density = 500;            // of the random line, thousandths
     uint64_t seed = 1;            // of the random lines and random rules
+    int basinLength = 16;         // cells of the ring whose basins the basins column counts
 };
 
 // The column groups: a name, what it holds, and its fields in the table.
@@ -39,6 +40,7 @@ std::vector<std::string> rowFields(const std::vector<std::string>& columns);
 void placeLine(const SurveySettings& settings, uint64_t place, uint8_t* cells);
 
 // The values of one row, in the order of rowFields (place, number and rule in hex first).
+// Throws std::invalid_argument for a basin length outside 1 ... 28 when basins are asked for.
 std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_t number,
                                    const std::vector<std::string>& columns, const SurveySettings& settings);
 

@@ -32,6 +32,22 @@ TEST(Survey, TheTableIsTheSameForOneFourAndFifteenThreadsAndForTwoShards) {
     EXPECT_EQ(settings, one.substr(0, one.find("\n0,") + 1) + "# shard 2/2\n");
 }
 
+TEST(Survey, BasinColumnsAreTheSameForOneFourAndFifteenThreadsAndTheirRingStandsInTheSettings) {
+    Scratch scratch;
+    const std::string args = "survey --rules random:30 --columns basins,onto --basin-length 11 --seed 7";
+    ASSERT_EQ(runKesh(scratch, args + " --threads 1 -o one.csv").status, 0);
+    const std::string one = slurp(scratch / "one.csv");
+    EXPECT_EQ(one.find("# kesh survey --rules random:30 --columns basins,onto --generations 500 --window 100 "
+                       "--density 500 --seed 7 --dn 1 --co 1 --basin-length 11\n"),
+              0u);
+    EXPECT_NE(one.find("\nplace,number,rule,attractors,cycle_states,gardens,longest_transient,largest_basin,onto,"),
+              std::string::npos);
+    for (const char* threads : {"4", "15"}) {
+        ASSERT_EQ(runKesh(scratch, args + " --threads " + threads + " -o more.csv").status, 0);
+        EXPECT_EQ(slurp(scratch / "more.csv"), one) << threads << " threads";
+    }
+}
+
 TEST(Survey, ASignalLeavesCompleteRowsAndAResumeMakesTheWholeTable) {
     Scratch scratch;
     const std::string args = "survey --rules random:1500 --columns density,lst5 --generations 100 --window 50";
@@ -106,6 +122,10 @@ TEST(Arguments, EachBadArgumentIsRefusedWithOneLineAndExitTwo) {
         {"evolve --rule E110 --line 0101 --seed 3 -o f.png", "--seed"},
         {"debruijn --rule E110 --period 1 --shift 9", "bad --shift 9"},
         {"debruijn --rule E110 --period 4", "--period"},
+        {"basins --rule E110 --length 0", "--length"},
+        {"basins --rule E110 --length 29", "--length"},
+        {"basins --rule E110 --length twelve", "--length"},
+        {"survey --rules elementary:0-3 --columns basins --basin-length 29 -o t.csv", "--basin-length"},
         {"help frobnicate", "no subcommand frobnicate"},
     };
     for (const auto& c : cases) {
@@ -120,7 +140,7 @@ TEST(Arguments, EachBadArgumentIsRefusedWithOneLineAndExitTwo) {
 
 TEST(Arguments, HelpForEachSubcommand) {
     Scratch scratch;
-    for (const char* sub : {"evolve", "measure", "theory", "debruijn", "survey"}) {
+    for (const char* sub : {"evolve", "measure", "theory", "debruijn", "basins", "survey"}) {
         const Result viaHelp = runKesh(scratch, std::string("help ") + sub);
         EXPECT_EQ(viaHelp.status, 0) << sub;
         EXPECT_NE(viaHelp.out.find("--rule"), std::string::npos) << sub;

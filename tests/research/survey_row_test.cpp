@@ -3,6 +3,7 @@
 #include <atomic>
 #include <set>
 
+#include "debruijn/basins.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
 #include "research/survey_run.h"
@@ -112,6 +113,42 @@ TEST(SurveyRun, AStopFinishesTheRowsUnderWayAndBeginsNoOther) {
     EXPECT_EQ(written, rows);
     EXPECT_GE(written, 10u);
     EXPECT_LT(written, set.size());  // the rows begun before the stop, written in order, and no more
+}
+
+// The identity on 23 cells has more attractors than the kernel lists: its totals stand, and the
+// two fields only a list gives are left empty rather than made up.
+TEST(Columns, BasinFieldsAreTheKernelsTotalsAndALengthOutOfRangeIsRefused) {
+    const RuleText e110 = RuleSet::parse("elementary:110-110").ruleAt(0, 1);
+    BornLiveRows bornLive;
+    bornLiveFromStored(2, bornLive);
+    RuleText stored;
+    ruleFromBornLive(bornLive, stored);
+    const struct {
+        RuleText rule;
+        int length;
+        bool complete;
+    } cases[] = {{e110, 12, true}, {stored, 9, true}, {RuleSet::parse("elementary:204-204").ruleAt(0, 1), 23, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        SurveySettings settings;
+        settings.basinLength = c.length;
+        const auto row = surveyRow(c.rule, 0, 0, {"basins"}, settings);
+        debruijn::NoProgress progress;
+        const debruijn::BasinSummary b = debruijn::basinsOf(debruijn::ruleTableOf(c.rule), c.length, progress);
+        EXPECT_EQ(b.outcome == debruijn::Outcome::complete, c.complete);
+        uint64_t largest = 0;
+        for (const auto& a : b.attractors) largest = std::max(largest, a.basin);
+        EXPECT_EQ(std::vector<std::string>(row.begin() + 3, row.end()),
+                  (std::vector<std::string>{std::to_string(b.attractorCount), std::to_string(b.cycleStates),
+                                            std::to_string(b.gardens),
+                                            c.complete ? std::to_string(b.longestTransient) : "",
+                                            c.complete ? std::to_string(largest) : ""}));
+    }
+    SurveySettings settings;
+    for (int length : {0, 29}) {
+        settings.basinLength = length;
+        EXPECT_THROW(surveyRow(e110, 0, 0, {"basins"}, settings), std::invalid_argument);
+    }
 }
 
 TEST(Columns, UnknownAndRepeatedColumnsAreNamed) {
