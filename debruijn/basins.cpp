@@ -1,7 +1,11 @@
 #include "debruijn/basins.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <new>
 #include <numeric>
 
 #include "debruijn/packed_ring.h"
@@ -19,15 +23,59 @@ namespace kesh::debruijn {
 
 namespace {
 
+// Big arrays on huge pages where the system offers them: they are read at random, and fewer
+// pages mean fewer faults and page-table walks.
+template <class T>
+struct HugePages {
+    using value_type = T;
+    static constexpr size_t PAGE = size_t{1} << 21;
+    HugePages() = default;
+    template <class U>
+    HugePages(const HugePages<U>&) {}  // NOLINT: allocators convert implicitly
+    T* allocate(size_t count) {
+        const size_t bytes = count * sizeof(T);
+        if (bytes < PAGE) return static_cast<T*>(::operator new(bytes, std::align_val_t{alignof(T)}));
+        void* p = std::aligned_alloc(PAGE, (bytes + PAGE - 1) / PAGE * PAGE);
+        if (!p) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t count) {
+        if (count * sizeof(T) < PAGE)
+            ::operator delete(p, std::align_val_t{alignof(T)});
+        else
+            std::free(p);
+    }
+    friend bool operator==(const HugePages&, const HugePages&) { return true; }
+};
+template <class T>
+using BigArray = std::vector<T, HugePages<T>>;
+
 uint32_t rotateOnce(uint32_t x, int n) {
     return static_cast<uint32_t>(((x >> 1) | (uint64_t{x} << (n - 1))) & ((uint64_t{1} << n) - 1));
 }
 
 // The necklace's name: the least of the state's rotations.
 uint32_t leastRotation(uint32_t x, int n) {
-    uint32_t least = x;
-    for (int s = 1; s < n; ++s) least = std::min(least, x = rotateOnce(x, n));
-    return least;
+    // The rotations of the ring are the windows of n cells of the state written twice.
+    const uint64_t twice = uint64_t{x} | uint64_t{x} << n, mask = (uint64_t{1} << n) - 1;
+    uint64_t least = x;
+    for (int s = 1; s < n; ++s) least = std::min(least, (twice >> s) & mask);
+    return static_cast<uint32_t>(least);
+}
+
+// How many necklaces the ring of n cells has: the states fixed by each rotation, averaged.
+size_t necklaceCount(int n) {
+    uint64_t fixed = 0;
+    for (int d = 1; d <= n; ++d)
+        if (n % d == 0) {
+            int phi = 0;
+            for (int k = 1; k <= d; ++k) phi += std::gcd(k, d) == 1;
+            fixed += static_cast<uint64_t>(phi) << (n / d);
+        }
+    return static_cast<size_t>(fixed / static_cast<uint64_t>(n));
 }
 
 // The states of the ring of n cells up to rotation: each by its least rotation, numbered in
@@ -35,71 +83,76 @@ uint32_t leastRotation(uint32_t x, int n) {
 class Necklaces {
 public:
     explicit Necklaces(int n) : lines_((uint64_t{1} << n) / LINE_BITS + 1) {
+        const size_t count = necklaceCount(n);
+        reps_.reserve(count);
+        periods_.reserve(count);
+        uint64_t divides = 0;
+        for (int d = 1; d <= n; ++d) divides |= uint64_t{n % d == 0} << d;
         // The least rotations in ascending order (Fredricksen, Kessler and Maiorana), the
-        // first cell in the highest bit: extend each prenecklace by its own prefix, periodically.
-        for (int d = 1; d <= n; ++d)
-            if (n % d == 0) divisors_.push_back(d);
+        // first cell in the highest bit: each prenecklace the last one with its last 0 raised,
+        // the rest filled by repeating what comes before; a necklace when that length divides n,
+        // and then that length is its period.
         const uint64_t all = (uint64_t{1} << n) - 1;
         uint64_t w = 0;
+        int period = 1;
         for (;;) {
             reps_.push_back(static_cast<uint32_t>(w));
-            uint64_t prefix;
-            int length;
+            periods_.push_back(static_cast<uint8_t>(period));
             do {
                 if (w == all) {
                     index();
                     return;
                 }
                 const int low = __builtin_ctzll(~w);
-                length = n - low;
-                prefix = (w >> low) | 1;
-                uint64_t periodic = prefix;
-                int filled = length;
+                period = n - low;
+                uint64_t periodic = (w >> low) | 1;
+                int filled = period;
                 for (; filled < n; filled *= 2) periodic = periodic << filled | periodic;
                 w = periodic >> (filled - n);
-            } while (n % length != 0);
+            } while (!((divides >> period) & 1));
         }
     }
 
     size_t size() const { return reps_.size(); }
     uint32_t rep(size_t i) const { return reps_[i]; }
-    // States of the necklace of `x`: its least rotational period.
-    uint32_t orbit(uint32_t x, int n) const {
-        for (int d : divisors_)
-            if (rotateRing(x, n, d) == x) return static_cast<uint32_t>(d);
-        return static_cast<uint32_t>(n);
-    }
+    // The states of necklace i.
+    uint32_t orbit(size_t i) const { return periods_[i]; }
     void prefetch(uint32_t least) const { __builtin_prefetch(&lines_[least / LINE_BITS]); }
     // The number of the necklace whose least rotation is `least`.
     uint32_t indexOf(uint32_t least) const {
         const Line& line = lines_[least / LINE_BITS];
-        const uint32_t bit = least % LINE_BITS;
-        uint64_t count = line.before;
-        for (uint32_t w = 0; w < bit / 64; ++w) count += static_cast<uint64_t>(__builtin_popcountll(line.bits[w]));
-        count += static_cast<uint64_t>(__builtin_popcountll(line.bits[bit / 64] & ((uint64_t{1} << (bit % 64)) - 1)));
-        return static_cast<uint32_t>(count);
+        const uint32_t bit = least % LINE_BITS, w = bit / 64;
+        return line.before + line.within[w] +
+               static_cast<uint32_t>(__builtin_popcountll(line.bits[w] & ((uint64_t{1} << (bit % 64)) - 1)));
     }
 
 private:
     void index() {
         for (uint32_t r : reps_) lines_[r / LINE_BITS].bits[(r % LINE_BITS) / 64] |= uint64_t{1} << (r % 64);
-        uint64_t count = 0;
+        uint32_t count = 0;
         for (Line& line : lines_) {
             line.before = count;
-            for (uint64_t word : line.bits) count += static_cast<uint64_t>(__builtin_popcountll(word));
+            uint16_t within = 0;
+            for (int w = 0; w < WORDS; ++w) {
+                line.within[w] = within;
+                within = static_cast<uint16_t>(within + __builtin_popcountll(line.bits[w]));
+            }
+            count += within;
         }
     }
 
-    // Which states are least rotations, and how many come before, in one cache line: a
-    // number needs one fetch.
+    // Which states are least rotations, and how many come before them, in one cache line: a
+    // necklace's number takes one fetch.
+    static constexpr int WORDS = 6;
     struct alignas(64) Line {
-        uint64_t before = 0;
-        uint64_t bits[7] = {};
+        uint32_t before = 0;         // least rotations in the lines before
+        uint16_t within[WORDS] = {};  // and in the words of this line before each
+        uint64_t bits[WORDS] = {};
     };
-    static constexpr uint32_t LINE_BITS = 7 * 64;
-    std::vector<Line> lines_;
-    std::vector<uint32_t> reps_;
-    std::vector<int> divisors_;
+    static constexpr uint32_t LINE_BITS = WORDS * 64;
+    BigArray<Line> lines_;
+    BigArray<uint32_t> reps_;
+    std::vector<uint8_t> periods_;
 };
 
 // One necklace of the graph, in one cache line's half.
@@ -120,7 +173,7 @@ struct Carried {
     uint32_t height = 0;
 };
 
-std::vector<InDegreeCount> histogram(const std::vector<Node>& nodes) {
+std::vector<InDegreeCount> histogram(const BigArray<Node>& nodes) {
     // Predecessors of each state of the necklace, from the states onto it (in `states`).
     constexpr uint64_t SMALL = 256;
     std::vector<uint64_t> small(SMALL, 0);
@@ -156,16 +209,16 @@ BasinSummary basinsOf(const RuleTable& rule, int length, Progress& progress, siz
 
     const Necklaces necklaces(length);
     const size_t count = necklaces.size();
-    std::vector<Node> nodes(count);
-    // Sixteen necklaces at a time, the numbers of their successors and then their nodes
+    BigArray<Node> nodes(count);
+    // Sixty-four necklaces at a time, the numbers of their successors and then their nodes
     // fetched together, since nearly every one is far from the last.
-    constexpr size_t GROUP = 16;
+    constexpr size_t GROUP = 64;
     for (size_t i = 0; i < count; i += GROUP) {
         const size_t group = std::min(GROUP, count - i);
         uint32_t to[GROUP];
         for (size_t k = 0; k < group; ++k) {
             const uint32_t x = necklaces.rep(i + k);
-            nodes[i + k].orbit = necklaces.orbit(x, length);
+            nodes[i + k].orbit = necklaces.orbit(i + k);
             necklaces.prefetch(to[k] = leastRotation(next(x), length));
         }
         for (size_t k = 0; k < group; ++k) __builtin_prefetch(&nodes[to[k] = necklaces.indexOf(to[k])]);
@@ -192,7 +245,7 @@ BasinSummary basinsOf(const RuleTable& rule, int length, Progress& progress, siz
         Carried carried;
         uint64_t states = 0;
     };
-    constexpr int CHAINS = 16;
+    constexpr int CHAINS = 32;
     Chain chains[CHAINS];
     int running = 0;
     size_t scan = 0;
