@@ -31,7 +31,7 @@ struct HugePages {
     static constexpr size_t PAGE = size_t{1} << 21;
     HugePages() = default;
     template <class U>
-    HugePages(const HugePages<U>&) {}  // NOLINT: allocators convert implicitly
+    HugePages(const HugePages<U>&) {}  // allocators convert implicitly
     T* allocate(size_t count) {
         const size_t bytes = count * sizeof(T);
         if (bytes < PAGE) return static_cast<T*>(::operator new(bytes, std::align_val_t{alignof(T)}));
@@ -155,8 +155,8 @@ private:
     std::vector<uint8_t> periods_;
 };
 
-// One necklace of the graph, in one cache line's half.
-struct alignas(32) Node {
+// One necklace of the graph.
+struct Node {
     uint32_t next = 0;     // the necklace it goes onto
     uint32_t waiting = 0;  // necklaces onto it not yet dropped; DROPPED once it is
     uint32_t states = 0;   // states of the dropped necklaces that lead here

@@ -14,7 +14,7 @@
 namespace kesh::debruijn {
 
 // Longest ring. The work is done on the necklaces (the states up to rotation, about 2^L / L
-// of them) at some 42 bytes each: 2^28 states in about 0.4 GB.
+// of them) at some 34 bytes each: 2^28 states in about 0.3 GB.
 constexpr int MAX_BASIN_RING = 28;
 // Most attractors held one by one (the identity has one for every state).
 constexpr size_t BASIN_ATTRACTOR_LIMIT = size_t{1} << 22;
