@@ -1,130 +1,193 @@
 #include "debruijn/basins.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <map>
-#include <unordered_map>
+#include <new>
+#include <numeric>
 
 #include "debruijn/packed_ring.h"
+
+// The rule commutes with rotating the ring, so the work is done on the necklaces (the states
+// up to rotation, some 2^L / L of them) and lifted to the states exactly:
+// - a necklace N goes onto one necklace M, and each state of M has |N| / |M| predecessors in N;
+// - a state is on a cycle when its necklace is on a cycle of necklaces, and its transient is
+//   its necklace's;
+// - a cycle of p necklaces of d states each, where p steps take a state y to y rotated by r,
+//   holds gcd(r, d) cycles of states of period p * d / gcd(r, d), rotations of one another,
+//   which share its basin equally.
 
 namespace kesh::debruijn {
 
 namespace {
 
-class Bits {
-public:
-    explicit Bits(uint64_t n) : words_((n + 63) / 64, 0) {}
-    bool operator[](uint32_t i) const { return (words_[i >> 6] >> (i & 63)) & 1; }
-    void set(uint32_t i) { words_[i >> 6] |= uint64_t{1} << (i & 63); }
-    void clear(uint32_t i) { words_[i >> 6] &= ~(uint64_t{1} << (i & 63)); }
-    void prefetch(uint32_t i) const { __builtin_prefetch(&words_[i >> 6]); }
-
-private:
-    std::vector<uint64_t> words_;
+// Big arrays on huge pages where the system offers them: they are read at random, and fewer
+// pages mean fewer faults and page-table walks.
+template <class T>
+struct HugePages {
+    using value_type = T;
+    static constexpr size_t PAGE = size_t{1} << 21;
+    HugePages() = default;
+    template <class U>
+    HugePages(const HugePages<U>&) {}  // allocators convert implicitly
+    T* allocate(size_t count) {
+        const size_t bytes = count * sizeof(T);
+        if (bytes < PAGE) return static_cast<T*>(::operator new(bytes, std::align_val_t{alignof(T)}));
+        void* p = std::aligned_alloc(PAGE, (bytes + PAGE - 1) / PAGE * PAGE);
+        if (!p) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t count) {
+        if (count * sizeof(T) < PAGE)
+            ::operator delete(p, std::align_val_t{alignof(T)});
+        else
+            std::free(p);
+    }
+    friend bool operator==(const HugePages&, const HugePages&) { return true; }
 };
+template <class T>
+using BigArray = std::vector<T, HugePages<T>>;
 
-// Predecessor counts in one byte a state; the exact count of the few states with 255 or more
-// is kept aside.
-class InDegrees {
+uint32_t rotateOnce(uint32_t x, int n) {
+    return static_cast<uint32_t>(((x >> 1) | (uint64_t{x} << (n - 1))) & ((uint64_t{1} << n) - 1));
+}
+
+// The necklace's name: the least of the state's rotations.
+uint32_t leastRotation(uint32_t x, int n) {
+    // The rotations of the ring are the windows of n cells of the state written twice.
+    const uint64_t twice = uint64_t{x} | uint64_t{x} << n, mask = (uint64_t{1} << n) - 1;
+    uint64_t least = x;
+    for (int s = 1; s < n; ++s) least = std::min(least, (twice >> s) & mask);
+    return static_cast<uint32_t>(least);
+}
+
+// How many necklaces the ring of n cells has: the states fixed by each rotation, averaged.
+size_t necklaceCount(int n) {
+    uint64_t fixed = 0;
+    for (int d = 1; d <= n; ++d)
+        if (n % d == 0) {
+            int phi = 0;
+            for (int k = 1; k <= d; ++k) phi += std::gcd(k, d) == 1;
+            fixed += static_cast<uint64_t>(phi) << (n / d);
+        }
+    return static_cast<size_t>(fixed / static_cast<uint64_t>(n));
+}
+
+// The states of the ring of n cells up to rotation: each by its least rotation, numbered in
+// their order.
+class Necklaces {
 public:
-    explicit InDegrees(uint64_t n) : low_(n, 0) {}
-    void add(uint32_t y) {
-        if (low_[y] < SATURATED) {
-            if (++low_[y] == SATURATED) high_[y] = SATURATED;
-        } else {
-            ++high_[y];
+    explicit Necklaces(int n) : lines_((uint64_t{1} << n) / LINE_BITS + 1) {
+        const size_t count = necklaceCount(n);
+        reps_.reserve(count);
+        periods_.reserve(count);
+        uint64_t divides = 0;
+        for (int d = 1; d <= n; ++d) divides |= uint64_t{n % d == 0} << d;
+        // The least rotations in ascending order (Fredricksen, Kessler and Maiorana), the
+        // first cell in the highest bit: each prenecklace the last one with its last 0 raised,
+        // the rest filled by repeating what comes before; a necklace when that length divides n,
+        // and then that length is its period.
+        const uint64_t all = (uint64_t{1} << n) - 1;
+        uint64_t w = 0;
+        int period = 1;
+        for (;;) {
+            reps_.push_back(static_cast<uint32_t>(w));
+            periods_.push_back(static_cast<uint8_t>(period));
+            do {
+                if (w == all) {
+                    index();
+                    return;
+                }
+                const int low = __builtin_ctzll(~w);
+                period = n - low;
+                uint64_t periodic = (w >> low) | 1;
+                int filled = period;
+                for (; filled < n; filled *= 2) periodic = periodic << filled | periodic;
+                w = periodic >> (filled - n);
+            } while (!((divides >> period) & 1));
         }
     }
-    // One predecessor less; true when none is left.
-    bool dropIsLast(uint32_t y) {
-        if (low_[y] < SATURATED) return --low_[y] == 0;
-        if (--high_[y] < SATURATED) {
-            low_[y] = SATURATED - 1;
-            high_.erase(y);
-        }
-        return false;
-    }
-    bool none(uint32_t y) const { return low_[y] == 0; }
-    bool atLeastTwo(uint32_t y) const { return low_[y] >= 2; }
-    void prefetch(uint32_t y) const { __builtin_prefetch(&low_[y]); }
-    std::vector<InDegreeCount> histogram() const {
-        std::map<uint64_t, uint64_t> counts;
-        std::vector<uint64_t> small(SATURATED, 0);
-        for (uint8_t d : low_)
-            if (d < SATURATED) ++small[d];
-        for (uint64_t d = 0; d < SATURATED; ++d)
-            if (small[d]) counts[d] = small[d];
-        for (const auto& [state, d] : high_) ++counts[d];
-        std::vector<InDegreeCount> out;
-        for (const auto& [d, states] : counts) out.push_back({d, states});
-        return out;
+
+    size_t size() const { return reps_.size(); }
+    uint32_t rep(size_t i) const { return reps_[i]; }
+    // The states of necklace i.
+    uint32_t orbit(size_t i) const { return periods_[i]; }
+    void prefetch(uint32_t least) const { __builtin_prefetch(&lines_[least / LINE_BITS]); }
+    // The number of the necklace whose least rotation is `least`.
+    uint32_t indexOf(uint32_t least) const {
+        const Line& line = lines_[least / LINE_BITS];
+        const uint32_t bit = least % LINE_BITS, w = bit / 64;
+        return line.before + line.within[w] +
+               static_cast<uint32_t>(__builtin_popcountll(line.bits[w] & ((uint64_t{1} << (bit % 64)) - 1)));
     }
 
 private:
-    static constexpr uint8_t SATURATED = 255;
-    std::vector<uint8_t> low_;
-    std::unordered_map<uint32_t, uint64_t> high_;
+    void index() {
+        for (uint32_t r : reps_) lines_[r / LINE_BITS].bits[(r % LINE_BITS) / 64] |= uint64_t{1} << (r % 64);
+        uint32_t count = 0;
+        for (Line& line : lines_) {
+            line.before = count;
+            uint16_t within = 0;
+            for (int w = 0; w < WORDS; ++w) {
+                line.within[w] = within;
+                within = static_cast<uint16_t>(within + __builtin_popcountll(line.bits[w]));
+            }
+            count += within;
+        }
+    }
+
+    // Which states are least rotations, and how many come before them, in one cache line: a
+    // necklace's number takes one fetch.
+    static constexpr int WORDS = 6;
+    struct alignas(64) Line {
+        uint32_t before = 0;         // least rotations in the lines before
+        uint16_t within[WORDS] = {};  // and in the words of this line before each
+        uint64_t bits[WORDS] = {};
+    };
+    static constexpr uint32_t LINE_BITS = WORDS * 64;
+    BigArray<Line> lines_;
+    BigArray<uint32_t> reps_;
+    std::vector<uint8_t> periods_;
 };
 
-// What the trees dropped so far hand on to a state that still waits for another branch, or
-// to a state on a cycle.
-struct Carried {
-    uint32_t states = 0;   // dropped states that lead here
+// One necklace of the graph.
+struct Node {
+    uint32_t next = 0;     // the necklace it goes onto
+    uint32_t waiting = 0;  // necklaces onto it not yet dropped; DROPPED once it is
+    uint32_t states = 0;   // states of the dropped necklaces that lead here
     uint32_t gardens = 0;  // of them, states without a predecessor
     uint32_t height = 0;   // longest way from one of them to here
+    uint32_t orbit = 0;    // its states
+};
+constexpr uint32_t DROPPED = UINT32_MAX;
+
+// What a chain of dropped necklaces carries on.
+struct Carried {
+    uint32_t states = 0;
+    uint32_t gardens = 0;
+    uint32_t height = 0;
 };
 
-// Only a state with two or more predecessors can be waited at: one slot for each of them, in
-// the order of the states, found by counting the marked states before it.
-class Waiting {
-public:
-    explicit Waiting(const InDegrees& in, uint64_t n) : marks_((n + 63) / 64) {
-        uint32_t count = 0;
-        for (size_t w = 0; w < marks_.size(); ++w) {
-            uint64_t bits = 0;
-            for (uint32_t j = 0; j < 64 && 64 * w + j < n; ++j)
-                bits |= uint64_t{in.atLeastTwo(static_cast<uint32_t>(64 * w + j))} << j;
-            marks_[w] = {bits, count};
-            count += static_cast<uint32_t>(__builtin_popcountll(bits));
-        }
-        slots_.assign(count, Carried{});
+std::vector<InDegreeCount> histogram(const BigArray<Node>& nodes) {
+    // Predecessors of each state of the necklace, from the states onto it (in `states`).
+    constexpr uint64_t SMALL = 256;
+    std::vector<uint64_t> small(SMALL, 0);
+    std::map<uint64_t, uint64_t> large;
+    for (const Node& node : nodes) {
+        const uint64_t degree = node.states / node.orbit;
+        (degree < SMALL ? small[degree] : large[degree]) += node.orbit;
     }
-
-    void prefetch(uint32_t state) const { __builtin_prefetch(&marks_[state >> 6]); }
-    // Once the word of prefetch is at hand: the state's own slot, if it has one.
-    void prefetchSlot(uint32_t state) const {
-        if (shared(state)) __builtin_prefetch(&slots_[slot(state)]);
-    }
-    void merge(uint32_t state, const Carried& c) {
-        Carried& s = slots_[slot(state)];
-        s.states += c.states;
-        s.gardens += c.gardens;
-        s.height = std::max(s.height, c.height);
-    }
-    // Takes what waits at `state` (nothing when none does).
-    Carried take(uint32_t state) {
-        if (!shared(state)) return {};
-        Carried& s = slots_[slot(state)];
-        const Carried c = s;
-        s = {};
-        return c;
-    }
-
-private:
-    bool shared(uint32_t state) const { return (marks_[state >> 6].shared >> (state & 63)) & 1; }
-    size_t slot(uint32_t state) const {
-        const Marks& m = marks_[state >> 6];
-        return m.before + static_cast<size_t>(__builtin_popcountll(m.shared & ((uint64_t{1} << (state & 63)) - 1)));
-    }
-
-    // For each 64 states, together so that one fetch serves both: which have two or more
-    // predecessors, and how many such states come before them.
-    struct Marks {
-        uint64_t shared = 0;
-        uint32_t before = 0;
-    };
-    std::vector<Marks> marks_;
-    std::vector<Carried> slots_;
-};
+    std::vector<InDegreeCount> out;
+    for (uint64_t d = 0; d < SMALL; ++d)
+        if (small[d]) out.push_back({d, small[d]});
+    for (const auto& [d, states] : large) out.push_back({d, states});
+    return out;
+}
 
 }  // namespace
 
@@ -144,49 +207,61 @@ BasinSummary basinsOf(const RuleTable& rule, int length, Progress& progress, siz
         return result;
     };
 
-    InDegrees in(n);
-    // Sixteen successors at a time, their counts fetched together.
-    constexpr uint32_t GROUP = 16;
-    for (uint64_t x = 0; x < n; x += GROUP) {
-        uint32_t ys[GROUP];
-        const uint32_t group = static_cast<uint32_t>(std::min<uint64_t>(GROUP, n - x));
-        for (uint32_t k = 0; k < group; ++k) in.prefetch(ys[k] = next(static_cast<uint32_t>(x + k)));
-        for (uint32_t k = 0; k < group; ++k) in.add(ys[k]);
-        if (!meter.add(group)) return stopped();
+    const Necklaces necklaces(length);
+    const size_t count = necklaces.size();
+    BigArray<Node> nodes(count);
+    // Sixty-four necklaces at a time, the numbers of their successors and then their nodes
+    // fetched together, since nearly every one is far from the last.
+    constexpr size_t GROUP = 64;
+    for (size_t i = 0; i < count; i += GROUP) {
+        const size_t group = std::min(GROUP, count - i);
+        uint32_t to[GROUP];
+        for (size_t k = 0; k < group; ++k) {
+            const uint32_t x = necklaces.rep(i + k);
+            nodes[i + k].orbit = necklaces.orbit(i + k);
+            necklaces.prefetch(to[k] = leastRotation(next(x), length));
+        }
+        for (size_t k = 0; k < group; ++k) __builtin_prefetch(&nodes[to[k] = necklaces.indexOf(to[k])]);
+        uint64_t states = 0;
+        for (size_t k = 0; k < group; ++k) {
+            Node& node = nodes[i + k];
+            node.next = to[k];
+            ++nodes[to[k]].waiting;
+            nodes[to[k]].states += node.orbit;
+            states += node.orbit;
+        }
+        if (!meter.add(states)) return stopped();
     }
-    result.inDegrees = in.histogram();
+    result.inDegrees = histogram(nodes);
     result.gardens = result.inDegrees.front().degree == 0 ? result.inDegrees.front().states : 0;
+    for (Node& node : nodes) node.states = 0;
 
-    // Drops the trees leaf by leaf: from each leaf on to the first state that still has a
+    // Drops the trees leaf by leaf: from each leaf on to the first necklace that still has a
     // predecessor left, which is on a cycle or waits for another branch; the last branch to
     // arrive carries on what the others left there. What is left at the end is the cycles.
-    // Several chains go at once, each fetching its next state's count while the others work,
-    // since nearly every step reads memory far from the last.
-    Bits dropped(n);
-    Waiting waiting(in, n);
+    // Several chains go at once, each fetching its next node while the others work.
     struct Chain {
-        uint32_t next = 0;  // the state it goes to next
+        uint32_t at = 0;  // the necklace it goes onto next
         Carried carried;
-        uint64_t steps = 0;
+        uint64_t states = 0;
     };
-    constexpr int CHAINS = 16;
+    constexpr int CHAINS = 32;
     Chain chains[CHAINS];
     int running = 0;
-    uint64_t scan = 0;
-    auto enter = [&](Chain& chain, uint32_t state) {
-        dropped.set(state);
-        chain.next = next(state);
-        in.prefetch(chain.next);
-        waiting.prefetch(chain.next);
+    size_t scan = 0;
+    auto drop = [&](Chain& chain, Node& node) {
+        node.waiting = DROPPED;
+        chain.at = node.next;
+        chain.states += node.orbit;
+        __builtin_prefetch(&nodes[chain.at]);
     };
-    // Starts a chain at the next leaf; false when there is none.
     auto startAtLeaf = [&](Chain& chain) {
-        for (; scan < n; ++scan) {
-            const uint32_t x = static_cast<uint32_t>(scan);
-            if (in.none(x) && !dropped[x]) {
-                chain.carried = {1, 1, 0};
-                chain.steps = 1;
-                enter(chain, x);
+        for (; scan < count; ++scan) {
+            Node& node = nodes[scan];
+            if (node.waiting == 0) {
+                chain.carried = {node.orbit, node.orbit, 0};
+                chain.states = 0;
+                drop(chain, node);
                 return true;
             }
         }
@@ -194,49 +269,74 @@ BasinSummary basinsOf(const RuleTable& rule, int length, Progress& progress, siz
     };
     while (running < CHAINS && startAtLeaf(chains[running])) ++running;
     while (running > 0) {
-        for (int k = 0; k < running; ++k) waiting.prefetchSlot(chains[k].next);
         for (int k = 0; k < running; ++k) {
             Chain& chain = chains[k];
-            const uint32_t y = chain.next;
+            Node& node = nodes[chain.at];
             Carried& c = chain.carried;
             ++c.height;
-            if (in.dropIsLast(y)) {
-                const Carried before = waiting.take(y);
-                c = {c.states + 1 + before.states, c.gardens + before.gardens, std::max(c.height, before.height)};
-                ++chain.steps;
-                enter(chain, y);
+            if (--node.waiting == 0) {
+                c = {c.states + node.orbit + node.states, c.gardens + node.gardens, std::max(c.height, node.height)};
+                drop(chain, node);
                 continue;
             }
-            waiting.merge(y, c);
-            if (!meter.add(chain.steps)) return stopped();
+            node.states += c.states;
+            node.gardens += c.gardens;
+            node.height = std::max(node.height, c.height);
+            if (!meter.add(chain.states)) return stopped();
             if (!startAtLeaf(chain)) chain = chains[--running], --k;
         }
     }
 
-    // Each cycle is met first at its least state; what the trees left on it is its basin.
-    for (uint64_t x = 0; x < n; ++x) {
-        const uint32_t start = static_cast<uint32_t>(x);
-        if (dropped[start]) continue;
-        Attractor a{start, 0, 0, 0, 0};
-        uint32_t c = start;
-        do {
-            dropped.set(c);
-            const Carried tree = waiting.take(c);
-            a.basin += 1 + tree.states;
-            a.gardens += tree.gardens;
-            a.transient = std::max(a.transient, tree.height);
-            c = next(c);
-            ++a.period;
-        } while (c != start);
-        result.cycleStates += a.period;
-        result.longestTransient = std::max(result.longestTransient, a.transient);
-        ++result.attractorCount;
-        if (result.attractors.size() < attractorLimit) result.attractors.push_back(a);
-        if (!meter.add(a.period)) return stopped();
+    // Each cycle of necklaces is met first at its least necklace; its states' cycles are told
+    // apart by their rotations.
+    bool listing = true;
+    for (size_t i = 0; i < count; ++i) {
+        if (nodes[i].waiting == DROPPED) continue;
+        uint64_t basin = 0, gardens = 0;
+        uint32_t transient = 0, period = 0;
+        for (uint32_t at = static_cast<uint32_t>(i); nodes[at].waiting != DROPPED; at = nodes[at].next, ++period) {
+            Node& node = nodes[at];
+            node.waiting = DROPPED;
+            basin += node.orbit + node.states;
+            gardens += node.gardens;
+            transient = std::max(transient, node.height);
+        }
+        const uint32_t y = necklaces.rep(i);
+        const uint32_t orbit = nodes[i].orbit;
+        const uint64_t back = packed.steps(y, length, static_cast<int>(period));
+        uint32_t shift = 0;
+        while (rotateRing(y, length, static_cast<int>(shift)) != back) ++shift;
+        const uint32_t cycles = std::gcd(shift, orbit);
+        const Attractor a{0, period * (orbit / cycles), basin / cycles, gardens / cycles, transient};
+        result.attractorCount += cycles;
+        result.cycleStates += uint64_t{period} * orbit;
+        result.longestTransient = std::max(result.longestTransient, transient);
+        listing = listing && result.attractorCount <= attractorLimit;
+        if (listing) {
+            // The cycle through y rotated by j meets every necklace of the cycle in the
+            // rotations by j, j + cycles, j + 2 cycles, ...
+            uint32_t least[MAX_BASIN_RING];
+            std::fill(least, least + cycles, UINT32_MAX);
+            uint32_t z = y;
+            for (uint32_t s = 0; s < period; ++s, z = next(z)) {
+                uint32_t turned = z;
+                for (uint32_t t = 0, j = 0; t < orbit; ++t, turned = rotateOnce(turned, length), j = j + 1 == cycles ? 0 : j + 1)
+                    least[j] = std::min(least[j], turned);
+            }
+            for (uint32_t j = 0; j < cycles; ++j) {
+                result.attractors.push_back(a);
+                result.attractors.back().state = least[j];
+            }
+        }
+        if (!meter.add(uint64_t{period} * orbit)) return stopped();
     }
-    if (result.attractorCount > attractorLimit) {
+    if (!listing) {
         result.attractors.clear();
+        result.attractors.shrink_to_fit();
         result.outcome = Outcome::boundReached;
+    } else {
+        std::sort(result.attractors.begin(), result.attractors.end(),
+                  [](const Attractor& a, const Attractor& b) { return a.state < b.state; });
     }
     return result;
 }

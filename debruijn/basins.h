@@ -13,9 +13,8 @@
 
 namespace kesh::debruijn {
 
-// Longest ring. A state takes a byte and a third, and twelve bytes more when it has two or
-// more predecessors (at most half of them have): 2^28 states in some 0.4 to 1.9 GB, most
-// rules nearer the lower end.
+// Longest ring. The work is done on the necklaces (the states up to rotation, about 2^L / L
+// of them) at some 34 bytes each: 2^28 states in about 0.3 GB.
 constexpr int MAX_BASIN_RING = 28;
 // Most attractors held one by one (the identity has one for every state).
 constexpr size_t BASIN_ATTRACTOR_LIMIT = size_t{1} << 22;
@@ -47,8 +46,8 @@ struct BasinSummary {
     std::vector<InDegreeCount> inDegrees;  // the degrees that occur, ascending
 };
 
-// Walks the states 0 ... 2^length - 1 (1 <= length <= MAX_BASIN_RING) about twice;
-// progress counts states.
+// Steps each necklace of the ring of `length` cells once (1 <= length <= MAX_BASIN_RING),
+// and the states on cycles once more to find their least states; progress counts states.
 BasinSummary basinsOf(const RuleTable& rule, int length, Progress& progress,
                       size_t attractorLimit = BASIN_ATTRACTOR_LIMIT);
 

@@ -23,7 +23,12 @@ std::vector<NamedRule> basinRules() {
             {"zero", zeroRule()},               {"elementary 30", elementaryRule(30)},
             {"elementary 90", elementaryRule(90)}, {"elementary 110", elementaryRule(110)},
             {"elementary 184", elementaryRule(184)}, {"stored 1", storedRuleOne()},
-            {"random", randomRule(11)}};
+            {"random", randomRule(11)},
+            // Patterns that move as they change: cycles of states that are rotations of one
+            // another, and cycles that close only after several turns of the ring.
+            {"shift by two", copyRule(2)},
+            {"elementary 110 two cells over",
+             ruleOf([](int i) { return (110 >> (4 * bit(i, 3) + 2 * bit(i, 2) + bit(i, 1))) & 1; })}};
 }
 
 // The state graph of the ring of n cells, each state stepped cell by cell.
