@@ -11,16 +11,18 @@ namespace kesh {
 // eight) the keyboard is patient: a key arrives when the program reads one or after
 // PATIENT_POLLS polls in a row (as in a headless run), so long computations run to their
 // end, until the input has run for PATIENT_TIME; then, as in every other input, a key
-// arrives after IMPATIENT_POLLS polls in a row and cuts long work short. (The time, not a
-// count of polls, bounds patience: some computations poll only every few hundred thousand
-// steps. It keeps an input within the fuzzer's time per input.) After the first byte, 0xFF
-// marks the key after it as typed ahead (available at once, so it interrupts a display);
-// every other byte is a key. Input ends after MAX_KEYS keys or at the end of the bytes.
+// arrives after IMPATIENT_POLLS polls in a row and cuts long work short. After the first
+// byte, 0xFF marks the key after it as typed ahead (available at once, so it interrupts a
+// display); every other byte is a key. Input ends after MAX_KEYS keys, at the end of the
+// bytes, or once it has run for INPUT_TIME, well within the fuzzer's time per input.
+// (Time, not a count of polls, bounds the work: some computations poll only every few
+// hundred thousand steps, so that even 64 polls can take seconds under the sanitizers.)
 class FuzzKeyboard final : public Keyboard {
 public:
     static constexpr uint8_t PATIENT_BELOW = 0x20;
     static constexpr long PATIENT_POLLS = 100000;
-    static constexpr std::chrono::seconds PATIENT_TIME{8};
+    static constexpr std::chrono::seconds PATIENT_TIME{5};
+    static constexpr std::chrono::seconds INPUT_TIME{15};
     static constexpr long IMPATIENT_POLLS = 64;
     static constexpr long MAX_KEYS = 4096;
 
@@ -31,9 +33,15 @@ public:
     }
 
     int keyReady() override {
+        const auto spent = std::chrono::steady_clock::now() - start_;
+        if (spent > INPUT_TIME) throw InputEnded{};
         const bool ended = next_ >= size_ || delivered_ >= MAX_KEYS;
         if (!ended && data_[next_] == 0xFF) return 255;
-        if (patient_ && std::chrono::steady_clock::now() - start_ > PATIENT_TIME) patient_ = false;
+        if (patient_ && spent > PATIENT_TIME) {
+            // Out of patience: the work under way stops at once, not after many more polls.
+            patient_ = false;
+            polls_ = IMPATIENT_POLLS;
+        }
         if (polls_ < (patient_ ? PATIENT_POLLS : IMPATIENT_POLLS)) {
             ++polls_;
             return 0;
@@ -44,7 +52,8 @@ public:
 
     int readKey() override {
         if (next_ < size_ && data_[next_] == 0xFF) ++next_;
-        if (next_ >= size_ || delivered_ >= MAX_KEYS) throw InputEnded{};
+        if (next_ >= size_ || delivered_ >= MAX_KEYS || std::chrono::steady_clock::now() - start_ > INPUT_TIME)
+            throw InputEnded{};
         polls_ = 0;
         ++delivered_;
         return data_[next_++];
