@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static long inputs = 0, patient = 0, keys = 0;
     static size_t longest = 0;
     keys += keyboard.keysDelivered();
-    patient += size > 0 && data[0] < kesh::FuzzKeyboard::PATIENT_BELOW;
+    patient += keyboard.patient();
     ++inputs;
     if (size > longest || inputs % 100 == 0) {
         longest = std::max(longest, size);
