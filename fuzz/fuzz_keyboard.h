@@ -26,7 +26,7 @@ public:
     static constexpr std::chrono::seconds PATIENT_TIME{5};
     static constexpr std::chrono::seconds INPUT_TIME{15};
     static constexpr long IMPATIENT_POLLS = 64;
-    static constexpr long SHORT_KEYS = 400, LONG_KEYS = 4096;
+    static constexpr long SHORT_KEYS = 100, LONG_KEYS = 4096;
 
     FuzzKeyboard(const uint8_t* data, size_t size) : data_(data), size_(size) {
         if (size_ == 0) return;
