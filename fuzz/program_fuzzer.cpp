@@ -28,14 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The Session is large; one per input, on the heap.
     auto session = std::make_unique<kesh::Session>(screen, keyboard, clock);
     kesh::runProgram(*session);
-    // A running count, for the record of how much was tried.
+    // A running count, for the record of how much was tried: at every new longest input and
+    // every 100 inputs.
     static long inputs = 0, patient = 0, keys = 0;
     static size_t longest = 0;
     keys += keyboard.keysDelivered();
-    patient += size > 0 && data[0] < kesh::FuzzKeyboard::PATIENT_BELOW;
-    longest = std::max(longest, size);
-    if (++inputs % 500 == 0)
-        std::fprintf(stderr, "kesh: %ld inputs (%ld patient), %ld keys, longest %zu bytes\n", inputs, patient, keys,
-                     longest);
+    patient += keyboard.patient();
+    ++inputs;
+    if (size > longest || inputs % 100 == 0) {
+        longest = std::max(longest, size);
+        std::fprintf(stderr, "kesh: %ld inputs (%ld patient), %ld keys; this one %zu bytes, %ld keys; longest %zu bytes\n",
+                     inputs, patient, keys, size, keyboard.keysDelivered(), longest);
+    }
     return 0;
 }

@@ -49,8 +49,8 @@ void forEachEndingSignal(Visit visit) {
 
 // The dispositions found at the start, given back at the end. A signal found ignored stays
 // ignored: it would not have ended the program.
-struct sigaction previousActions[_NSIG];
-bool replaced[_NSIG];
+struct sigaction previousActions[NSIG];
+bool replaced[NSIG];
 
 void writeAll(const char* bytes, size_t size) {
     while (size > 0) {
@@ -68,7 +68,8 @@ long millisecondsNow() {
     return now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
-// Writes what room allows within `patience` milliseconds and gives up on the rest.
+// Writes what room allows within `patience` milliseconds and gives up on the rest. (Where the
+// terminal could not be opened again, standard output is written once poll finds room.)
 void writeWithoutBlocking(const char* bytes, size_t size, int patience) {
     const int fd = leaveFd >= 0 ? leaveFd : STDOUT_FILENO;
     const long until = millisecondsNow() + patience;

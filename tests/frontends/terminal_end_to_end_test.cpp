@@ -126,6 +126,9 @@ TEST(TerminalEndToEnd, ASignalIgnoredFromTheStartStaysIgnored) {
 }
 
 TEST(TerminalEndToEnd, SigtermEndsTheProgramWhileTheTerminalReadsNothing) {
+    long number = -1;
+    std::ifstream("/proc/self/syscall") >> number;
+    if (number < 0) GTEST_SKIP() << "this system does not show what a process waits in";
     // Big enough for full-resolution half blocks: one picture is more than the terminal
     // holds unread, so the program waits writing it.
     PtyRun run(320, 100);
