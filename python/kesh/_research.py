@@ -15,7 +15,7 @@ if TYPE_CHECKING:
     import pandas as pd
 
 # The settings a study would pick, as `kesh survey` has them.
-DEFAULTS = dict(generations=500, window=100, density=500, seed=1, dn=1, co=1)
+DEFAULTS = dict(generations=500, window=100, density=500, seed=1, dn=1, co=1, basin_length=16)
 
 RuleSet = Union[str, Sequence[Union[Rule, str]]]
 
@@ -207,11 +207,11 @@ def survey_rows(rules: RuleSet, columns, first=0, last=None, threads=None, **set
     the size of the set: the piece of a table one worker makes."""
     s = {**DEFAULTS, **settings}
     return _kesh._survey_table(rules, columns, first, last, threads, s["generations"], s["window"],
-                               s["density"], s["seed"], s["dn"], s["co"])
+                               s["density"], s["seed"], s["dn"], s["co"], s["basin_length"])
 
 
 def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generations=500, window=100, density=500,
-           seed=1, dn=1, co=1):
+           seed=1, dn=1, co=1, basin_length=16):
     """A pandas DataFrame, one row a rule, with the fields of `kesh survey`'s CSV: place,
     number, rule (hex), then those of each column (kesh.columns() lists them).
 
@@ -219,8 +219,11 @@ def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generation
     'bornlive:A-B', 'elementary:A-B', 'file:PATH'), or a sequence of kesh.Rule or rule
     texts, numbered by their place. Every rule's random line comes from `seed` and its place,
     so the table is the same for any thread count and any split into pieces. density is in
-    thousandths, as on the command line. The settings are in table.attrs['settings']. threads=None uses every core; Ctrl-C stops it.
+    thousandths, as on the command line. basin_length (1 ... MAX_BASIN_RING = 28, as
+    --basin-length) is the ring of the basins column: 2^basin_length states, a few bytes
+    each, on every thread. The settings are in table.attrs['settings'] (basin_length only
+    when basins is among the columns). threads=None uses every core; Ctrl-C stops it.
     """
     fields, rows, made_with, _ = survey_rows(rules, columns, 0, None, threads, generations=generations, window=window,
-                                             density=density, seed=seed, dn=dn, co=co)
+                                             density=density, seed=seed, dn=dn, co=co, basin_length=basin_length)
     return _table(fields, rows, made_with)

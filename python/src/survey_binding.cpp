@@ -1,10 +1,12 @@
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "debruijn/basins.h"
 #include "files/rule_format.h"
 #include "python/src/arguments.h"
 #include "python/src/bindings.h"
@@ -63,10 +65,13 @@ std::vector<std::string> columnsFrom(const py::handle& columns) {
 py::tuple surveyTable(const py::handle& rules, const py::handle& columns, const py::handle& first,
                       const py::handle& last, const py::object& threads, const py::handle& generations,
                       const py::handle& window, const py::handle& density, const py::handle& seed,
-                      const py::handle& dn, const py::handle& co) {
+                      const py::handle& dn, const py::handle& co, const py::handle& basinLength) {
     const RuleSource source(rules);
     const std::vector<std::string> names = columnsFrom(columns);
-    const research::SurveySettings settings = settingsFrom(generations, window, density, seed, dn, co);
+    research::SurveySettings settings = settingsFrom(generations, window, density, seed, dn, co);
+    // Checked whatever the columns, as the command line checks --basin-length.
+    settings.basinLength = static_cast<int>(integerArgument(basinLength, "basin_length", 1, debruijn::MAX_BASIN_RING));
+    const bool basins = std::find(names.begin(), names.end(), "basins") != names.end();
     const auto size = static_cast<int64_t>(source.size());
     const int64_t from = integerArgument(first, "first", 0, size);
     const int64_t to = last.is_none() ? size : integerArgument(last, "last", from, size);
@@ -85,7 +90,10 @@ py::tuple surveyTable(const py::handle& rules, const py::handle& columns, const 
     if (!finished) throw py::error_already_set();
     std::string text;
     for (const std::string& line : lines) text += line;
-    return py::make_tuple(research::rowFields(names), py::bytes(text), settingsDict(settings), size);
+    // Only tables with basins depend on their ring, as in the command line's table header.
+    py::dict madeWith = settingsDict(settings);
+    if (basins) madeWith["basin_length"] = settings.basinLength;
+    return py::make_tuple(research::rowFields(names), py::bytes(text), madeWith, size);
 }
 
 py::list columnTable() {
@@ -99,7 +107,7 @@ py::list columnTable() {
 void bindSurvey(py::module_& m) {
     m.def("_survey_table", &surveyTable, py::arg("rules"), py::arg("columns"), py::arg("first"), py::arg("last"),
           py::arg("threads"), py::arg("generations"), py::arg("window"), py::arg("density"), py::arg("seed"),
-          py::arg("dn"), py::arg("co"),
+          py::arg("dn"), py::arg("co"), py::arg("basin_length"),
           "(fields, CSV rows as bytes, settings, size of the set): what kesh.survey makes its DataFrame of.");
     m.def("_columns", &columnTable, "(name, meaning, fields) of every survey column.");
 }

@@ -29,9 +29,11 @@ def test_the_cluster_makes_the_local_table(client, rules, chunk):
 
 def test_a_list_of_rules_on_the_cluster(client):
     rules = [kesh.Rule.from_elementary(n) for n in (22, 30, 90, 110, 184)] + ["T-992", "B3/S23"]
-    local = kesh.survey(rules, "density,pair", generations=40)
-    pd.testing.assert_frame_equal(kesh.distributed.survey(client, rules, "density,pair", chunk=2, generations=40),
-                                  local)
+    # basin_length other than the default: the workers must get it too.
+    local = kesh.survey(rules, "density,pair,basins", generations=40, basin_length=9)
+    table = kesh.distributed.survey(client, rules, "density,pair,basins", chunk=2, generations=40, basin_length=9)
+    pd.testing.assert_frame_equal(table, local)
+    assert table.attrs == local.attrs
 
 
 @pytest.mark.parametrize("call, error, message", [
@@ -39,6 +41,7 @@ def test_a_list_of_rules_on_the_cluster(client):
     (lambda c: kesh.distributed.survey(c, "totalistic:0-5", "colour"), ValueError, "unknown column 'colour'"),
     (lambda c: kesh.distributed.survey(c, "totalistic:0-5", "density", chunk=0), ValueError, "chunk"),
     (lambda c: kesh.distributed.survey(c, "totalistic:0-5", "density", density=1001), ValueError, "density"),
+    (lambda c: kesh.distributed.survey(c, "totalistic:0-5", "basins", basin_length=29), ValueError, "basin_length"),
 ])
 def test_bad_surveys_fail_before_any_task(client, call, error, message):
     with pytest.raises(error, match=message):

@@ -119,6 +119,10 @@ CASES = [
     (lambda: kesh.survey(["E999"], "density"), ValueError, "rule 0"),
     (lambda: kesh.survey("totalistic:0-1", "density", threads=-1), ValueError, "threads"),
     (lambda: kesh.survey("totalistic:0-1", "density", generations=10**8), ValueError, "generations"),
+    (lambda: kesh.survey("totalistic:0-1", "basins", basin_length=29), ValueError, r"basin_length is 1 \.\.\. 28, not 29"),
+    (lambda: kesh.survey("totalistic:0-1", "density", basin_length=0), ValueError, "basin_length"),
+    (lambda: kesh.survey("totalistic:0-1", "basins", basin_length=2**70), ValueError, "beyond 64 bits"),
+    (lambda: kesh.survey("totalistic:0-1", "basins", basin_length="x"), TypeError, "basin_length"),
 ]
 
 
@@ -182,8 +186,8 @@ def test_ctrl_c_stops_a_long_measurement_within_a_second():
 def test_ctrl_c_stops_a_basin_walk_within_a_second():
     import pandas  # noqa: F401  (imported here, not while the Ctrl-C is on its way)
 
-    # 2^26 states: some seconds' work.
-    assert interrupted_after(lambda: kesh.basins(kesh.Rule.from_elementary(30), 26)) < 1.0
+    # 2^28 states, the most there are: about a second's work, so the Ctrl-C comes early.
+    assert interrupted_after(lambda: kesh.basins(kesh.Rule.from_elementary(30), 28), delay=0.1) < 1.0
 
 
 def test_ctrl_c_stops_a_survey_within_a_second():

@@ -100,17 +100,24 @@ def test_debruijn(name):
     assert kesh.ancestors(rule, np.array(list(ring), dtype=np.uint8)) == ancestors["ancestors"]
 
 
-def test_survey_table_is_the_subcommands(tmp_path):
-    columns = "density,pairs,entropy,windowsums,lambda,meanfield,lst1,lst3,lst5,twostep,pair,onto,injective"
-    settings = dict(generations=80, window=20, density=400, seed=9)
-    args = [a for key, value in settings.items() for a in (f"--{key}", str(value))]
-    for rules in ("totalistic:100-131", "random:12:300", "elementary:100-111", "bornlive:1000-1007"):
-        csv = tmp_path / "table.csv"
-        run_kesh("survey", "--rules", rules, "--columns", columns, "--threads", "3", "-o", str(csv), *args)
-        expected = pd.read_csv(csv, comment="#", dtype={"rule": str})
-        table = kesh.survey(rules, columns.split(","), threads=2, **settings)
-        pd.testing.assert_frame_equal(table, expected)
-        assert table.attrs["settings"] == {**settings, "dn": 1, "co": 1}
+MEASURED = "density,pairs,entropy,windowsums,lambda,meanfield,lst1,lst3,lst5,twostep,pair,onto,injective"
+SETTINGS = dict(generations=80, window=20, density=400, seed=9)
+
+
+@pytest.mark.parametrize("rules, columns, settings", [
+    *((rules, MEASURED, SETTINGS)
+      for rules in ("totalistic:100-131", "random:12:300", "elementary:100-111", "bornlive:1000-1007")),
+    # A ring other than the default, so a length lost on the way would show.
+    ("totalistic:0-31", "basins,lambda", dict(generations=20, window=5, basin_length=10)),
+])
+def test_survey_table_is_the_subcommands(tmp_path, rules, columns, settings):
+    args = [a for key, value in settings.items() for a in (f"--{key.replace('_', '-')}", str(value))]
+    csv = tmp_path / "table.csv"
+    run_kesh("survey", "--rules", rules, "--columns", columns, "--threads", "3", "-o", str(csv), *args)
+    expected = pd.read_csv(csv, comment="#", dtype={"rule": str})
+    table = kesh.survey(rules, columns.split(","), threads=2, **settings)
+    pd.testing.assert_frame_equal(table, expected)
+    assert table.attrs["settings"] == {"density": 500, "seed": 1, **settings, "dn": 1, "co": 1}
 
 
 def test_a_survey_of_rules_is_the_file_sets(tmp_path):
