@@ -11,6 +11,7 @@
 #include "frontends/common_options.h"
 #include "frontends/headless/run_headless.h"
 #include "frontends/terminal/run_terminal.h"
+#include "frontends/terminal/terminal_device.h"
 #include "frontends/window/run_window.h"
 
 namespace {
@@ -112,7 +113,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (noTerminal.empty()) {
-        if (const auto status = kesh::runTerminal(options.seed, &files, error)) return withProblems(files, *status);
+        if (const auto status = kesh::runTerminal(options.seed, &files, error)) {
+            const int code = withProblems(files, *status);
+            // Ctrl-C ended the run in order; it still ends as SIGINT does.
+            if (kesh::TerminalDevice::interrupted()) kesh::TerminalDevice::endAsInterrupted();
+            return code;
+        }
         std::fprintf(stderr, "kesh: cannot run in the terminal: %s\n", error.c_str());
         return 1;
     }

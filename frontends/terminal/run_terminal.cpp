@@ -20,13 +20,9 @@ ColourDepth colourDepth() {
     return ColourDepth::Ansi16;
 }
 
-}  // namespace
-
-std::optional<int> runTerminal(uint32_t seed, RunFiles* files, std::string& error) {
-    const auto device = TerminalDevice::open(error);
-    if (!device) return std::nullopt;
+void runOnDevice(TerminalDevice& device, uint32_t seed, RunFiles* files) {
     Screen screen;
-    TerminalKeyboard keyboard(screen, *device, colourDepth());
+    TerminalKeyboard keyboard(screen, device, colourDepth());
     screen.setDisplayPacer(&keyboard);
     HelpKeyboard keys(screen, keyboard);
     SystemClock clock;
@@ -36,9 +32,17 @@ std::optional<int> runTerminal(uint32_t seed, RunFiles* files, std::string& erro
     try {
         keyboard.start();
     } catch (const InputEnded&) {
-        return 0;
+        return;
     }
     runProgram(session);
+}
+
+}  // namespace
+
+std::optional<int> runTerminal(uint32_t seed, RunFiles* files, std::string& error) {
+    const auto device = TerminalDevice::open(error);
+    if (!device) return std::nullopt;
+    runOnDevice(*device, seed, files);
     return 0;
 }
 

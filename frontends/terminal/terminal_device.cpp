@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -20,6 +21,7 @@ struct termios savedTermios;
 volatile sig_atomic_t active = 0;
 volatile sig_atomic_t changed = 1;
 volatile sig_atomic_t hungUp = 0;
+volatile sig_atomic_t interruptRequested = 0;
 int wakePipe[2] = {-1, -1};
 // A second, non-blocking opening of the terminal for the leave sequence: a terminal that
 // reads nothing must not keep the program from ending. (O_NONBLOCK on standard output itself
@@ -158,6 +160,23 @@ void onHangUp(int) {
     wake();
 }
 
+// Ctrl-C: the program ends as at its end, keeping its session, and then as SIGINT would
+// have (see TerminalDevice::endAsInterrupted). A second Ctrl-C before that ends it at once,
+// for a computation that does not look at the keys.
+void onInterrupt(int signal) {
+    if (interruptRequested || !active) {
+        struct sigaction fallback;
+        std::memset(&fallback, 0, sizeof fallback);
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        sigaction(signal, &fallback, nullptr);
+        onEndingSignal(signal);
+        return;
+    }
+    interruptRequested = 1;
+    wake();
+}
+
 void onResize(int) {
     changed = 1;
     wake();
@@ -227,10 +246,19 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
     install(SIGCONT, onContinue, SA_RESTART);
     install(SIGWINCH, onResize, SA_RESTART);
     install(SIGHUP, onHangUp, SA_RESTART);
+    if (replaced[SIGINT]) install(SIGINT, onInterrupt, SA_RESTART);
     enterRaw();
     active = 1;
     changed = 1;
     return std::unique_ptr<TerminalDevice>(new TerminalDevice());
+}
+
+bool TerminalDevice::interrupted() { return interruptRequested != 0; }
+
+void TerminalDevice::endAsInterrupted() {
+    std::signal(SIGINT, SIG_DFL);
+    raise(SIGINT);
+    std::_Exit(130);  // SIGINT blocked by the parent: end with the shell's code for it
 }
 
 TerminalDevice::~TerminalDevice() {
@@ -269,7 +297,7 @@ TerminalDevice::Wake TerminalDevice::wait(int milliseconds, std::string& bytes) 
         while (::read(wakePipe[0], drain, sizeof drain) > 0) {
         }
     }
-    if (hungUp) return Wake::Closed;
+    if (hungUp || interruptRequested) return Wake::Closed;
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
         char buffer[4096];
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);

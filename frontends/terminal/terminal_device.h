@@ -14,7 +14,8 @@ struct TerminalSize {
 // The terminal on standard input and output, in raw mode on the alternate screen with the
 // cursor hidden, for as long as the object lives. It is given back as it was on every way
 // out: the end of the run, Ctrl-C, and every other signal that ends the program (which then
-// ends as that signal would have); on Ctrl-Z it is given back while the program is stopped
+// ends as that signal would have: Ctrl-C first ends the input, so the program ends in order
+// and keeps its session); on Ctrl-Z it is given back while the program is stopped
 // and taken again when it continues. Giving it back never waits long for a terminal that
 // reads nothing. Keys keep Ctrl-C, Ctrl-\ and Ctrl-Z as signals. A hang-up counts as the
 // input closing.
@@ -37,6 +38,11 @@ public:
     // terminal must be measured and drawn afresh.
     bool takeChange();
     TerminalSize size() const;
+
+    // Whether Ctrl-C ended the input. The program then ends in order (its session kept) and,
+    // once the terminal is given back, calls endAsInterrupted, which ends it as SIGINT does.
+    static bool interrupted();
+    [[noreturn]] static void endAsInterrupted();
 
 private:
     TerminalDevice() = default;

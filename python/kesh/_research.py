@@ -175,8 +175,8 @@ class Basins:
 def basins(rule: Rule, length: int) -> Basins:
     """The attractor basins of the ring of `length` cells (1 ... MAX_BASIN_RING = 28): each
     attractor with its period, basin, longest transient and gardens of Eden, and the totals
-    (Basins says each). Every state is stepped twice or so; 2^28 states take some 10 to 30
-    seconds on one core and up to 2 GB. Ctrl-C stops it; ValueError for a length out of
+    (Basins says each). The states are walked up to rotation; 2^28 states take about a
+    second on one core and some 320 to 520 MB. Ctrl-C stops it; ValueError for a length out of
     range, MemoryError when the states do not fit."""
     import pandas as pd
 

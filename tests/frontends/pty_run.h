@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <cstdlib>
 #include <functional>
@@ -36,6 +37,9 @@ public:
     // `ignored`: signals kesh starts with ignored, as a parent can leave them.
     PtyRun(int columns, int rows, std::vector<std::string> arguments = {}, std::vector<int> ignored = {})
         : model(columns, rows) {
+        // The session kesh keeps at its end goes to a folder of this run, not the user's.
+        char folder[] = "/tmp/kesh-pty-XXXXXX";
+        if (mkdtemp(folder)) stateHome = folder;
         struct winsize size = {static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
         if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) ADD_FAILURE() << "openpty failed";
         tcgetattr(slave_, &before);
@@ -73,6 +77,7 @@ public:
         }
         if (master_ >= 0) close(master_);
         close(slave_);
+        if (!stateHome.empty()) std::filesystem::remove_all(stateHome);
     }
 
     // Reads output until `done` holds or the time runs out; false on timeout.
@@ -160,16 +165,18 @@ public:
 
     TerminalModel model;
     std::string output;
+    std::string stateHome;  // XDG_STATE_HOME of the run
     struct termios before{};
 
 private:
-    [[noreturn]] static void exec(std::vector<std::string>& arguments) {
+    [[noreturn]] void exec(std::vector<std::string>& arguments) {
         struct rlimit none = {0, 0};
         setrlimit(RLIMIT_CORE, &none);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("COLORTERM");
         setenv("TERM", "xterm-256color", 1);
+        setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>("kesh")};
         for (auto& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
