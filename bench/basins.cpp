@@ -2,24 +2,12 @@
 // of stepping every state of the ring once with the same packed step.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_rules.h"
 #include "debruijn/basins.h"
 #include "debruijn/packed_ring.h"
 
 namespace kesh::debruijn {
 namespace {
-
-RuleTable storedRuleOne() {
-    const char* born = "000101100";
-    const char* live = "011010010";
-    RuleTable rule{};
-    for (int i = 0; i < BASE_LINKS; ++i) {
-        int others = 0;
-        for (int k = 0; k < 9; ++k)
-            if (k != 4) others += (i >> k) & 1;
-        rule[i] = ((i >> 4) & 1 ? live : born)[others] == '1';
-    }
-    return rule;
-}
 
 // Elementary rule 30 on the centre and its nearest neighbours: long transients.
 RuleTable elementaryThirty() {

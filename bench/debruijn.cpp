@@ -2,6 +2,7 @@
 // computations behind the submenu's keys, each from the rule alone.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_rules.h"
 #include "app/random.h"
 #include "debruijn/ancestors.h"
 #include "debruijn/cycle_list.h"
@@ -11,19 +12,6 @@
 
 namespace kesh::debruijn {
 namespace {
-
-RuleTable storedRuleOne() {
-    const char* born = "000101100";
-    const char* live = "011010010";
-    RuleTable rule{};
-    for (int i = 0; i < BASE_LINKS; ++i) {
-        int others = 0;
-        for (int k = 0; k < 9; ++k)
-            if (k != 4) others += (i >> k) & 1;
-        rule[i] = ((i >> 4) & 1 ? live : born)[others] == '1';
-    }
-    return rule;
-}
 
 Cells randomLine(int n, uint32_t seed) {
     kesh::Random random(seed);
