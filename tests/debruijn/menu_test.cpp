@@ -203,29 +203,6 @@ TEST(DeBruijnMenu, AKeyStopsALongComputationAndIsConsumed) {
     EXPECT_EQ(rowOf(text, 0).find("working"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace kesh::debruijn::test
-
-namespace kesh::debruijn::test {
-namespace {
-
-using kesh::test::Harness;
-
-void useRule(ProgramState& state, const RuleTable& rule) {
-    for (int i = 0; i < BASE_LINKS; ++i) state.ruleText[i] = rule[i] ? '1' : '0';
-}
-
-std::string menuScreen(Harness& h) {
-    EXPECT_THROW(runDeBruijnMenu(h.session), InputEnded);
-    return h.keyboard.screenAtEnd() ? screenText(*h.keyboard.screenAtEnd()) : std::string();
-}
-
-std::string lineOf(const std::string& text, int r) {
-    size_t start = 0;
-    for (int k = 0; k < r; ++k) start = text.find('\n', start) + 1;
-    return text.substr(start, text.find('\n', start) - start);
-}
-
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string cellsText(uint32_t state, int n) {
@@ -243,8 +220,8 @@ TEST(DeBruijnMenuFindings, TheSummaryFollowsPeriodAndShift) {
                           Case{"{Right}", " period 1, shift 1: the rule applied 1 time,"},
                           Case{"p2{Enter}-3{Enter}", " period 2, shift -3: the rule applied 2 times"}}) {
         Harness h(c.script);
-        useRule(h.state(), storedRuleOne());
-        const std::string text = menuScreen(h);
+        setRule(h.state(), storedRuleOne());
+        const std::string text = screenAfter(h);
         EXPECT_TRUE(has(text, c.shown)) << c.script << "\n" << text;
         EXPECT_FALSE(has(text, " period 1, shift 0: ")) << c.script;
     }
@@ -259,8 +236,8 @@ TEST(DeBruijnMenuFindings, TheEchoNamesTheKey) {
                           Case{"{key:187}", "F1"}, Case{"{Ctrl-Right}", "^Right"}, Case{"z", "z"},
                           Case{"{Right}z", "z"}}) {
         Harness h(c.script);
-        useRule(h.state(), zeroRule());
-        const std::string status = lineOf(menuScreen(h), 0);
+        setRule(h.state(), zeroRule());
+        const std::string status = rowOf(screenAfter(h), 0);
         const std::string name = c.name;
         const size_t start = 80 - std::max<size_t>(2, name.size());
         EXPECT_EQ(status.substr(start), name) << c.script;
@@ -276,8 +253,8 @@ TEST(DeBruijnMenuFindings, TypedShiftsAreMagnitudesHeldInBounds) {
     for (const Case& c : {Case{"p2{Enter}-40000 ", "shift s =  -8"}, Case{"p2{Enter}s40000 ", "shift s =   8"},
                           Case{"p40000 ", "period p = 3"}}) {
         Harness h(c.script);
-        useRule(h.state(), zeroRule());
-        EXPECT_TRUE(has(lineOf(menuScreen(h), 0), c.status)) << c.script;
+        setRule(h.state(), zeroRule());
+        EXPECT_TRUE(has(rowOf(screenAfter(h), 0), c.status)) << c.script;
     }
 }
 
@@ -285,8 +262,8 @@ TEST(DeBruijnMenuFindings, AnUnbalancedRuleIsNotOntoEvenWhenTheOrphanSearchStops
     RuleTable rule = xorRule();
     rule[0] ^= 1;
     Harness h("e");
-    useRule(h.state(), rule);
-    const std::string text = menuScreen(h);
+    setRule(h.state(), rule);
+    const std::string text = screenAfter(h);
     EXPECT_TRUE(has(text, "the rule is not onto: its labels are not balanced (255 links 0, 257 links 1)")) << text;
     EXPECT_TRUE(has(text, "bound reached:")) << text;
     EXPECT_TRUE(has(text, "every block of up to 33 cells has an ancestor")) << text;
@@ -305,8 +282,8 @@ TEST(DeBruijnMenuFindings, PermutivityInTheOutermostCellsTheRuleReads) {
                           Case{xorRule(), "leftmost cell it reads, x-4: yes; in the rightmost, x+4: yes\n"},
                           Case{zeroRule(), "the rule depends on no cell"}}) {
         Harness h("!");
-        useRule(h.state(), c.rule);
-        const std::string text = menuScreen(h);
+        setRule(h.state(), c.rule);
+        const std::string text = screenAfter(h);
         EXPECT_TRUE(has(text, c.shown)) << c.shown << "\n" << text;
     }
 }
@@ -314,11 +291,11 @@ TEST(DeBruijnMenuFindings, PermutivityInTheOutermostCellsTheRuleReads) {
 TEST(DeBruijnMenuFindings, AShortestPairOfRingsWithOneImage) {
     // Rule 30 takes both 1-cell rings to 0.
     Harness h("i");
-    useRule(h.state(), elementaryRule(30));
-    const std::string text = menuScreen(h);
+    setRule(h.state(), elementaryRule(30));
+    const std::string text = screenAfter(h);
     EXPECT_TRUE(has(text, "these two rings of 1 cell, a shortest such pair:")) << text;
-    EXPECT_EQ(lineOf(text, 9), " 0");
-    EXPECT_EQ(lineOf(text, 10), " 1");
+    EXPECT_EQ(rowOf(text, 9), " 0");
+    EXPECT_EQ(rowOf(text, 10), " 1");
 }
 
 TEST(DeBruijnMenuFindings, TheListSaysHowManyPagesOnAndMarksEarlierReturns) {
@@ -329,48 +306,48 @@ TEST(DeBruijnMenuFindings, TheListSaysHowManyPagesOnAndMarksEarlierReturns) {
     for (uint64_t c : primitiveCycles(rings)) words += c;
     {
         Harness h("ll");
-        useRule(h.state(), identityRule());
-        const std::string text = menuScreen(h);
-        EXPECT_TRUE(has(lineOf(text, 3), "patterns 41-80 of " + std::to_string(words) + " of up to 32 cells")) << text;
-        EXPECT_TRUE(has(lineOf(text, 4), " 41: 0111111")) << text;  // the last of the 18 words of seven cells
-        EXPECT_TRUE(has(lineOf(text, 24), "l: the next 40"));
+        setRule(h.state(), identityRule());
+        const std::string text = screenAfter(h);
+        EXPECT_TRUE(has(rowOf(text, 3), "patterns 41-80 of " + std::to_string(words) + " of up to 32 cells")) << text;
+        EXPECT_TRUE(has(rowOf(text, 4), " 41: 0111111")) << text;  // the last of the 18 words of seven cells
+        EXPECT_TRUE(has(rowOf(text, 24), "l: the next 40"));
     }
     {   // At period 2 every still life is marked; under the shift by 2 at p = 2, s = 4 too.
         Harness h("p2{Enter}l");
-        useRule(h.state(), identityRule());
-        const std::string text = menuScreen(h);
-        for (int r = 4; r < 24; ++r) EXPECT_EQ(lineOf(text, r).substr(4, 1), "*") << lineOf(text, r);
+        setRule(h.state(), identityRule());
+        const std::string text = screenAfter(h);
+        for (int r = 4; r < 24; ++r) EXPECT_EQ(rowOf(text, r).substr(4, 1), "*") << rowOf(text, r);
     }
     {   // Rule 184 at p = 2, s = 2: patterns moving one cell a generation are marked, others not.
         Harness h("p2{Enter}s2{Enter}l");
-        useRule(h.state(), elementaryRule(184));
-        const std::string text = menuScreen(h);
-        EXPECT_TRUE(has(lineOf(text, 4), "  1:*")) << text;
+        setRule(h.state(), elementaryRule(184));
+        const std::string text = screenAfter(h);
+        EXPECT_TRUE(has(rowOf(text, 4), "  1:*")) << text;
     }
 }
 
 TEST(DeBruijnMenuFindings, SingularAndNamedCounts) {
     {
         Harness h("");
-        useRule(h.state(), zeroRule());
-        EXPECT_TRUE(has(menuScreen(h), "nodes on cycles: 1, in 1 strongly connected component\n"));
+        setRule(h.state(), zeroRule());
+        EXPECT_TRUE(has(screenAfter(h), "nodes on cycles: 1, in 1 strongly connected component\n"));
     }
     {
         Harness h("a");
-        useRule(h.state(), zeroRule());
-        EXPECT_TRUE(has(menuScreen(h), "ancestors, rings of 320 cells that one generation takes to the line:"));
+        setRule(h.state(), zeroRule());
+        EXPECT_TRUE(has(screenAfter(h), "ancestors, rings of 320 cells that one generation takes to the line:"));
     }
     {
         Harness h("?");
-        EXPECT_FALSE(has(menuScreen(h), "links and their labels"));
+        EXPECT_FALSE(has(screenAfter(h), "links and their labels"));
     }
 }
 
 // Basins of small rings from the submenu: the table, an attractor loaded, the picture.
 TEST(DeBruijnMenuBasins, TableOfTheAllZeroRule) {
     Harness h("b12 ");
-    useRule(h.state(), zeroRule());
-    const std::string text = menuScreen(h);
+    setRule(h.state(), zeroRule());
+    const std::string text = screenAfter(h);
     EXPECT_TRUE(has(text, " basins of the ring of 12 cells: 4096 states")) << text;
     EXPECT_TRUE(has(text, " attractors: 1   states on cycles: 1   without predecessor: 4095")) << text;
     EXPECT_TRUE(has(text, " predecessors:states  0:4095 4096:1")) << text;
@@ -379,7 +356,7 @@ TEST(DeBruijnMenuBasins, TableOfTheAllZeroRule) {
 
 TEST(DeBruijnMenuBasins, TableLargestBasinFirstAndALoadedAttractor) {
     Harness h("b10 B1 {Enter}");
-    useRule(h.state(), storedRuleOne());
+    setRule(h.state(), storedRuleOne());
     runDeBruijnMenu(h.session);
     NoProgress quiet;
     const std::vector<Attractor> sorted = byBasinSize(basinsOf(storedRuleOne(), 10, quiet).attractors);
@@ -392,17 +369,17 @@ TEST(DeBruijnMenuBasins, TableLargestBasinFirstAndALoadedAttractor) {
     EXPECT_EQ(Word(ring.begin(), ring.begin() + 320), start);
 
     Harness table("b10 ");
-    useRule(table.state(), storedRuleOne());
-    const std::string text = menuScreen(table);
+    setRule(table.state(), storedRuleOne());
+    const std::string text = screenAfter(table);
     char first[80];
     std::snprintf(first, sizeof first, "    1  %s", cellsText(sorted[0].state, 10).c_str());
-    EXPECT_TRUE(has(lineOf(text, 10), first)) << text;
+    EXPECT_TRUE(has(rowOf(text, 10), first)) << text;
 }
 
 TEST(DeBruijnMenuBasins, ThePictureStepsThroughTheBasinsAndReturns) {
     {
         Harness h("b8 t");
-        useRule(h.state(), storedRuleOne());
+        setRule(h.state(), storedRuleOne());
         EXPECT_THROW(runDeBruijnMenu(h.session), InputEnded);
         const Screen& s = *h.keyboard.screenAtEnd();
         ASSERT_TRUE(s.graphics());
@@ -415,19 +392,19 @@ TEST(DeBruijnMenuBasins, ThePictureStepsThroughTheBasinsAndReturns) {
     }
     {
         Harness h("b8 t ");
-        useRule(h.state(), storedRuleOne());
-        EXPECT_TRUE(has(menuScreen(h), " basin 2 of "));
+        setRule(h.state(), storedRuleOne());
+        EXPECT_TRUE(has(screenAfter(h), " basin 2 of "));
     }
     {
         Harness h("b8 t {Enter}");
-        useRule(h.state(), storedRuleOne());
-        const std::string text = menuScreen(h);
+        setRule(h.state(), storedRuleOne());
+        const std::string text = screenAfter(h);
         EXPECT_FALSE(h.keyboard.screenAtEnd()->graphics());
         EXPECT_TRUE(has(text, " basins of the ring of 8 cells")) << text;
     }
     {
         Harness h("t");
-        EXPECT_TRUE(has(menuScreen(h), "t draws the basins that b listed last"));
+        EXPECT_TRUE(has(screenAfter(h), "t draws the basins that b listed last"));
     }
 }
 
