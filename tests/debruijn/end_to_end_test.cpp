@@ -30,12 +30,6 @@ TEST(DeBruijnFromTheMainMenu, ReturnsToTheRedrawnMainMenu) {
     EXPECT_NE(text.find("Rule: "), std::string::npos);
 }
 
-}  // namespace
-}  // namespace kesh::test
-
-namespace kesh::test {
-namespace {
-
 TEST(DeBruijnFromTheMainMenu, ALoadedAttractorCyclesUnderG) {
     // The basins of the ring of 16 cells under the stored rule start-up chose; the attractor
     // with the second largest basin, repeated over the ring (16 divides 16384), is a cycle of
