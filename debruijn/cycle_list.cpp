@@ -114,8 +114,7 @@ CycleList shortestCycles(const Subdiagram& diagram, const CycleCore& core, int m
 
 int leastTimePeriod(const PackedRule& rule, const Cells& word, int period) {
     const int n = static_cast<int>(word.size());
-    uint64_t x = 0;
-    for (int k = 0; k < n; ++k) x |= uint64_t{word[k] & 1u} << k;
+    const uint64_t x = packedCells(word);
     for (int q = 1; q < period; ++q) {
         if (period % q) continue;
         const uint64_t y = rule.steps(x, n, q);

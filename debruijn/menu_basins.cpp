@@ -6,6 +6,7 @@
 #include "debruijn/basin_layout.h"
 #include "debruijn/basins.h"
 #include "debruijn/menu_context.h"
+#include "debruijn/packed_ring.h"
 #include "debruijn/pattern_load.h"
 
 namespace kesh::debruijn {
@@ -23,12 +24,6 @@ constexpr double PICTURE_RADIUS = 88;
 constexpr double PIXEL_ASPECT = 1.2;
 constexpr int TREE_COLOUR = 1, CYCLE_COLOUR = 2, STATE_COLOUR = 3;
 constexpr size_t POINTS_PER_POLL = 256;
-
-Cells cellsOf(uint32_t state, int length) {
-    Cells cells(static_cast<size_t>(length));
-    for (int k = 0; k < length; ++k) cells[k] = (state >> k) & 1;
-    return cells;
-}
 
 using ull = unsigned long long;
 
@@ -78,7 +73,7 @@ void drawBasinTable(MenuContext& menu) {
     for (size_t k = 0; k < shown; ++k) {
         const Attractor& a = menu.basinOrder[k];
         menu.line(TABLE_ROW + static_cast<int>(k), " %4zu  %-28s %7u %12llu %9llu %9u", k + 1,
-                  cellString(cellsOf(a.state, length)).c_str(), a.period, static_cast<ull>(a.basin),
+                  cellString(ringCells(a.state, length)).c_str(), a.period, static_cast<ull>(a.basin),
                   static_cast<ull>(a.gardens), a.transient);
     }
     menu.line(WINDOW_BOTTOM, " %zu of %llu shown, largest basin first; Bnn loads one, t draws them", shown,
@@ -142,7 +137,7 @@ void loadAttractor(MenuContext& menu, int number) {
         return;
     }
     const Attractor& a = menu.basinOrder[static_cast<size_t>(number) - 1];
-    const Cells pattern = cellsOf(a.state, menu.basins->length);
+    const Cells pattern = ringCells(a.state, menu.basins->length);
     loadPeriodic(menu.session.state, pattern);
     menu.line(WINDOW_TOP, " attractor %d of the ring of %d: period %u, basin of %llu states", number,
               menu.basins->length, a.period, static_cast<ull>(a.basin));

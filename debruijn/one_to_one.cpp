@@ -72,12 +72,6 @@ bool cycleThrough(const PairDiagram& d, const std::vector<uint64_t>& alive, uint
     return false;
 }
 
-Cells ringCells(uint64_t x, int n) {
-    Cells cells(static_cast<size_t>(n));
-    for (int k = 0; k < n; ++k) cells[k] = (x >> k) & 1;
-    return cells;
-}
-
 // The two least rings of the least length up to `maxLength` that have one image: all rings of
 // each length stepped, their images marked. False when none was found or the meter stopped.
 bool shortestPair(const RuleTable& rule, int maxLength, OneToOneResult& result, WorkMeter& meter) {

@@ -1,6 +1,7 @@
 #pragma once
 // Rings of a few dozen cells packed in one machine word, cell k in bit k, stepped eight cells
 // at a time through a table made from the rule. Pure: no screen, no keyboard.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,18 @@ private:
     // Entry c: the next states of cells j ... j+7 when bit b of c is cell j - 4 + b.
     std::vector<uint8_t> eight_;
 };
+
+// The ring of n cells as a word, cell k in bit k (cells hold 0 or 1), and back.
+inline uint64_t packedCells(const std::vector<uint8_t>& cells) {
+    uint64_t x = 0;
+    for (size_t k = 0; k < cells.size(); ++k) x |= uint64_t{cells[k] & 1u} << k;
+    return x;
+}
+inline std::vector<uint8_t> ringCells(uint64_t x, int n) {
+    std::vector<uint8_t> cells(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) cells[k] = (x >> k) & 1;
+    return cells;
+}
 
 // Cell j of the result is cell j + s of the ring of n cells (the ring moved s cells left).
 inline uint64_t rotateRing(uint64_t x, int n, int s) {
