@@ -38,10 +38,6 @@ void addCountsOf(uint64_t* __restrict to, const uint64_t* __restrict from) {
     for (uint32_t k = 0; k < N; ++k) to[k] += from[k];
 }
 
-}  // namespace
-
-namespace {
-
 // Closed walks of length L from node u, for nodes of k cells: when L <= k the walk appends u's
 // own last L cells, so there is one when u repeats after L cells and its links are kept; when
 // L > k it appends L - k free cells and then u's k cells. The free cells are tried depth
