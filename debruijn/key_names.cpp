@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "screen/keyboard.h"
+
 namespace kesh::debruijn {
 
 std::string keyName(int key) {
@@ -12,10 +14,11 @@ std::string keyName(int key) {
     };
     // Extended keys are 128 + the PC scan code.
     static constexpr Name names[] = {
-        {8, "BkSp"},        {9, "Tab"},         {10, "^J"},         {11, "^K"},         {12, "^L"},
-        {27, "Esc"},        {127, "BkSp"},      {128 + 0x47, "Home"}, {128 + 0x48, "Up"},  {128 + 0x49, "PgUp"},
-        {128 + 0x4B, "Left"}, {128 + 0x4D, "Right"}, {128 + 0x4F, "End"}, {128 + 0x50, "Down"}, {128 + 0x51, "PgDn"},
-        {128 + 0x52, "Ins"}, {128 + 0x53, "Del"}, {128 + 0x73, "^Left"}, {128 + 0x74, "^Right"}, {128 + 0x85, "F11"},
+        {keys::BACKSPACE, "BkSp"}, {keys::TAB, "Tab"},       {keys::CTRL_J, "^J"},          {keys::CTRL_K, "^K"},
+        {keys::CTRL_L, "^L"},      {keys::ESC, "Esc"},       {127, "BkSp"},                 {128 + 0x47, "Home"},
+        {keys::UP, "Up"},          {128 + 0x49, "PgUp"},     {keys::LEFT, "Left"},          {keys::RIGHT, "Right"},
+        {128 + 0x4F, "End"},       {keys::DOWN, "Down"},     {128 + 0x51, "PgDn"},          {128 + 0x52, "Ins"},
+        {128 + 0x53, "Del"},       {keys::CTRL_LEFT, "^Left"}, {keys::CTRL_RIGHT, "^Right"}, {128 + 0x85, "F11"},
         {128 + 0x86, "F12"},
     };
     for (const Name& n : names)
