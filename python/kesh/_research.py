@@ -205,6 +205,9 @@ def _table(fields, rows: bytes, settings: dict):
 def survey_rows(rules: RuleSet, columns, first=0, last=None, threads=None, **settings):
     """The rows of places first ... last - 1 as CSV bytes, with the fields, the settings and
     the size of the set: the piece of a table one worker makes."""
+    unknown = sorted(set(settings) - set(DEFAULTS))
+    if unknown:
+        raise TypeError(f"survey_rows() got unknown settings: {', '.join(unknown)}")
     s = {**DEFAULTS, **settings}
     return _kesh._survey_table(rules, columns, first, last, threads, s["generations"], s["window"],
                                s["density"], s["seed"], s["dn"], s["co"], s["basin_length"])

@@ -192,3 +192,9 @@ def test_ctrl_c_stops_a_basin_walk_within_a_second():
 
 def test_ctrl_c_stops_a_survey_within_a_second():
     assert interrupted_after(lambda: kesh.survey("random:1000000", "density,lambda", generations=2000)) < 1.0
+
+
+def test_a_misspelt_survey_setting_is_refused_not_ignored():
+    from kesh import _research
+    with pytest.raises(TypeError, match="generation"):
+        _research.survey_rows("totalistic:0-3", ["lambda"], generation=10)
