@@ -14,6 +14,9 @@ struct CommonOptions {
     bool resume = false;
 };
 
+// A whole number 0 ... max written in decimal digits only (no sign, no spaces); nullopt else.
+std::optional<uint32_t> parseWholeNumber(const std::string& text, uint32_t max);
+
 enum class OptionResult { Taken, NotCommon, Bad };
 
 // The option at argv[k] (and its value, k advanced past it) when it is a common one; on Bad,
