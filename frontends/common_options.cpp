@@ -75,6 +75,16 @@ bool prepareRunFiles(const CommonOptions& options, bool keepSession, RunFiles& f
     return true;
 }
 
+bool reportRunProblems(const RunFiles& files) {
+    for (const auto& problem : files.problems()) std::fprintf(stderr, "kesh: %s\n", problem.c_str());
+    return !files.problems().empty();
+}
+
+bool isHeadlessOption(const std::string& option) {
+    return option == "--keys" || option == "--keys-file" || option == "--png" || option == "--text" ||
+           option == "--clock" || option == "--scale";
+}
+
 int refuseUsage(const std::string& message) {
     std::fprintf(stderr, "kesh: %s (kesh --help shows the usage)\n", message.c_str());
     return 2;

@@ -28,6 +28,13 @@ OptionResult takeCommonOption(int argc, char** argv, int& k, CommonOptions& opti
 // line and the fault.
 bool prepareRunFiles(const CommonOptions& options, bool keepSession, RunFiles& files, std::string& error);
 
+// Says on stderr what went wrong with the run's files (the record, the kept session), once
+// the screen is given back; true when anything did, and such a run ends with status 1.
+bool reportRunProblems(const RunFiles& files);
+
+// The options only --headless takes.
+bool isHeadlessOption(const std::string& option);
+
 // One line on stderr, "kesh: ...", with the pointer to --help; returns the exit status 2.
 int refuseUsage(const std::string& message);
 

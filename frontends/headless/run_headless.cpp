@@ -33,8 +33,7 @@ int runHeadless(int argc, char** argv) {
             case OptionResult::Bad: return refuseUsage(error);
             case OptionResult::NotCommon: break;
         }
-        if (option != "--clock" && option != "--scale" && option != "--keys" && option != "--keys-file" &&
-            option != "--png" && option != "--text")
+        if (!isHeadlessOption(option))
             return refuseUsage("unknown option: " + option);
         if (k + 1 >= argc) return refuseUsage("option " + option + " needs a value");
         const std::string value = argv[++k];
@@ -82,8 +81,7 @@ int runHeadless(int argc, char** argv) {
     Session session(screen, keyboard, *clock, common.seed);
     session.files = &files;
     runProgram(session);
-    for (const auto& problem : files.problems()) std::fprintf(stderr, "kesh: %s\n", problem.c_str());
-    if (!files.problems().empty()) return 1;
+    if (reportRunProblems(files)) return 1;
     if (!keyboard.finish()) {
         std::fprintf(stderr, "kesh: %s\n", keyboard.error().c_str());
         return 1;
