@@ -177,14 +177,13 @@ void RunFiles::attachTap(Session& s) {
     Screen& screen = s.screen;
     screen.formattedTap = [this, &screen](std::string_view text, int row, int column) {
         if (!recording_) return;
-        const std::string piece(text);
-        if (isDateLine(piece)) {
+        if (isDateLine(text)) {
             endRow_ = -1;
             return;
         }
         // Text that goes on where the last ended continues its segment.
         if (segments_.empty() || row != endRow_ || column != endColumn_) segments_.emplace_back();
-        segments_.back() += piece;
+        segments_.back() += text;
         endRow_ = screen.cursorRow();
         endColumn_ = screen.cursorColumn();
     };

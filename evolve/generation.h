@@ -5,7 +5,9 @@
 
 namespace kesh {
 
-// ruleTable[k] = ruleText[k] - '0'. Callers rebuild it before each series of steps.
+// Entry k = ruleText[k] - '0': the numeric rule the step reads.
+RuleEntries ruleEntries(const RuleText& ruleText);
+// ruleTable from ruleText. Callers rebuild it before each series of steps.
 void buildRuleTable(ProgramState& s);
 
 // One generation of the first n cells (every caller passes RING_SIZE) in the geometry dn and,

@@ -122,7 +122,7 @@ std::string followingWord(const std::vector<Token>& t, std::size_t k) {
 
 }  // namespace
 
-bool isDateLine(const std::string& segment) {
+bool isDateLine(std::string_view segment) {
     // "Tue Dec 22 14:00:00 2026", as the workbench's date line prints it.
     std::string_view text = segment;
     while (!text.empty() && (text.front() == ' ' || text.front() == '\n')) text.remove_prefix(1);

@@ -3,6 +3,7 @@
 // numbers. The values are taken from the text the command printed, with the names the screen
 // shows beside them ("lambda = 0.370", "lp: 0.200", "0:0.500") and the digits as shown.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,6 @@ struct RecordHeader {
 std::string recordLine(const RecordHeader& header, const std::vector<NamedValue>& values);
 
 // Whether a segment is the workbench's date line, whose numbers are the time, not results.
-bool isDateLine(const std::string& segment);
+bool isDateLine(std::string_view segment);
 
 }  // namespace kesh

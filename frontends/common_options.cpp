@@ -6,17 +6,13 @@
 
 namespace kesh {
 
-namespace {
-
-bool parseSeed(const std::string& text, uint32_t& seed) {
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+std::optional<uint32_t> parseWholeNumber(const std::string& text, uint32_t max) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
     const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
-    if (value > 0xFFFFFFFFull) return false;
-    seed = static_cast<uint32_t>(value);
-    return true;
+    if (value > max) return std::nullopt;
+    return static_cast<uint32_t>(value);
 }
-
-}  // namespace
 
 OptionResult takeCommonOption(int argc, char** argv, int& k, CommonOptions& options, std::string& error) {
     const std::string option = argv[k];
@@ -36,7 +32,10 @@ OptionResult takeCommonOption(int argc, char** argv, int& k, CommonOptions& opti
     }
     const std::string value = argv[++k];
     if (!text) {
-        if (parseSeed(value, options.seed)) return OptionResult::Taken;
+        if (const auto seed = parseWholeNumber(value, 0xFFFFFFFFu)) {
+            options.seed = *seed;
+            return OptionResult::Taken;
+        }
         error = "bad --seed: " + value + " (a whole number 0 ... 4294967295)";
         return OptionResult::Bad;
     }
@@ -74,6 +73,16 @@ bool prepareRunFiles(const CommonOptions& options, bool keepSession, RunFiles& f
     }
     if (keepSession) files.keepPath = lastSessionPath();
     return true;
+}
+
+bool reportRunProblems(const RunFiles& files) {
+    for (const auto& problem : files.problems()) std::fprintf(stderr, "kesh: %s\n", problem.c_str());
+    return !files.problems().empty();
+}
+
+bool isHeadlessOption(const std::string& option) {
+    return option == "--keys" || option == "--keys-file" || option == "--png" || option == "--text" ||
+           option == "--clock" || option == "--scale";
 }
 
 int refuseUsage(const std::string& message) {

@@ -14,6 +14,9 @@ struct CommonOptions {
     bool resume = false;
 };
 
+// A whole number 0 ... max written in decimal digits only (no sign, no spaces); nullopt else.
+std::optional<uint32_t> parseWholeNumber(const std::string& text, uint32_t max);
+
 enum class OptionResult { Taken, NotCommon, Bad };
 
 // The option at argv[k] (and its value, k advanced past it) when it is a common one; on Bad,
@@ -24,6 +27,13 @@ OptionResult takeCommonOption(int argc, char** argv, int& k, CommonOptions& opti
 // at the end of the run (the interactive front-ends). False with `error` naming the file, the
 // line and the fault.
 bool prepareRunFiles(const CommonOptions& options, bool keepSession, RunFiles& files, std::string& error);
+
+// Says on stderr what went wrong with the run's files (the record, the kept session), once
+// the screen is given back; true when anything did, and such a run ends with status 1.
+bool reportRunProblems(const RunFiles& files);
+
+// The options only --headless takes.
+bool isHeadlessOption(const std::string& option);
 
 // One line on stderr, "kesh: ...", with the pointer to --help; returns the exit status 2.
 int refuseUsage(const std::string& message);

@@ -45,10 +45,7 @@ std::string whyNoTerminal() {
 
 // What went wrong with the run's files (the record, the kept session), said once the screen
 // is given back; such a run ends with status 1.
-int withProblems(const kesh::RunFiles& files, int status) {
-    for (const auto& problem : files.problems()) std::fprintf(stderr, "kesh: %s\n", problem.c_str());
-    return files.problems().empty() ? status : 1;
-}
+int withProblems(const kesh::RunFiles& files, int status) { return kesh::reportRunProblems(files) ? 1 : status; }
 
 }  // namespace
 
@@ -87,8 +84,7 @@ int main(int argc, char** argv) {
             case kesh::OptionResult::Bad: return kesh::refuseUsage(error);
             case kesh::OptionResult::NotCommon: break;
         }
-        if (option == "--keys" || option == "--keys-file" || option == "--png" || option == "--text" || option == "--clock" ||
-            option == "--scale")
+        if (kesh::isHeadlessOption(option))
             return kesh::refuseUsage("option " + option + " belongs to --headless");
         return kesh::refuseUsage("unknown option: " + option);
     }

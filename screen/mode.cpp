@@ -1,5 +1,7 @@
 #include "screen/screen.h"
 
+#include <utility>
+
 namespace kesh {
 
 Screen::Screen() { setVideoMode(3); }
@@ -21,9 +23,11 @@ void Screen::setVideoMode(int mode) {
 void Screen::restore(const Screen& saved) {
     const uint64_t changes = changes_;
     DisplayPacer* const pacer = pacer_;
+    auto tap = std::move(formattedTap);
     *this = saved;
     changes_ = changes + 1;
     pacer_ = pacer;
+    formattedTap = std::move(tap);
 }
 
 void Screen::setPalette(int id) {

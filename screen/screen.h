@@ -56,8 +56,8 @@ public:
     void setDisplayPacer(DisplayPacer* pacer) { pacer_ = pacer; }
 
     // Puts back a picture saved earlier (a copy of this screen): mode, palette, cursor,
-    // characters and pixels. The change count still grows and the pacer stays, so the
-    // front-ends draw it again.
+    // characters and pixels. The change count still grows, and the pacer and the tap stay
+    // those of this screen, so the front-ends draw it again and the record goes on.
     void restore(const Screen& saved);
 
     // Sees the text of each formatted output after it is written, with the cursor where it

@@ -20,8 +20,7 @@ void buildMeanFieldCoef(ProgramState& s, const std::array<double, B_FACTOR_COUNT
 
 BernsteinCoefficients twoStepCoefficients(const RuleText& ruleText) {
     // The first generation reads the numeric table, as the step does (ruleText - '0').
-    RuleEntries table;
-    for (int k = 0; k < RULE_SIZE; ++k) table[k] = static_cast<uint8_t>(ruleText[k] - '0');
+    const RuleEntries table = ruleEntries(ruleText);
     BernsteinCoefficients coef{};
     // Window bit 16 is the leftmost cell s0; the nine cells s_j ... s_j+8 are bits 16-j ... 8-j.
     for (unsigned window = 0; window < (1u << 17); ++window) {

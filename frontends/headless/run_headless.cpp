@@ -1,6 +1,5 @@
 #include "frontends/headless/run_headless.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,19 +15,8 @@
 
 namespace kesh {
 
-namespace {
-
-bool parseUnsigned(const std::string& text, unsigned long max, unsigned long& value) {
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    errno = 0;
-    value = std::strtoul(text.c_str(), nullptr, 10);
-    return errno == 0 && value <= max;
-}
-
-}  // namespace
-
 int runHeadless(int argc, char** argv) {
-    unsigned long scale = 1;
+    uint32_t scale = 1;
     CommonOptions common;
     std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
     std::string script, keysFile;
@@ -45,8 +33,7 @@ int runHeadless(int argc, char** argv) {
             case OptionResult::Bad: return refuseUsage(error);
             case OptionResult::NotCommon: break;
         }
-        if (option != "--clock" && option != "--scale" && option != "--keys" && option != "--keys-file" &&
-            option != "--png" && option != "--text")
+        if (!isHeadlessOption(option))
             return refuseUsage("unknown option: " + option);
         if (k + 1 >= argc) return refuseUsage("option " + option + " needs a value");
         const std::string value = argv[++k];
@@ -55,7 +42,9 @@ int runHeadless(int argc, char** argv) {
             if (!time) return refuseUsage("bad --clock (want \"YYYY-MM-DD HH:MM:SS\"): " + value);
             clock = std::make_unique<FixedClock>(*time);
         } else if (option == "--scale") {
-            if (!parseUnsigned(value, 16, scale) || scale == 0) return refuseUsage("bad --scale (1 to 16): " + value);
+            const auto n = parseWholeNumber(value, 16);
+            if (!n || *n == 0) return refuseUsage("bad --scale (1 to 16): " + value);
+            scale = *n;
         } else if (option == "--keys" || option == "--keys-file") {
             if (haveKeys) return refuseUsage("give one of --keys and --keys-file, once");
             haveKeys = true;
@@ -92,8 +81,7 @@ int runHeadless(int argc, char** argv) {
     Session session(screen, keyboard, *clock, common.seed);
     session.files = &files;
     runProgram(session);
-    for (const auto& problem : files.problems()) std::fprintf(stderr, "kesh: %s\n", problem.c_str());
-    if (!files.problems().empty()) return 1;
+    if (reportRunProblems(files)) return 1;
     if (!keyboard.finish()) {
         std::fprintf(stderr, "kesh: %s\n", keyboard.error().c_str());
         return 1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace kesh {
 
@@ -93,5 +94,21 @@ private:
     int rows_ = 0;
     std::optional<SteadyTime> shown_;  // when the last held row is due on screen
 };
+
+// Holds a finished row until `due`, waiting for input meanwhile: `waitMs(ms)` waits up to ms
+// milliseconds for input, and `keyWaiting()` ends the hold early, as the display will end at
+// its next poll. Below a millisecond it sleeps instead.
+template <typename KeyWaiting, typename WaitMs>
+void holdRow(SteadyTime due, KeyWaiting keyWaiting, WaitMs waitMs) {
+    for (;;) {
+        const SteadyTime now = std::chrono::steady_clock::now();
+        if (keyWaiting() || now >= due) return;
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(due - now);
+        if (left >= std::chrono::milliseconds(1))
+            waitMs(static_cast<int>(left.count() / 1000));
+        else
+            std::this_thread::sleep_for(left);
+    }
+}
 
 }  // namespace kesh

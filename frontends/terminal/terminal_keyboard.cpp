@@ -1,7 +1,6 @@
 #include "frontends/terminal/terminal_keyboard.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "frontends/terminal/half_blocks.h"
 #include "frontends/terminal/sixel.h"
@@ -196,17 +195,7 @@ int TerminalKeyboard::readKey() {
 void TerminalKeyboard::rowFinished() {
     const auto due = pace_.rowFinished(now());
     if (!due) return;
-    // Hold the row until its frame, reading input meanwhile; a key ends the hold, as the
-    // display will end at its next poll.
-    for (;;) {
-        const SteadyTime time = now();
-        if (!keys_.empty() || time >= *due) break;
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(*due - time);
-        if (left >= std::chrono::milliseconds(1))
-            takeInput(static_cast<int>(left.count() / 1000));
-        else
-            std::this_thread::sleep_for(left);
-    }
+    holdRow(*due, [this] { return !keys_.empty(); }, [this](int ms) { takeInput(ms); });
     const SteadyTime time = now();
     if (pictureStale() || (status_ && time >= statusUntil_)) present(time);
 }

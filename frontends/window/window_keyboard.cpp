@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <thread>
 
 #include "frontends/interactive/typed_text.h"
 #include "frontends/window/key_map.h"
@@ -290,17 +289,7 @@ int WindowKeyboard::readKey() {
 void WindowKeyboard::rowFinished() {
     const auto due = pace_.rowFinished(std::chrono::steady_clock::now());
     if (!due) return;
-    // Hold the row until its frame, handling events meanwhile; a key ends the hold, as the
-    // display will end at its next poll.
-    for (;;) {
-        const SteadyTime now = std::chrono::steady_clock::now();
-        if (!keys_.empty() || now >= *due) break;
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(*due - now);
-        if (left >= std::chrono::milliseconds(1))
-            waitForEvents(static_cast<int>(left.count() / 1000));
-        else
-            std::this_thread::sleep_for(left);
-    }
+    holdRow(*due, [this] { return !keys_.empty(); }, [this](int ms) { waitForEvents(ms); });
     const SteadyTime now = std::chrono::steady_clock::now();
     if (pictureStale(now)) present(now);
 }

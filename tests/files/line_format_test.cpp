@@ -2,6 +2,7 @@
 
 #include "app/random.h"
 #include "files/line_format.h"
+#include "tests/files/format_error_of.h"
 
 namespace kesh {
 namespace {
@@ -42,20 +43,10 @@ TEST(LineFile, MalformedFilesNameTheLine) {
         {"kesh line 1\n", "f: has no \"cells ...\" line"},
         {"kesh line 1\nrow 01\n", "f:2: unknown line \"row\"; a line file has \"cells ...\" lines or one \"random D S\" line"},
     };
-    for (const auto& c : cases) {
-        try {
-            parseLineFile(c.content, "f");
-            ADD_FAILURE() << c.content.substr(0, 40) << " was taken";
-        } catch (const FormatError& e) {
-            EXPECT_EQ(e.what(), c.message);
-        }
-    }
-    try {
-        parseLineText(std::string(LINE_CELLS + 1, '0'), "--line");
-        ADD_FAILURE();
-    } catch (const FormatError& e) {
-        EXPECT_STREQ(e.what(), "--line: 16385 cells; the ring holds 16384");
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(formatErrorOf([&] { parseLineFile(c.content, "f"); }), c.message) << c.content.substr(0, 40);
+    EXPECT_EQ(formatErrorOf([] { parseLineText(std::string(LINE_CELLS + 1, '0'), "--line"); }),
+              "--line: 16385 cells; the ring holds 16384");
 }
 
 }  // namespace

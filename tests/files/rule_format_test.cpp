@@ -6,6 +6,7 @@
 
 #include "files/rule_format.h"
 #include "files/text_file.h"
+#include "tests/files/format_error_of.h"
 
 namespace kesh {
 namespace {
@@ -80,14 +81,8 @@ TEST(RuleText, BadTextsSayWhatIsWrong) {
         {"", "test: no rule given"},
         {"glider", "test: not a rule: \"glider\" (give 512 '0'/'1' digits, 128 hex digits, B3/S23, T-992, #1 ... #4 or E110)"},
     };
-    for (const auto& c : cases) {
-        try {
-            parseRuleText(c.text, "test");
-            ADD_FAILURE() << c.text << " was taken";
-        } catch (const FormatError& e) {
-            EXPECT_EQ(e.what(), c.message);
-        }
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(formatErrorOf([&] { parseRuleText(c.text, "test"); }), c.message) << c.text;
 }
 
 TEST(RuleFile, WrittenAndReadBack) {
@@ -124,14 +119,8 @@ TEST(RuleFile, MalformedFilesNameTheLine) {
         {"kesh rule 1\n# nothing\n", "f: has no \"rule ...\" line"},
         {std::string("kesh rule 1\nrule \x01\xff", 19), "f:2: not a rule: \"\\x01\\xFF\" (give 512 '0'/'1' digits, 128 hex digits, B3/S23, T-992, #1 ... #4 or E110)"},
     };
-    for (const auto& c : cases) {
-        try {
-            parseRuleFile(c.content, "f");
-            ADD_FAILURE() << c.content << " was taken";
-        } catch (const FormatError& e) {
-            EXPECT_EQ(e.what(), c.message);
-        }
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(formatErrorOf([&] { parseRuleFile(c.content, "f"); }), c.message) << c.content;
 }
 
 TEST(RuleFile, OnDiskAndAsArgument) {
@@ -143,25 +132,13 @@ TEST(RuleFile, OnDiskAndAsArgument) {
     EXPECT_EQ(loadRuleArgument("E110", "--rule").ruleText, rule("E110"));
     // Only the renamed file is left: no temporary beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
-    try {
-        loadRuleArgument((folder / "missing.rule").string(), "--rule");
-        ADD_FAILURE();
-    } catch (const FormatError& e) {
-        EXPECT_NE(std::string(e.what()).find("--rule: not a rule"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("nor a file of that name"), std::string::npos) << e.what();
-    }
-    try {
-        readRuleFile(folder.string());
-        ADD_FAILURE();
-    } catch (const FormatError& e) {
-        EXPECT_EQ(e.what(), folder.string() + ": is a folder, not a file");
-    }
-    try {
-        writeRuleFile((folder / "no" / "such" / "x.rule").string(), rule("E110"), nullptr);
-        ADD_FAILURE();
-    } catch (const FormatError& e) {
-        EXPECT_NE(std::string(e.what()).find("cannot write"), std::string::npos);
-    }
+    const std::string missing = formatErrorOf([&] { loadRuleArgument((folder / "missing.rule").string(), "--rule"); });
+    EXPECT_NE(missing.find("--rule: not a rule"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("nor a file of that name"), std::string::npos) << missing;
+    EXPECT_EQ(formatErrorOf([&] { readRuleFile(folder.string()); }), folder.string() + ": is a folder, not a file");
+    EXPECT_NE(formatErrorOf([&] { writeRuleFile((folder / "no" / "such" / "x.rule").string(), rule("E110"), nullptr); })
+                  .find("cannot write"),
+              std::string::npos);
     std::filesystem::remove_all(folder);
 }
 

@@ -11,6 +11,7 @@
 #include "app/run_files.h"
 #include "app/session.h"
 #include "files/session_format.h"
+#include "tests/files/format_error_of.h"
 #include "tests/support/harness.h"
 
 namespace kesh {
@@ -134,12 +135,7 @@ TEST(SessionFile, MalformedFilesChangeNothing) {
         auto state = busyState(9);
         const auto before = formatSession(*state, SessionExtras{});
         SessionExtras extras;
-        try {
-            parseSession(c.content, "s", *state, extras);
-            ADD_FAILURE() << c.message << ": taken";
-        } catch (const FormatError& e) {
-            EXPECT_EQ(e.what(), c.message);
-        }
+        EXPECT_EQ(formatErrorOf([&] { parseSession(c.content, "s", *state, extras); }), c.message);
         EXPECT_EQ(formatSession(*state, SessionExtras{}), before) << c.message;
     }
 }

@@ -77,6 +77,18 @@ struct OffscreenWindow : ::testing::Test {
         EXPECT_EQ(wrong, 0) << "of " << shown.width << "x" << shown.height;
     }
 
+    // Runs the program, taking the next step each time it waits for a key, and quits after
+    // the last; every step is taken.
+    void runSteps(Session& session, const std::vector<std::function<void()>>& steps) {
+        size_t step = 0;
+        keyboard->setWaitHook([&] {
+            if (step < steps.size()) steps[step++]();
+            else pushQuit();
+        });
+        runProgram(session);
+        EXPECT_EQ(step, steps.size());
+    }
+
     static RgbImage basePicture(const Screen& s) { return scaleImage(renderScreen(s), s.graphics() ? 2 : 1, 2); }
 
     Screen screen;
@@ -128,13 +140,7 @@ TEST_F(OffscreenWindow, TheProgramShowsItsBannerTakesKeysAndSavesAScreenshot) {
             pushText("n");
         },
     };
-    size_t step = 0;
-    keyboard->setWaitHook([&] {
-        if (step < steps.size()) steps[step++]();
-        else pushQuit();
-    });
-    runProgram(session);
-    EXPECT_EQ(step, steps.size());
+    runSteps(session, steps);
 
     ASSERT_EQ(screenshot.rfind("kesh-", 0), 0u);
     const RgbImage saved = readPng((folder / screenshot).string());
@@ -187,13 +193,7 @@ TEST_F(OffscreenWindow, TheCursorShowsTheChoosersPlaceAndDisplaysRunAtTheirPace)
             pushText("n");
         },
     };
-    size_t step = 0;
-    keyboard->setWaitHook([&] {
-        if (step < steps.size()) steps[step++]();
-        else pushQuit();
-    });
-    runProgram(session);
-    EXPECT_EQ(step, steps.size());
+    runSteps(session, steps);
     // 192 rows, one a frame at the default pace, take about 3.2 s.
     EXPECT_GE(evolutionSeconds, 2.0);
 }
@@ -236,13 +236,7 @@ TEST_F(OffscreenWindow, F1ShowsTheMenusKeysAndPutsTheMenuBack) {
         },
         [&] { pushText("q"); },
     };
-    size_t step = 0;
-    keyboard->setWaitHook([&] {
-        if (step < steps.size()) steps[step++]();
-        else pushQuit();
-    });
-    runProgram(session);
-    EXPECT_EQ(step, steps.size());
+    runSteps(session, steps);
 }
 
 TEST_F(OffscreenWindow, F11TogglesFullScreenAndIsNoKey) {
