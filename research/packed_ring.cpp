@@ -80,12 +80,6 @@ void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next
 #define KESH_POPCOUNT_CLONES
 #endif
 
-KESH_POPCOUNT_CLONES int packedOnes(const PackedRing& ring) {
-    int ones = 0;
-    for (uint64_t w : ring) ones += std::popcount(w);
-    return ones;
-}
-
 KESH_POPCOUNT_CLONES RingCensus packedCensus(const PackedRing& ring) {
     int ones = 0, both = 0;
     for (int k = 0; k < RING_WORDS; ++k) {

@@ -32,8 +32,7 @@ void unpackRing(const PackedRing& ring, uint8_t* cells);
 // One generation of the whole ring; `next` must not be `ring`.
 void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next);
 
-// Cells in state 1, and the census of cells and adjacent pairs (the pair (16383, 0) included).
-int packedOnes(const PackedRing& ring);
+// The census of cells and adjacent pairs (the pair (16383, 0) included).
 RingCensus packedCensus(const PackedRing& ring);
 // For every centre i, the number of 1s among cells i-4 ... i+4: hist[sum] counts them.
 void packedWindowSums(const PackedRing& ring, std::array<uint32_t, WINDOW_SUM_BINS>& hist);
