@@ -135,10 +135,4 @@ Output::~Output() {
     if (own_ && file_) std::fclose(file_);
 }
 
-RuleEntries ruleEntriesOf(const RuleText& rule) {
-    RuleEntries table;
-    for (int k = 0; k < RULE_SIZE; ++k) table[k] = static_cast<uint8_t>(rule[k] - '0');
-    return table;
-}
-
 }  // namespace kesh::cli

@@ -74,7 +74,4 @@ private:
 // A number in the JSON and CSV texts: enough digits to read back the same double.
 std::string realText(double value);
 
-// The ring's numeric rule: entry - '0'.
-RuleEntries ruleEntriesOf(const RuleText& rule);
-
 }  // namespace kesh::cli

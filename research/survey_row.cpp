@@ -9,6 +9,7 @@
 #include "debruijn/basins.h"
 #include "debruijn/one_to_one.h"
 #include "debruijn/onto.h"
+#include "evolve/generation.h"
 #include "files/rule_format.h"
 #include "line/random_cells.h"
 #include "research/seeds.h"
@@ -140,8 +141,7 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
                                     ruleToHex(rule)};
     std::optional<EvolutionMeasures> measured;
     if (std::any_of(columns.begin(), columns.end(), needsEvolution)) {
-        RuleEntries table;
-        for (int k = 0; k < RULE_SIZE; ++k) table[k] = static_cast<uint8_t>(rule[k] - '0');
+        const RuleEntries table = ruleEntriesOf(rule);
         std::vector<uint8_t> line(RING_SIZE);
         placeLine(settings, place, line.data());
         EvolutionSettings evolution = settings.evolution;
