@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/program_state.h"
+#include "debruijn/progress.h"
 
 namespace kesh::cli {
 
@@ -70,6 +71,9 @@ private:
     std::FILE* file_ = nullptr;
     bool own_ = false;
 };
+
+// How a de Bruijn kernel ended, as the records say it.
+std::string outcomeText(debruijn::Outcome outcome);
 
 // A number in the JSON and CSV texts: enough digits to read back the same double.
 std::string realText(double value);
