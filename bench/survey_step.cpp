@@ -4,7 +4,7 @@
 // generations and the same numbers (tests/research).
 #include <benchmark/benchmark.h>
 
-#include "app/random.h"
+#include "bench/random_state.h"
 #include "evolve/generation.h"
 #include "measure/ring_census.h"
 #include "research/evolution.h"
@@ -13,20 +13,10 @@
 namespace kesh {
 namespace {
 
-ProgramState randomState() {
-    ProgramState s;
-    setDefaults(s);
-    Random random(12345);
-    for (char& entry : s.ruleText) entry = static_cast<char>('0' + (random.rand() & 1));
-    for (uint8_t& cell : s.cells) cell = static_cast<uint8_t>(random.rand() & 1);
-    buildRuleTable(s);
-    return s;
-}
-
 // The workbench's generations of the random state, `measure` taken of each.
 template <class Measure>
 void byteSteps(benchmark::State& bench, Measure measure) {
-    ProgramState s = randomState();
+    ProgramState s = randomProgramState();
     for (auto _ : bench) {
         generationStep(s, RING_SIZE);
         measure(s.cells);
@@ -37,7 +27,7 @@ void byteSteps(benchmark::State& bench, Measure measure) {
 // The survey's generations of the same state, the ring kept packed, `measure` taken of each.
 template <class Measure>
 void packedSteps(benchmark::State& bench, Measure measure) {
-    const ProgramState s = randomState();
+    const ProgramState s = randomProgramState();
     const research::PackedRule rule = research::packedRuleOf(s.ruleTable);
     research::PackedRing rings[2] = {research::packRing(s.cells.data()), {}};
     int current = 0;
