@@ -171,9 +171,7 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
             row.push_back(real(l.lambda));
             row.push_back(real(l.entropyBits));
         } else if (name == "meanfield") {
-            BernsteinCoefficients ones;
-            ones.fill(1.0);
-            const auto points = meanFieldFixedPoints(meanFieldCoefficients(rule, ones));
+            const auto points = meanFieldFixedPoints(plainMeanField(rule));
             row.push_back(joined(points, true));
             row.push_back(joined(points, false));
         } else if (name.rfind("lst", 0) == 0) {
