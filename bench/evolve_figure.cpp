@@ -30,8 +30,7 @@ Start randomStart() {
 
 void InteractiveStepsOfTheFigure(benchmark::State& bench) {
     const Start start = randomStart();
-    RuleEntries table;
-    for (int k = 0; k < RULE_SIZE; ++k) table[k] = static_cast<uint8_t>(start.rule[k] - '0');
+    const RuleEntries table = ruleEntriesOf(start.rule);
     for (auto _ : bench) {
         std::array<uint8_t, RING_SIZE> cells = start.cells, next{};
         for (int g = 1; g < GENERATIONS; ++g) generationStep(table, cells.data(), next.data(), RING_SIZE, 1, 1);

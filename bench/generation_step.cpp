@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/session.h"
+#include "bench/random_state.h"
 #include "evolve/evolution_display.h"
 #include "evolve/generation.h"
 #include "evolve/kernel_choice.h"
@@ -14,12 +15,7 @@ namespace kesh {
 namespace {
 
 ProgramState randomState(int dn, int co) {
-    ProgramState s;
-    setDefaults(s);
-    Random random(12345);
-    for (char& entry : s.ruleText) entry = static_cast<char>('0' + (random.rand() & 1));
-    for (uint8_t& cell : s.cells) cell = static_cast<uint8_t>(random.rand() & 1);
-    buildRuleTable(s);
+    ProgramState s = randomProgramState();
     s.dn = static_cast<int16_t>(dn);
     s.co = static_cast<int16_t>(co);
     return s;

@@ -4,7 +4,7 @@
 // generations and the same numbers (tests/research).
 #include <benchmark/benchmark.h>
 
-#include "app/random.h"
+#include "bench/random_state.h"
 #include "evolve/generation.h"
 #include "measure/ring_census.h"
 #include "research/evolution.h"
@@ -13,92 +13,70 @@
 namespace kesh {
 namespace {
 
-ProgramState randomState() {
-    ProgramState s;
-    setDefaults(s);
-    Random random(12345);
-    for (char& entry : s.ruleText) entry = static_cast<char>('0' + (random.rand() & 1));
-    for (uint8_t& cell : s.cells) cell = static_cast<uint8_t>(random.rand() & 1);
-    buildRuleTable(s);
-    return s;
+// The workbench's generations of the random state, `measure` taken of each.
+template <class Measure>
+void byteSteps(benchmark::State& bench, Measure measure) {
+    ProgramState s = randomProgramState();
+    for (auto _ : bench) {
+        generationStep(s, RING_SIZE);
+        measure(s.cells);
+    }
+    bench.SetItemsProcessed(bench.iterations() * RING_SIZE);
+}
+
+// The survey's generations of the same state, the ring kept packed, `measure` taken of each.
+template <class Measure>
+void packedSteps(benchmark::State& bench, Measure measure) {
+    const ProgramState s = randomProgramState();
+    const research::PackedRule rule = research::packedRuleOf(s.ruleTable);
+    research::PackedRing rings[2] = {research::packRing(s.cells.data()), {}};
+    int current = 0;
+    for (auto _ : bench) {
+        research::packedStep(rule, rings[current], rings[1 - current]);
+        current = 1 - current;
+        measure(rings[current]);
+    }
+    bench.SetItemsProcessed(bench.iterations() * RING_SIZE);
 }
 
 // Yardstick: the workbench's generation, the byte step and a census of the bytes.
 void InteractiveByteStep(benchmark::State& bench) {
-    ProgramState s = randomState();
-    for (auto _ : bench) {
-        generationStep(s, RING_SIZE);
-        benchmark::DoNotOptimize(takeCensus(s.cells));
-    }
-    bench.SetItemsProcessed(bench.iterations() * RING_SIZE);
+    byteSteps(bench, [](const Ring& cells) { benchmark::DoNotOptimize(takeCensus(cells)); });
 }
 BENCHMARK(InteractiveByteStep);
 
 void InteractiveByteStepOnly(benchmark::State& bench) {
-    ProgramState s = randomState();
-    for (auto _ : bench) {
-        generationStep(s, RING_SIZE);
-        benchmark::DoNotOptimize(s.cells.data());
-    }
-    bench.SetItemsProcessed(bench.iterations() * RING_SIZE);
+    byteSteps(bench, [](const Ring& cells) { benchmark::DoNotOptimize(cells.data()); });
 }
 BENCHMARK(InteractiveByteStepOnly);
 
 // The survey's generation: packed step and popcount census.
 void SurveyPackedStep(benchmark::State& bench) {
-    const ProgramState s = randomState();
-    const research::PackedRule rule = research::packedRuleOf(s.ruleTable);
-    research::PackedRing rings[2] = {research::packRing(s.cells.data()), {}};
-    int current = 0;
-    for (auto _ : bench) {
-        research::packedStep(rule, rings[current], rings[1 - current]);
-        current = 1 - current;
-        benchmark::DoNotOptimize(research::packedCensus(rings[current]));
-    }
-    bench.SetItemsProcessed(bench.iterations() * RING_SIZE);
+    packedSteps(bench, [](const research::PackedRing& ring) { benchmark::DoNotOptimize(research::packedCensus(ring)); });
 }
 BENCHMARK(SurveyPackedStep);
 
 void SurveyPackedStepOnly(benchmark::State& bench) {
-    const ProgramState s = randomState();
-    const research::PackedRule rule = research::packedRuleOf(s.ruleTable);
-    research::PackedRing rings[2] = {research::packRing(s.cells.data()), {}};
-    int current = 0;
-    for (auto _ : bench) {
-        research::packedStep(rule, rings[current], rings[1 - current]);
-        current = 1 - current;
-        benchmark::DoNotOptimize(rings[current].data());
-    }
-    bench.SetItemsProcessed(bench.iterations() * RING_SIZE);
+    packedSteps(bench, [](const research::PackedRing& ring) { benchmark::DoNotOptimize(ring.data()); });
 }
 BENCHMARK(SurveyPackedStepOnly);
 
 // With the window sums counted each generation, as the windowsums column does.
 void SurveyPackedStepWindowSums(benchmark::State& bench) {
-    const ProgramState s = randomState();
-    const research::PackedRule rule = research::packedRuleOf(s.ruleTable);
-    research::PackedRing rings[2] = {research::packRing(s.cells.data()), {}};
     std::array<uint32_t, WINDOW_SUM_BINS> hist{};
-    int current = 0;
-    for (auto _ : bench) {
-        research::packedStep(rule, rings[current], rings[1 - current]);
-        current = 1 - current;
-        research::packedWindowSums(rings[current], hist);
+    packedSteps(bench, [&](const research::PackedRing& ring) {
+        research::packedWindowSums(ring, hist);
         benchmark::DoNotOptimize(hist.data());
-    }
-    bench.SetItemsProcessed(bench.iterations() * RING_SIZE);
+    });
 }
 BENCHMARK(SurveyPackedStepWindowSums);
 
 void InteractiveByteStepWindowSums(benchmark::State& bench) {
-    ProgramState s = randomState();
     uint16_t hist[WINDOW_SUM_BINS];
-    for (auto _ : bench) {
-        generationStep(s, RING_SIZE);
-        countWindowSums(s.cells, RING_SIZE, WINDOW_SUM_BINS, hist);
+    byteSteps(bench, [&](const Ring& cells) {
+        countWindowSums(cells, RING_SIZE, WINDOW_SUM_BINS, hist);
         benchmark::DoNotOptimize(hist);
-    }
-    bench.SetItemsProcessed(bench.iterations() * RING_SIZE);
+    });
 }
 BENCHMARK(InteractiveByteStepWindowSums);
 

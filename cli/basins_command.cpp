@@ -79,16 +79,15 @@ void addBasins(CLI::App& parent, std::function<int()>& run) {
             }
             Record totals;
             totals.integer("length", o->length);
+            // Beyond the attractors the kernel holds one by one only the totals are known.
+            totals.text("outcome", outcomeText(b.outcome));
             if (b.outcome == debruijn::Outcome::stopped) {
-                totals.text("outcome", "stopped");
                 out.write(totals.json());
                 out.finish();
                 std::fprintf(stderr, "kesh basins: stopped before the walk of the %d-cell ring was done\n", o->length);
                 return 130;
             }
             const bool complete = b.outcome == debruijn::Outcome::complete;
-            // Beyond the attractors the kernel holds one by one only the totals are known.
-            totals.text("outcome", complete ? "complete" : "bound reached");
             totals.integer("attractors", static_cast<long long>(b.attractorCount));
             totals.integer("cycle_states", static_cast<long long>(b.cycleStates));
             totals.integer("gardens", static_cast<long long>(b.gardens));

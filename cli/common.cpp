@@ -8,6 +8,7 @@
 #include "files/line_format.h"
 #include "files/rule_format.h"
 #include "line/random_cells.h"
+#include "research/survey_row.h"
 
 namespace kesh::cli {
 
@@ -70,13 +71,6 @@ std::string jsonString(const std::string& s) {
     return out + '"';
 }
 
-std::string csvField(const std::string& s) {
-    if (s.find_first_of(",\"\n") == std::string::npos) return s;
-    std::string out = "\"";
-    for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + '"';
-}
-
 }  // namespace
 
 void Record::number(const std::string& key, double value) {
@@ -96,15 +90,15 @@ void Record::raw(const std::string& key, const std::string& json, const std::str
 }
 
 std::string Record::csvHeader() const {
-    std::string line;
-    for (size_t k = 0; k < fields_.size(); ++k) line += (k ? "," : "") + csvField(fields_[k].key);
-    return line + "\n";
+    std::vector<std::string> keys;
+    for (const Field& f : fields_) keys.push_back(f.key);
+    return research::csvLine(keys);
 }
 
 std::string Record::csvRow() const {
-    std::string line;
-    for (size_t k = 0; k < fields_.size(); ++k) line += (k ? "," : "") + csvField(fields_[k].csv);
-    return line + "\n";
+    std::vector<std::string> values;
+    for (const Field& f : fields_) values.push_back(f.csv);
+    return research::csvLine(values);
 }
 
 std::string Record::json() const {
@@ -135,10 +129,13 @@ Output::~Output() {
     if (own_ && file_) std::fclose(file_);
 }
 
-RuleEntries ruleEntriesOf(const RuleText& rule) {
-    RuleEntries table;
-    for (int k = 0; k < RULE_SIZE; ++k) table[k] = static_cast<uint8_t>(rule[k] - '0');
-    return table;
+std::string outcomeText(debruijn::Outcome outcome) {
+    switch (outcome) {
+    case debruijn::Outcome::complete: return "complete";
+    case debruijn::Outcome::stopped: return "stopped";
+    case debruijn::Outcome::boundReached: return "bound reached";
+    }
+    return "";
 }
 
 }  // namespace kesh::cli

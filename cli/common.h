@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/program_state.h"
+#include "debruijn/progress.h"
 
 namespace kesh::cli {
 
@@ -71,10 +72,10 @@ private:
     bool own_ = false;
 };
 
+// How a de Bruijn kernel ended, as the records say it.
+std::string outcomeText(debruijn::Outcome outcome);
+
 // A number in the JSON and CSV texts: enough digits to read back the same double.
 std::string realText(double value);
-
-// The ring's numeric rule: entry - '0'.
-RuleEntries ruleEntriesOf(const RuleText& rule);
 
 }  // namespace kesh::cli

@@ -25,15 +25,6 @@ std::string cellText(const debruijn::Cells& cells) {
     return text;
 }
 
-std::string outcomeText(debruijn::Outcome outcome) {
-    switch (outcome) {
-    case debruijn::Outcome::complete: return "complete";
-    case debruijn::Outcome::stopped: return "stopped";
-    case debruijn::Outcome::boundReached: return "bound reached";
-    }
-    return "";
-}
-
 std::string list(const std::vector<uint64_t>& values, size_t from) {
     std::string text = "[";
     for (size_t k = from; k < values.size(); ++k) text += (k > from ? ", " : "") + std::to_string(values[k]);

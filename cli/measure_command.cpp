@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "cli/commands.h"
+#include "evolve/generation.h"
 #include "measure/density_moments.h"
 #include "research/evolution.h"
 

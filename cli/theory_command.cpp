@@ -33,9 +33,7 @@ void addTheory(CLI::App& parent, std::function<int()>& run) {
             r.number("lambda", lambda.lambda);
             r.number("rule_entropy", lambda.entropyBits);
 
-            BernsteinCoefficients ones;
-            ones.fill(1.0);
-            const BernsteinCoefficients coef = meanFieldCoefficients(rule, ones);
+            const BernsteinCoefficients coef = research::plainMeanField(rule);
             for (int k = 0; k <= meanFieldDegree(2); ++k) r.number("mf_c" + std::to_string(k), coef[k]);
             std::string stable, unstable, stableCsv, unstableCsv;
             for (const research::FixedPoint& p : research::meanFieldFixedPoints(coef)) {

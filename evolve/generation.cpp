@@ -9,13 +9,7 @@
 
 namespace kesh {
 
-RuleEntries ruleEntries(const RuleText& ruleText) {
-    RuleEntries table;
-    for (int k = 0; k < RULE_SIZE; ++k) table[k] = static_cast<uint8_t>(ruleText[k] - '0');
-    return table;
-}
-
-void buildRuleTable(ProgramState& s) { s.ruleTable = ruleEntries(s.ruleText); }
+void buildRuleTable(ProgramState& s) { s.ruleTable = ruleEntriesOf(s.ruleText); }
 
 void generationStep(ProgramState& s, int16_t n) {
     generationStep(s.ruleTable, s.cells.data(), s.nextCells.data(), n, s.dn, s.co);

@@ -5,9 +5,14 @@
 
 namespace kesh {
 
-// Entry k = ruleText[k] - '0': the numeric rule the step reads.
-RuleEntries ruleEntries(const RuleText& ruleText);
-// ruleTable from ruleText. Callers rebuild it before each series of steps.
+// The numeric rule the step reads: entry k is rule[k] - '0'.
+inline RuleEntries ruleEntriesOf(const RuleText& rule) {
+    RuleEntries table;
+    for (int k = 0; k < RULE_SIZE; ++k) table[k] = static_cast<uint8_t>(rule[k] - '0');
+    return table;
+}
+
+// ruleTable = ruleEntriesOf(ruleText). Callers rebuild it before each series of steps.
 void buildRuleTable(ProgramState& s);
 
 // One generation of the first n cells (every caller passes RING_SIZE) in the geometry dn and,

@@ -1,19 +1,14 @@
 #include "research/packed_ring.h"
 
 #include <bit>
+#include <cstring>
 
 #include "evolve/live_cell.h"
+#include "evolve/step_rule.h"
 
 namespace kesh::research {
 
 namespace {
-
-// The neighbourhood index holds cell x-4 in bit 8; a packed window holds it in bit 0.
-constexpr int reverse9(int v) {
-    int r = 0;
-    for (int m = 0; m < 9; ++m) r |= ((v >> m) & 1) << (8 - m);
-    return r;
-}
 
 // The word of cells 64k + shift ... 64k + shift + 63 for shift in -63 ... 63, from the
 // words around it (ring wrap-around included).
@@ -31,16 +26,17 @@ inline uint64_t shifted(const PackedRing& r, int k, int shift) {
 }  // namespace
 
 PackedRule packedRuleOf(const RuleEntries& ruleTable) {
-    std::array<uint8_t, RULE_SIZE> byWindow;
-    for (int v = 0; v < RULE_SIZE; ++v) byWindow[v] = liveBit(ruleTable[reverse9(v)]);
-    PackedRule rule;
+    // The byte step's four-cell form, its next states one byte each in memory order, as bits.
+    const StepRule& step = stepRuleFor(ruleTable);
+    std::array<uint8_t, 4096> fourCells;
     for (int w = 0; w < 4096; ++w) {
-        unsigned four = 0;
-        for (int q = 0; q < 4; ++q) four |= static_cast<unsigned>(byWindow[(w >> q) & 511]) << q;
-        rule.fourCells[w] = static_cast<uint8_t>(four);
+        uint8_t next[4];
+        std::memcpy(next, &step.fourCells[w], sizeof next);
+        fourCells[w] = static_cast<uint8_t>(next[0] | next[1] << 1 | next[2] << 2 | next[3] << 3);
     }
+    PackedRule rule;
     for (int w = 0; w < 65536; ++w)
-        rule.eightCells[w] = static_cast<uint8_t>(rule.fourCells[w & 0xFFF] | rule.fourCells[w >> 4] << 4);
+        rule.eightCells[w] = static_cast<uint8_t>(fourCells[w & 0xFFF] | fourCells[w >> 4] << 4);
     return rule;
 }
 
@@ -79,12 +75,6 @@ void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next
 #else
 #define KESH_POPCOUNT_CLONES
 #endif
-
-KESH_POPCOUNT_CLONES int packedOnes(const PackedRing& ring) {
-    int ones = 0;
-    for (uint64_t w : ring) ones += std::popcount(w);
-    return ones;
-}
 
 KESH_POPCOUNT_CLONES RingCensus packedCensus(const PackedRing& ring) {
     int ones = 0, both = 0;

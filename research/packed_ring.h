@@ -16,12 +16,10 @@ constexpr int RING_WORDS = RING_SIZE / 64;
 // Cell i is bit i % 64 of word i / 64.
 using PackedRing = std::array<uint64_t, RING_WORDS>;
 
-// The rule for the packed step: a window of twelve cells p-4 ... p+7 (cell p-4 in bit 0)
-// gives the next states of p ... p+3 in bits 0 ... 3. A cell or entry counts as 1 only when
+// The rule for the packed step: a window of sixteen cells p-4 ... p+11 (cell p-4 in bit 0)
+// gives the next states of p ... p+7 in bits 0 ... 7. A cell or entry counts as 1 only when
 // it holds exactly 1, as in the byte step.
 struct PackedRule {
-    std::array<uint8_t, 4096> fourCells{};
-    // The same for sixteen cells p-4 ... p+11 and the next states of p ... p+7.
     std::array<uint8_t, 65536> eightCells{};
 };
 PackedRule packedRuleOf(const RuleEntries& ruleTable);
@@ -32,8 +30,7 @@ void unpackRing(const PackedRing& ring, uint8_t* cells);
 // One generation of the whole ring; `next` must not be `ring`.
 void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next);
 
-// Cells in state 1, and the census of cells and adjacent pairs (the pair (16383, 0) included).
-int packedOnes(const PackedRing& ring);
+// The census of cells and adjacent pairs (the pair (16383, 0) included).
 RingCensus packedCensus(const PackedRing& ring);
 // For every centre i, the number of 1s among cells i-4 ... i+4: hist[sum] counts them.
 void packedWindowSums(const PackedRing& ring, std::array<uint32_t, WINDOW_SUM_BINS>& hist);

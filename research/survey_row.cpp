@@ -9,6 +9,7 @@
 #include "debruijn/basins.h"
 #include "debruijn/one_to_one.h"
 #include "debruijn/onto.h"
+#include "evolve/generation.h"
 #include "files/rule_format.h"
 #include "line/random_cells.h"
 #include "research/seeds.h"
@@ -140,8 +141,7 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
                                     ruleToHex(rule)};
     std::optional<EvolutionMeasures> measured;
     if (std::any_of(columns.begin(), columns.end(), needsEvolution)) {
-        RuleEntries table;
-        for (int k = 0; k < RULE_SIZE; ++k) table[k] = static_cast<uint8_t>(rule[k] - '0');
+        const RuleEntries table = ruleEntriesOf(rule);
         std::vector<uint8_t> line(RING_SIZE);
         placeLine(settings, place, line.data());
         EvolutionSettings evolution = settings.evolution;
@@ -171,9 +171,7 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
             row.push_back(real(l.lambda));
             row.push_back(real(l.entropyBits));
         } else if (name == "meanfield") {
-            BernsteinCoefficients ones;
-            ones.fill(1.0);
-            const auto points = meanFieldFixedPoints(meanFieldCoefficients(rule, ones));
+            const auto points = meanFieldFixedPoints(plainMeanField(rule));
             row.push_back(joined(points, true));
             row.push_back(joined(points, false));
         } else if (name.rfind("lst", 0) == 0) {

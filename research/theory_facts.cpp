@@ -14,6 +14,12 @@ Lambda ruleLambda(const RuleText& ruleText) {
     return {1.0 - p[0], entropyBits(p)};
 }
 
+BernsteinCoefficients plainMeanField(const RuleText& ruleText) {
+    BernsteinCoefficients ones;
+    ones.fill(1.0);
+    return meanFieldCoefficients(ruleText, ones);
+}
+
 namespace {
 
 double excess(const BernsteinCoefficients& coef, double x) { return meanFieldValue(coef, x, 2) - x; }

@@ -20,6 +20,9 @@ struct Lambda {
 };
 Lambda ruleLambda(const RuleText& ruleText);
 
+// The mean-field polynomial's coefficients with every B factor 1, as the workbench starts.
+BernsteinCoefficients plainMeanField(const RuleText& ruleText);
+
 // A fixed point x = p(x) in 0 ... 1 of the mean-field map, with the slope p'(x) there.
 struct FixedPoint {
     double x = 0.0;

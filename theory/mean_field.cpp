@@ -20,7 +20,7 @@ void buildMeanFieldCoef(ProgramState& s, const std::array<double, B_FACTOR_COUNT
 
 BernsteinCoefficients twoStepCoefficients(const RuleText& ruleText) {
     // The first generation reads the numeric table, as the step does (ruleText - '0').
-    const RuleEntries table = ruleEntries(ruleText);
+    const RuleEntries table = ruleEntriesOf(ruleText);
     BernsteinCoefficients coef{};
     // Window bit 16 is the leftmost cell s0; the nine cells s_j ... s_j+8 are bits 16-j ... 8-j.
     for (unsigned window = 0; window < (1u << 17); ++window) {

@@ -97,13 +97,19 @@ TEST(SurveyRun, RowsComeInPlaceOrderWhateverTheThreadsAndShards) {
     EXPECT_EQ(table(3, a0, a1) + table(5, b0, b1), whole);
 }
 
-TEST(SurveyRun, AStopFinishesTheRowsUnderWayAndBeginsNoOther) {
-    const RuleSet set = RuleSet::parse("totalistic:0-200");
+// The whole of `set`, its density column only, on `threads` threads.
+SurveyJob densityJob(const RuleSet& set, int threads) {
     SurveyJob job;
     job.rules = &set;
     job.columns = parseColumnList("density");
-    job.threads = 4;
+    job.threads = threads;
     job.last = set.size();
+    return job;
+}
+
+TEST(SurveyRun, AStopFinishesTheRowsUnderWayAndBeginsNoOther) {
+    const RuleSet set = RuleSet::parse("totalistic:0-200");
+    const SurveyJob job = densityJob(set, 4);
     std::atomic<bool> stop{false};
     uint64_t rows = 0;
     const uint64_t written = runSurvey(job, [&](uint64_t place, const std::string&) {
@@ -159,21 +165,11 @@ TEST(Columns, UnknownAndRepeatedColumnsAreNamed) {
                                                 "orphan_length"}));
 }
 
-}  // namespace
-}  // namespace kesh::research
-
-namespace kesh::research {
-namespace {
-
 // A write that fails (a full disk) ends the survey with that failure once every thread has
 // stopped; nothing after it is written.
 TEST(SurveyRun, AFailedWriteStopsEveryThreadAndIsReported) {
     const RuleSet set = RuleSet::parse("totalistic:0-300");
-    SurveyJob job;
-    job.rules = &set;
-    job.columns = parseColumnList("density");
-    job.threads = 6;
-    job.last = set.size();
+    const SurveyJob job = densityJob(set, 6);
     std::atomic<bool> stop{false};
     uint64_t rows = 0;
     EXPECT_THROW(runSurvey(job, [&](uint64_t, const std::string&) {
