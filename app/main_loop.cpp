@@ -203,10 +203,10 @@ void runCommand(Session& s, signed char key) {
 
 }  // namespace
 
-void runMainLoop(Session& s) {
+void runMainLoop(Session& s, RunFiles* files) {
     LoopState loop;
     // A session saved in a submenu goes on there.
-    if (const auto place = s.files ? s.files->takeResumePlace() : std::nullopt)
+    if (const auto place = files ? files->takeResumePlace() : std::nullopt)
         runCommand(s, *place == Place::Workbench ? 't' : 'd');
     for (;;) {
         const auto key = static_cast<signed char>(readLoopKey(s, Place::Main, [&s] {

@@ -344,11 +344,6 @@ void RunFiles::finish(Session& s) {
     }
 }
 
-int readLoopKey(Session& s, Place place, const std::function<void()>& redrawAfterLoad) {
-    if (!s.files) return s.keyboard.readKey();
-    return s.files->readKey(s, place, redrawAfterLoad);
-}
-
 std::string lastSessionPath() {
     namespace fs = std::filesystem;
     const char* state = std::getenv("XDG_STATE_HOME");

@@ -9,15 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
 #include "files/line_format.h"
 #include "files/rule_format.h"
 #include "files/session_format.h"
+#include "state/loop_files.h"
+#include "state/session.h"
 
 namespace kesh {
-
-constexpr int SAVE_KEY = 19;  // Ctrl-S
-constexpr int LOAD_KEY = 15;  // Ctrl-O
 
 // What a session file gave, kept until start-up uses it.
 struct LoadedSession {
@@ -25,7 +23,7 @@ struct LoadedSession {
     SessionExtras extras;
 };
 
-class RunFiles {
+class RunFiles final : public LoopFiles {
 public:
     RunFiles() = default;
     RunFiles(const RunFiles&) = delete;
@@ -50,13 +48,11 @@ public:
     Applied applyStartFiles(Session& s);
     // The loop a loaded session was in, for the main loop to enter; consumed.
     std::optional<Place> takeResumePlace();
-    // The screen of a session saved in the workbench, put back; false when there is none.
-    bool resumeScreen(Session& s, Place place);
+    bool resumeScreen(Session& s, Place place) override;
     // At the end of the run: the record's last line written, the session kept.
     void finish(Session& s);
 
-    // The loops' key read (see readLoopKey).
-    int readKey(Session& s, Place place, const std::function<void()>& redrawAfterLoad);
+    int readKey(Session& s, Place place, const std::function<void()>& redrawAfterLoad) override;
 
     const std::vector<std::string>& problems() const { return problems_; }
 
@@ -90,11 +86,6 @@ private:
     int endRow_ = -1, endColumn_ = -1;
     std::vector<std::string> problems_;
 };
-
-// A command loop's next key. Save and load keys are handled here and never reach the loop;
-// with no RunFiles it is the keyboard's readKey. `redrawAfterLoad` draws the loop's views
-// after a load changed the state (null: the loop cannot load, and says so).
-int readLoopKey(Session& s, Place place, const std::function<void()>& redrawAfterLoad);
 
 // Where the session of the last run is kept: $XDG_STATE_HOME/kesh/last-session, else
 // ~/.local/state/kesh/last-session; "" when neither can be told.

@@ -36,7 +36,7 @@ void waitAtBanner(Session& s) {
     s.keyboard.readKey();
 }
 
-void startUp(Session& s) {
+void startUp(Session& s, RunFiles* files) {
     s.screen.setVideoMode(3);
     s.screen.scrollWindow(0, 0, 5, 71, 0, 3);
     s.screen.scrollWindow(19, 0, 24, 71, 0, 3);
@@ -49,8 +49,8 @@ void startUp(Session& s) {
     randomLine(s.state, s.random, s.state.pl);
     fillSpaces(s.state.ruleMask.data(), RULE_SIZE);
     // A rule, line or session given to the program takes the place of the random choices.
-    if (s.files) {
-        const auto applied = s.files->applyStartFiles(s);
+    if (files) {
+        const auto applied = files->applyStartFiles(s);
         if (applied.screenPutBack) return;
         if (applied.storedRule != 0) {
             showStoredRuleNumber(s, applied.storedRule);
@@ -63,18 +63,19 @@ void startUp(Session& s) {
     showLine(s);
 }
 
-void runProgram(Session& s) {
+void runProgram(Session& s, RunFiles* files) {
+    s.files = files;
     setDefaults(s.state);
     s.screen.setPalette(1);
     showBanner(s.screen);
     try {
         waitAtBanner(s);
-        startUp(s);
-        runMainLoop(s);
+        startUp(s, files);
+        runMainLoop(s, files);
     } catch (const InputEnded&) {
         // The input ended (a script ran out, the window closed): end as the user's 'q' does.
     }
-    if (s.files) s.files->finish(s);
+    if (files) files->finish(s);
     s.screen.setVideoMode(3);
 }
 

@@ -3,12 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_rules.h"
-#include "app/random.h"
 #include "debruijn/ancestors.h"
 #include "debruijn/cycle_list.h"
 #include "debruijn/one_to_one.h"
 #include "debruijn/onto.h"
 #include "debruijn/ring_counts.h"
+#include "state/random.h"
 
 namespace kesh::debruijn {
 namespace {

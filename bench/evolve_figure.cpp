@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "app/random.h"
 #include "cli/evolve_figure.h"
 #include "evolve/generation.h"
+#include "state/random.h"
 
 namespace kesh {
 namespace {

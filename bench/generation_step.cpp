@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "app/session.h"
 #include "bench/random_state.h"
 #include "evolve/evolution_display.h"
 #include "evolve/generation.h"
 #include "evolve/kernel_choice.h"
+#include "state/session.h"
 
 namespace kesh {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 // The state several step benchmarks run: a random rule (chaotic, the hardest to compress) on a
 // random line, the same every run, its numeric table built.
-#include "app/program_state.h"
-#include "app/random.h"
 #include "evolve/generation.h"
+#include "state/program_state.h"
+#include "state/random.h"
 
 namespace kesh {
 

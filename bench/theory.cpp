@@ -4,7 +4,7 @@
 // screen, with a keyboard that never has a key; the workbench should answer at once.
 #include <benchmark/benchmark.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "theory/block_bar_chart.h"
 #include "theory/mean_field_curves.h"
 #include "theory/mean_field_iterates.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/random.h"
 #include "files/format_error.h"
 #include "files/line_format.h"
 #include "files/rule_format.h"
 #include "line/random_cells.h"
 #include "research/survey_row.h"
+#include "state/random.h"
 
 namespace kesh::cli {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/program_state.h"
 #include "debruijn/progress.h"
+#include "state/program_state.h"
 
 namespace kesh::cli {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/program_state.h"
 #include "cli/png_rows.h"
+#include "state/program_state.h"
 
 namespace kesh::cli {
 

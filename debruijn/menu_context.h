@@ -3,12 +3,12 @@
 // period and shift asked for, and the cycles listed last. Screen code only.
 #include <optional>
 
-#include "app/session.h"
 #include "debruijn/basins.h"
 #include "debruijn/cycle_list.h"
 #include "debruijn/local_rule.h"
 #include "debruijn/progress.h"
 #include "debruijn/subdiagram.h"
+#include "state/session.h"
 
 namespace kesh::debruijn {
 

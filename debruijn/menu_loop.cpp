@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "app/run_files.h"
 #include "debruijn/debruijn_menu.h"
 #include "debruijn/key_names.h"
 #include "debruijn/menu_context.h"
+#include "state/loop_files.h"
 
 namespace kesh {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Periodic configurations into the ring. Pure: no screen, no keyboard.
-#include "app/program_state.h"
 #include "debruijn/cycle_list.h"
+#include "state/program_state.h"
 
 namespace kesh::debruijn {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 namespace kesh {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/random.h"
 #include "files/text_file.h"
 #include "line/random_cells.h"
+#include "state/random.h"
 
 namespace kesh {
 

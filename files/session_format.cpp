@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/program_state.h"
 #include "files/text_file.h"
+#include "state/program_state.h"
 
 namespace kesh {
 

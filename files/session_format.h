@@ -9,13 +9,11 @@
 #include <string_view>
 
 #include "files/format_error.h"
+#include "state/place.h"
 
 namespace kesh {
 
 struct ProgramState;
-
-// The loops a session can be saved from.
-enum class Place { Main, Workbench, DeBruijn };
 
 // The picture of a virtual screen: what a person saw when the session was saved.
 struct ScreenPicture {

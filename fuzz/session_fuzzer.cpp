@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "app/session.h"
 #include "files/session_format.h"
+#include "state/program_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -1,7 +1,7 @@
 #pragma once
 // The ring `cells` and the lines the main loop makes on it. Pure: no screen, no keyboard.
-#include "app/random.h"
-#include "app/program_state.h"
+#include "state/program_state.h"
+#include "state/random.h"
 
 namespace kesh {
 

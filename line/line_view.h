@@ -1,6 +1,6 @@
 #pragma once
 // The text views of the ring on the menu screen.
-#include "app/session.h"
+#include "state/session.h"
 
 namespace kesh {
 

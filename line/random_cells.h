@@ -3,7 +3,7 @@
 // the density (thousandths).
 #include <cstdint>
 
-#include "app/random.h"
+#include "state/random.h"
 
 namespace kesh {
 

@@ -2,7 +2,7 @@
 // The line editor's reading of a window of the ring as a space-time diagram: row r + 1 of a
 // window `columns` wide is the generation after row r, each row a ring of `columns` cells.
 // Pure: no screen, no keyboard.
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 namespace kesh {
 

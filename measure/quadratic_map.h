@@ -2,7 +2,7 @@
 // The quadratic map display of the workbench: key '#' fits a quadratic through three typed
 // points; showQuadraticFixedPoints prints and draws any quadratic (the least-squares fits use
 // it too).
-#include "app/session.h"
+#include "state/session.h"
 
 namespace kesh {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/session.h"
+#include "state/session.h"
 
 namespace kesh {
 

@@ -2,8 +2,8 @@
 #include <array>
 #include <optional>
 
-#include "app/program_state.h"
 #include "measure/window_sums.h"
+#include "state/program_state.h"
 
 namespace kesh {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/program_state.h"
 #include "measure/density_moments.h"
 #include "measure/ring_census.h"
 #include "measure/window_sums.h"
+#include "state/program_state.h"
 
 namespace kesh::research {
 

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "app/program_state.h"
 #include "measure/ring_census.h"
 #include "measure/window_sums.h"
+#include "state/program_state.h"
 
 namespace kesh::research {
 

@@ -2,13 +2,13 @@
 
 #include <charconv>
 
-#include "app/random.h"
 #include "files/format_error.h"
 #include "files/rule_format.h"
 #include "files/text_file.h"
 #include "research/seeds.h"
 #include "rules/rule_conversions.h"
 #include "rules/rule_tables.h"
+#include "state/random.h"
 
 namespace kesh::research {
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/random.h"
 #include "debruijn/basins.h"
 #include "debruijn/one_to_one.h"
 #include "debruijn/onto.h"
@@ -14,6 +13,7 @@
 #include "line/random_cells.h"
 #include "research/seeds.h"
 #include "research/theory_facts.h"
+#include "state/random.h"
 #include "theory/mean_field.h"
 
 namespace kesh::research {

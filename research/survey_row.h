@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
 #include "research/evolution.h"
+#include "state/program_state.h"
 
 namespace kesh::research {
 

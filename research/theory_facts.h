@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 #include "theory/block_settling.h"
 #include "theory/mean_field.h"
 #include "theory/pair_step.h"

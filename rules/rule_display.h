@@ -1,7 +1,7 @@
 #pragma once
 // The rule area of the menu screen (rows 0 ... 9), the short-form tables the editors draw
 // and the two number fields at column 40 of rows 1 and 2.
-#include "app/session.h"
+#include "state/session.h"
 
 namespace kesh {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The keyboard editors of the rule on the menu screen, and the stored-rule chooser.
-#include "app/session.h"
+#include "state/session.h"
 
 namespace kesh {
 

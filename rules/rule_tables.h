@@ -5,9 +5,9 @@
 //
 // Every walk over the 512 entries goes in ascending index order, which fixes the order in
 // which random numbers are drawn and the result of the in-place mirror.
-#include "app/random.h"
-#include "app/program_state.h"
 #include "rules/rule_conversions.h"
+#include "state/program_state.h"
+#include "state/random.h"
 
 namespace kesh {
 

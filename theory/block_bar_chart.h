@@ -4,7 +4,7 @@
 // (P(11) across, P(1) up) in the plot boxes.
 #include <cstdint>
 
-#include "app/session.h"
+#include "state/session.h"
 
 namespace kesh {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The iteration of the n-block map from equal block probabilities, and when it counts as
 // settled: what the n-block bar charts draw, one iterate a bar. Pure: no screen, no keyboard.
-#include "app/program_state.h"
+#include "state/program_state.h"
 #include "theory/block_map.h"
 
 namespace kesh {

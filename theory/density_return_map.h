@@ -4,7 +4,7 @@
 // (expanded about the quadratic's upper fixed point on rows 4 and 5, drawn in colour 2).
 #include <cstdint>
 
-#include "app/session.h"
+#include "state/session.h"
 
 namespace kesh {
 

@@ -4,7 +4,7 @@
 // binomial coefficients. Pure: no screen, no keyboard.
 #include <array>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 namespace kesh {
 

@@ -3,7 +3,7 @@
 // (seventeen cells) in the right box, density up, next density across, against the diagonal.
 #include <cstdint>
 
-#include "app/session.h"
+#include "state/session.h"
 
 namespace kesh {
 

@@ -5,7 +5,7 @@
 // drawn.
 #include <cstdint>
 
-#include "app/session.h"
+#include "state/session.h"
 
 namespace kesh {
 

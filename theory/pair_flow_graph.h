@@ -4,7 +4,7 @@
 // points that hardly move stay in the background colour.
 #include <cstdint>
 
-#include "app/session.h"
+#include "state/session.h"
 
 namespace kesh {
 

@@ -3,7 +3,7 @@
 // keyboard.
 #include <array>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 namespace kesh {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The workbench keys that change a parameter and show the sheet again.
-#include "app/session.h"
+#include "state/session.h"
 
 namespace kesh {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The workbench parameters that keys step or reset. Pure: no screen, no keyboard.
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 namespace kesh {
 

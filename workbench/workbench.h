@@ -1,7 +1,7 @@
 #pragma once
 // The probability workbench: a command loop in graphics mode over a status row, an evolution
 // strip (window e), a text area (window m) and three plot boxes (windows a, b, c).
-#include "app/session.h"
+#include "state/session.h"
 
 namespace kesh {
 

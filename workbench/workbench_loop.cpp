@@ -1,6 +1,6 @@
-#include "app/run_files.h"
 #include "rules/rule_display.h"
 #include "rules/rule_tables.h"
+#include "state/loop_files.h"
 #include "workbench/command_table.h"
 #include "workbench/workbench.h"
 

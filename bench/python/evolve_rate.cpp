@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/random.h"
 #include "evolve/ring_step.h"
 #include "evolve/step_rule.h"
+#include "state/random.h"
 
 namespace py = pybind11;
 

@@ -79,8 +79,7 @@ int runHeadless(int argc, char** argv) {
     Screen screen;
     HeadlessKeyboard keyboard(screen, std::move(*steps), options);
     Session session(screen, keyboard, *clock, common.seed);
-    session.files = &files;
-    runProgram(session);
+    runProgram(session, &files);
     if (reportRunProblems(files)) return 1;
     if (!keyboard.finish()) {
         std::fprintf(stderr, "kesh: %s\n", keyboard.error().c_str());

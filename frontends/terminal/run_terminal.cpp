@@ -27,14 +27,13 @@ void runOnDevice(TerminalDevice& device, uint32_t seed, RunFiles* files) {
     HelpKeyboard keys(screen, keyboard);
     SystemClock clock;
     Session session(screen, keys, clock, seed);
-    session.files = files;
     keys.follow(session.helpTopic);
     try {
         keyboard.start();
     } catch (const InputEnded&) {
         return;
     }
-    runProgram(session);
+    runProgram(session, files);
 }
 
 }  // namespace

@@ -15,9 +15,8 @@ std::optional<int> runWindow(uint32_t seed, RunFiles* files, std::string& error)
     HelpKeyboard keys(screen, *keyboard);
     SystemClock clock;
     Session session(screen, keys, clock, seed);
-    session.files = files;
     keys.follow(session.helpTopic);
-    runProgram(session);
+    runProgram(session, files);
     return 0;
 }
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 namespace kesh::python {
 

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/program_state.h"
 #include "evolve/lattice_step.h"
 #include "evolve/ring_step.h"
 #include "evolve/write_back.h"
+#include "state/program_state.h"
 
 namespace kesh::python {
 

@@ -1,9 +1,9 @@
 #include <pybind11/pybind11.h>
 
-#include "app/program_state.h"
 #include "files/format_error.h"
-#include "research/rule_set.h"
 #include "python/src/bindings.h"
+#include "research/rule_set.h"
+#include "state/program_state.h"
 
 PYBIND11_MODULE(_kesh, m) {
     m.doc() = "KESH's kernels: rules, the generation step, space-time diagrams and scores.";

@@ -10,7 +10,6 @@
 #include "debruijn/onto.h"
 #include "debruijn/ring_counts.h"
 #include "debruijn/subdiagram.h"
-#include "app/random.h"
 #include "evolve/generation.h"
 #include "files/line_format.h"
 #include "line/random_cells.h"
@@ -22,6 +21,7 @@
 #include "python/src/settings.h"
 #include "research/evolution.h"
 #include "research/theory_facts.h"
+#include "state/random.h"
 #include "theory/block_settling.h"
 #include "theory/mean_field.h"
 

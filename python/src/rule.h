@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/program_state.h"
 #include "evolve/step_rule.h"
+#include "state/program_state.h"
 
 namespace kesh::python {
 

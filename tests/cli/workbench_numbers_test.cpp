@@ -8,9 +8,9 @@
 #include <regex>
 #include <sstream>
 
-#include "app/random.h"
 #include "rules/rule_conversions.h"
 #include "rules/rule_tables.h"
+#include "state/random.h"
 #include "tests/cli/run_kesh.h"
 
 namespace kesh::test {

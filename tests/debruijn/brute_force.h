@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/random.h"
 #include "debruijn/local_rule.h"
+#include "state/random.h"
 
 namespace kesh::debruijn::test {
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "app/session.h"
 #include "evolve/generation.h"
 #include "evolve/kernel_choice.h"
+#include "state/session.h"
 
 namespace kesh::test {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/session.h"
 #include "evolve/generation.h"
+#include "state/session.h"
 
 namespace kesh::test {
 

@@ -22,7 +22,7 @@ protected:
 
     // The program on `script` with the files of a run attached.
     std::string run(ProgramRun& program) {
-        program.session.files = &files_;
+        program.files = &files_;
         return program.run();
     }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/random.h"
 #include "files/line_format.h"
+#include "state/random.h"
 #include "tests/files/format_error_of.h"
 
 namespace kesh {

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "app/run_files.h"
-#include "app/session.h"
 #include "files/session_format.h"
+#include "state/session.h"
 #include "tests/files/format_error_of.h"
 #include "tests/support/harness.h"
 
@@ -147,7 +147,7 @@ TEST(SessionFile, TheEndOfARunKeepsTheSession) {
     test::ProgramRun run("xyt{Enter}+q");
     RunFiles files;
     files.keepPath = (folder / "kesh" / "last-session").string();
-    run.session.files = &files;
+    run.files = &files;
     run.run();
     ProgramState kept;
     SessionExtras extras;
@@ -161,7 +161,7 @@ TEST(SessionFile, TheEndOfARunKeepsTheSession) {
 
     // A run that ends at the banner leaves the kept session as it was.
     test::ProgramRun atBanner("");
-    atBanner.session.files = &files;
+    atBanner.files = &files;
     atBanner.run();
     readSessionFile(files.keepPath, kept, extras);
     EXPECT_EQ(kept.cells, run.state().cells);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/random.h"
 #include "frontends/terminal/ansi_frame.h"
 #include "frontends/terminal/text_frame.h"
+#include "state/random.h"
 #include "tests/frontends/terminal_model.h"
 
 namespace kesh {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/random.h"
 #include "frontends/terminal/half_blocks.h"
 #include "frontends/terminal/text_frame.h"
+#include "state/random.h"
 
 namespace kesh {
 namespace {

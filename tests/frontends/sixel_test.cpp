@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/random.h"
 #include "frontends/terminal/sixel.h"
 #include "screen/render.h"
+#include "state/random.h"
 
 namespace kesh {
 namespace {

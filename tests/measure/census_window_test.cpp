@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/random.h"
 #include "measure/ring_census.h"
 #include "measure/window_sums.h"
+#include "state/random.h"
 
 namespace kesh {
 namespace {

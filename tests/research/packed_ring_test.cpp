@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "app/random.h"
 #include "evolve/generation.h"
 #include "measure/ring_census.h"
 #include "measure/window_sums.h"
 #include "research/evolution.h"
 #include "research/packed_ring.h"
+#include "state/random.h"
 
 namespace kesh::research {
 namespace {

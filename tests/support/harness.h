@@ -49,11 +49,13 @@ struct ProgramRun : Harness {
     // Runs the program; returns the text of the screen as it stood when the script ran out
     // (empty when the program ended before that, with 'q' say).
     std::string run() {
-        runProgram(session);
+        runProgram(session, files);
         return keyboard.screenAtEnd() ? screenText(*keyboard.screenAtEnd()) : std::string();
     }
     // The screen as the script ran out; the final screen when the program ended first.
     const Screen& endScreen() const { return keyboard.screenAtEnd() ? *keyboard.screenAtEnd() : screen; }
+    // The files of the run; none unless a test attaches them.
+    RunFiles* files = nullptr;
 };
 
 }  // namespace kesh::test

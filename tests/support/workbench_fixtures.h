@@ -2,7 +2,7 @@
 // Rules, rings and a graphics-mode session for the workbench's tests.
 #include <string>
 
-#include "app/random.h"
+#include "state/random.h"
 #include "tests/support/harness.h"
 
 namespace kesh::test {

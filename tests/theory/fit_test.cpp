@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/random.h"
+#include "state/random.h"
 #include "theory/density_fit.h"
 #include "theory/matrix5.h"
 

@@ -2,16 +2,16 @@
 #include <array>
 #include <cstdint>
 
-#include "app/clock.h"
-#include "app/program_state.h"
-#include "app/random.h"
 #include "help/help_topic.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
+#include "state/clock.h"
+#include "state/program_state.h"
+#include "state/random.h"
 
 namespace kesh {
 
-class RunFiles;
+class LoopFiles;
 
 // One run of the program: its state of record and the devices it talks to.
 struct Session {
@@ -25,8 +25,8 @@ struct Session {
     Random random;
     // The main loop's colour scheme for 'g', here so that a saved session keeps it.
     int16_t colourScheme = 0;
-    // The files of the run (start-up files, saving, the record); none in tests and the fuzzer.
-    RunFiles* files = nullptr;
+    // The save and load keys of the command loops (see loop_files.h); none in tests and the fuzzer.
+    LoopFiles* files = nullptr;
     // The menu or editor reading keys now: the key reference that F1 shows.
     HelpTopic helpTopic = HelpTopic::MainLoop;
 };

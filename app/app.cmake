@@ -1,7 +1,0 @@
-add_library(kesh_app STATIC ${CMAKE_CURRENT_LIST_DIR}/startup.cpp ${CMAKE_CURRENT_LIST_DIR}/main_loop.cpp)
-target_link_libraries(kesh_app PUBLIC kesh_session kesh_help)
-foreach(lib kesh_rules kesh_line kesh_evolve kesh_workbench kesh_measure kesh_theory kesh_debruijn)
-  if(TARGET ${lib})
-    target_link_libraries(kesh_app PUBLIC ${lib})
-  endif()
-endforeach()
