@@ -43,10 +43,12 @@ struct SurveyOptions {
 };
 
 void parseShard(const std::string& text, int& k, int& n) {
-    char slash = 0;
-    std::istringstream in(text);
-    if (!(in >> k >> slash >> n) || slash != '/' || !in.eof() || n < 1 || k < 1 || k > n)
-        throw BadArgument("bad --shard " + text + ": give K/N with 1 <= K <= N");
+    const size_t slash = text.find('/');
+    const auto parts = slash == std::string::npos ? std::nullopt : parseWholeNumber(std::string_view(text).substr(slash + 1), 1, INT32_MAX);
+    const auto part = parts ? parseWholeNumber(std::string_view(text).substr(0, slash), 1, *parts) : std::nullopt;
+    if (!part) throw BadArgument("bad --shard " + text + ": give K/N with 1 <= K <= N");
+    k = *part;
+    n = *parts;
 }
 
 // The lines before the rows: the settings as comments, then the field names.
@@ -156,24 +158,25 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
                     "file:RULES.txt")
         ->required();
     app->add_option("--columns", o->columns, columnHelp);
-    app->add_option("--threads", o->threads, "threads (default: every core)")->check(CLI::Range(1, 1024));
+    app->add_option("--threads", o->threads, "threads (default: every core)")->check(wholeNumber(1, research::MAX_THREADS));
     app->add_option("--shard", o->shard, "K/N: the K-th of N equal runs of the set; the tables concatenated in order are "
                                          "the whole table (only shard 1 holds the header, the others keep their "
                                          "settings in TABLE.settings)");
     app->add_flag("--resume", o->resume, "carry on after the last complete row of the table");
     app->add_option("-o,--output", o->output, "the table (CSV)")->required();
     app->add_option("--generations", o->generations, "generations evolved for each rule (default 500)")
-        ->check(CLI::Range(1, 10000000));
+        ->check(wholeNumber(1, 10000000));
     app->add_option("--window", o->window, "the last so many generations measured (default 100)")
-        ->check(CLI::Range(1, 10000000));
+        ->check(wholeNumber(1, 10000000));
     app->add_option("--density", o->density, "density of each rule's random line, thousandths (default 500)")
-        ->check(CLI::Range(0, 1000));
-    app->add_option("--seed", o->seed, "seed of the random lines and random rules (default 1)");
-    app->add_option("--dn", o->dn, "geometry (default 1)")->check(CLI::IsMember({1, 2, 3, 4, 5, 6, 7}));
-    app->add_option("--co", o->co, "write-back of the ring (default 1)")->check(CLI::Range(0, 6));
+        ->check(wholeNumber(0, 1000));
+    app->add_option("--seed", o->seed, "seed of the random lines and random rules (default 1)")
+        ->check(wholeNumber<uint64_t>(0, UINT64_MAX));
+    app->add_option("--dn", o->dn, "geometry (default 1)")->check(wholeNumber(1, 7));
+    app->add_option("--co", o->co, "write-back of the ring (default 1)")->check(wholeNumber(0, 6));
     app->add_option("--basin-length", o->basinLength,
                     "cells of the ring of the basins column (default 16; 2^L states, a few bytes each, on every thread)")
-        ->check(CLI::Range(1, debruijn::MAX_BASIN_RING));
+        ->check(wholeNumber(1, debruijn::MAX_BASIN_RING));
     app->callback([o, &run] {
         run = [o] {
             research::RuleSet set;

@@ -177,6 +177,22 @@ TEST(Arguments, EachBadArgumentIsRefusedWithOneLineAndExitTwo) {
         {"basins --rule E110 --length twelve", "--length"},
         {"survey --rules elementary:0-3 --columns basins --basin-length 29 -o t.csv", "--basin-length"},
         {"help frobnicate", "no subcommand frobnicate"},
+        // Every number read by one reader: no empty value, sign, overflow or other form taken.
+        {"survey --rules totalistic:0-3 --dn '' -o t.csv", "--dn: \"\" is not a whole number 1 ... 7"},
+        {"measure --rule E110 --seed ''", "--seed: \"\" is not a whole number 0 ... 4294967295"},
+        {"survey --rules totalistic:0-3 --seed -1 -o t.csv", "--seed: \"-1\" is not a whole number 0 ... 18446744073709551615"},
+        {"survey --rules totalistic:0-3 --seed 18446744073709551616 -o t.csv", "--seed: \"18446744073709551616\" is not"},
+        {"survey --rules totalistic:0-3 --seed 99999999999999999999999999 -o t.csv", "--seed: \"999999999999999999999999...\" is not"},
+        {"basins --rule E110 --attractors -1", "--attractors: \"-1\" is not a whole number 1 ... 4194304"},
+        {"basins --rule E110 --attractors ''", "--attractors: \"\" is not"},
+        {"survey --rules totalistic:0-3 --threads 1e3 -o t.csv", "--threads: \"1e3\" is not a whole number 1 ... 1024"},
+        {"survey --rules totalistic:0-3 --threads +3 -o t.csv", "--threads: \"+3\" is not"},
+        {"survey --rules totalistic:0-3 --threads 0x10 -o t.csv", "--threads: \"0x10\" is not"},
+        {"survey --rules totalistic:0-3 --generations ' 5' -o t.csv", "--generations: \" 5\" is not"},
+        {"survey --rules totalistic:0-3 --shard +1/2 -o t.csv", "bad --shard +1/2"},
+        {"evolve --rule E110 --cells ' 0:5' -o f.png", "bad --cells  0:5"},
+        {"evolve --rule E110 --threads 1025 -o f.png", "--threads: \"1025\" is not a whole number 0 ... 1024"},
+        {"debruijn --rule E110 --period 1 --shift 4.0", "--shift: \"4.0\" is not"},
     };
     for (const auto& c : cases) {
         const Result r = runKesh(scratch, c.args);
