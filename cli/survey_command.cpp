@@ -203,6 +203,7 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
             job.settings.basinLength = o->basinLength;
             job.threads = o->threads > 0 ? o->threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
             research::shardRange(set.size(), k, n, job.first, job.last);
+            if (const std::string shortfall = research::memoryShortfall(job); !shortfall.empty()) throw BadArgument(shortfall);
 
             const std::string header = tableHeader(*o, set, columns);
             // Only the first shard's table begins with the settings, so that the shards'

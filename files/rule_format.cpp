@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <filesystem>
 
 #include "files/text_file.h"
 
@@ -194,8 +193,7 @@ RuleSpec readRuleFile(const std::string& path) { return parseRuleFile(readTextFi
 
 RuleSpec loadRuleArgument(const std::string& argument, const std::string& option) {
     if (auto spec = ruleFromText(argument)) return *spec;
-    std::error_code error;
-    if (std::filesystem::exists(argument, error)) return readRuleFile(argument);
+    if (namesAFile(argument)) return readRuleFile(argument);
     throw FormatError(option, 0, whyNoRule(argument) + ", nor a file of that name");
 }
 
