@@ -76,7 +76,8 @@ std::string saveAsNew(Clock& clock, const char* kind, const std::string& content
         std::string name = stem;
         if (n > 1) name.append(1, '-').append(std::to_string(n));
         name.append(1, '.').append(kind);
-        if (writeNewTextFile(name, content)) return name;
+        // A name seen taken is passed at once; one free now is still taken only if it stays so.
+        if (!namesAFile(name) && writeNewTextFile(name, content)) return name;
     }
     throw FormatError(stem + "." + kind, 0, "not saved: " + std::to_string(MOST_NAMES_A_SECOND) + " files of this second are there already");
 }

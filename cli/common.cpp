@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "files/format_error.h"
@@ -134,6 +136,15 @@ void Output::write(const std::string& text) {
 
 void Output::writeLines(bool all) {
     const std::size_t end = all ? pending_.size() : pending_.rfind('\n') + 1;
+    // A signal that ends the program waits for the write to end: a fatal one could cut it short.
+    sigset_t ending, earlier;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, &earlier);
+    struct Unblock {
+        sigset_t* earlier;
+        ~Unblock() { pthread_sigmask(SIG_SETMASK, earlier, nullptr); }
+    } unblock{&earlier};
     std::size_t done = 0;
     while (done < end) {
         const ssize_t n = ::write(STDOUT_FILENO, pending_.data() + done, end - done);

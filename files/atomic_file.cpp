@@ -1,5 +1,6 @@
 #include "files/atomic_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,59 @@ namespace fs = std::filesystem;
 
 fs::path folderOf(const fs::path& target) { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
 
+// The temporary files being written, so that SIGINT, SIGTERM or SIGHUP, where nothing else
+// handles them, remove them before the process ends as the signal says.
+class Temporaries {
+public:
+    static constexpr int SLOTS = 16;
+
+    static int take(const std::string& path) {
+        installOnce();
+        if (path.size() >= sizeof(paths_[0])) return -1;
+        for (int k = 0; k < SLOTS; ++k) {
+            bool expected = false;
+            if (!busy_[k].compare_exchange_strong(expected, true)) continue;
+            std::memcpy(paths_[k], path.c_str(), path.size() + 1);
+            live_[k].store(true);
+            return k;
+        }
+        return -1;  // more files at once than slots: that one is not removed on a signal
+    }
+
+    static void give(int slot) {
+        if (slot < 0) return;
+        live_[slot].store(false);
+        busy_[slot].store(false);
+    }
+
+private:
+    static void installOnce() {
+        static const bool installed = [] {
+            for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+                struct sigaction old {};
+                if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+                struct sigaction action {};
+                action.sa_handler = removeAndEnd;
+                sigemptyset(&action.sa_mask);
+                ::sigaction(signal, &action, nullptr);
+            }
+            return true;
+        }();
+        (void)installed;
+    }
+
+    static void removeAndEnd(int signal) {
+        for (int k = 0; k < SLOTS; ++k)
+            if (live_[k].load()) ::unlink(paths_[k]);
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+    }
+
+    static inline char paths_[SLOTS][4096];
+    static inline std::atomic<bool> busy_[SLOTS];
+    static inline std::atomic<bool> live_[SLOTS];
+};
+
 // ".NAME." : what every temporary file of the path begins with, before its process id.
 std::string temporaryStem(const fs::path& target) {
     std::string stem(1, '.');
@@ -37,6 +91,7 @@ AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
         temporary_.clear();
         throw FormatError(path_, 0, std::string("cannot write: ") + std::strerror(errno));
     }
+    slot_ = Temporaries::take(temporary_);
     stream_ = ::fdopen(fd, "wb");
     if (!stream_) {
         const int error = errno;
@@ -47,7 +102,20 @@ AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
 
 AtomicFile::~AtomicFile() {
     close();
+    dropTemporary();
+}
+
+void AtomicFile::dropTemporary() {
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+    Temporaries::give(slot_);
+    slot_ = -1;
+}
+
+void AtomicFile::placed() {
+    temporary_.clear();
+    Temporaries::give(slot_);
+    slot_ = -1;
 }
 
 void AtomicFile::close() {
@@ -57,8 +125,7 @@ void AtomicFile::close() {
 
 void AtomicFile::fail(int error) {
     close();
-    ::unlink(temporary_.c_str());
-    temporary_.clear();
+    dropTemporary();
     throw FormatError(path_, 0, std::string("cannot write: ") + std::strerror(error));
 }
 
@@ -78,33 +145,30 @@ void AtomicFile::finishWriting() {
 void AtomicFile::commit() {
     finishWriting();
     if (std::rename(temporary_.c_str(), path_.c_str()) != 0) fail(errno);
-    temporary_.clear();
+    placed();
 }
 
 bool AtomicFile::commitNew() {
     finishWriting();
     // A second name for the whole file, made only where none is: the file appears whole.
     if (::link(temporary_.c_str(), path_.c_str()) == 0) {
-        ::unlink(temporary_.c_str());
-        temporary_.clear();
+        dropTemporary();
         return true;
     }
     if (errno == EEXIST) {
-        ::unlink(temporary_.c_str());
-        temporary_.clear();
+        dropTemporary();
         return false;
     }
     // A file system without hard links: the name taken first (O_EXCL), then the file put there.
     const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0) {
         if (errno != EEXIST) fail(errno);
-        ::unlink(temporary_.c_str());
-        temporary_.clear();
+        dropTemporary();
         return false;
     }
     ::close(fd);
     if (std::rename(temporary_.c_str(), path_.c_str()) != 0) fail(errno);
-    temporary_.clear();
+    placed();
     return true;
 }
 

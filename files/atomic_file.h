@@ -2,7 +2,8 @@
 // A file that appears whole or not at all. It is written as a temporary file beside it
 // (.NAME.PID.XXXXXX, private until it is put in place) and renamed over NAME at commit(), so a
 // kill, a crash or a full disk leaves the earlier file of that name as it was; destroyed
-// without commit(), the temporary file is removed. Every writer of a whole file goes through
+// without commit(), or ended by SIGINT, SIGTERM or SIGHUP where nothing else handles them, the
+// temporary file is removed. Every writer of a whole file goes through
 // it, whatever it writes (text, PNG through libpng or in pieces).
 #include <cstdio>
 #include <string>
@@ -33,11 +34,14 @@ public:
 private:
     void close();
     void finishWriting();
+    void dropTemporary();  // removed: the earlier file stays
+    void placed();         // renamed into place
     [[noreturn]] void fail(int error);
 
     std::string path_;
     std::string temporary_;
     std::FILE* stream_ = nullptr;
+    int slot_ = -1;  // where a signal finds the temporary file to remove
 };
 
 // A whole text file written through an AtomicFile.

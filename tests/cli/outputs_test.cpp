@@ -1,0 +1,89 @@
+// What the subcommands leave when they are stopped or killed: a file whole or not at all (the
+// earlier one of the name kept), standard output ended on a whole line; and what they refuse
+// before the work.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/cli/run_kesh.h"
+
+namespace kesh::test {
+namespace {
+
+// The subcommand running in the scratch folder until `ready` says so, then the signal.
+int signalOnceReady(const Scratch& scratch, const std::string& arguments, int signal, const std::function<bool()>& ready) {
+    const std::string command = "cd " + scratch.path.string() + " && exec " + keshPath() + " " + arguments;
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int wait = 0; wait < 4000 && !ready(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+// Files in the folder besides the given ones: temporary files left behind.
+std::vector<std::string> othersThan(const Scratch& scratch, std::initializer_list<std::string> known) {
+    std::vector<std::string> others;
+    for (const auto& entry : fs::directory_iterator(scratch.path)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(known.begin(), known.end(), name) == known.end()) others.push_back(name);
+    }
+    return others;
+}
+
+bool aTemporaryHasBytes(const Scratch& scratch, const std::string& name) {
+    for (const auto& entry : fs::directory_iterator(scratch.path))
+        if (entry.path().filename().string().rfind("." + name + ".", 0) == 0 && entry.file_size() > 0) return true;
+    return false;
+}
+
+TEST(Outputs, AKilledFigureLeavesTheEarlierFileAsItWas) {
+    for (const int signal : {SIGKILL, SIGINT, SIGTERM}) {
+        Scratch scratch;
+        std::ofstream(scratch / "big.png") << "the earlier figure";
+        const int status = signalOnceReady(scratch, "evolve --rule E30 --generations 1000000 -o big.png 2>err.txt", signal,
+                                           [&] { return aTemporaryHasBytes(scratch, "big.png"); });
+        ASSERT_TRUE(WIFSIGNALED(status)) << signal;
+        EXPECT_EQ(slurp(scratch / "big.png"), "the earlier figure") << signal;
+        if (signal != SIGKILL) {
+            EXPECT_EQ(othersThan(scratch, {"big.png", "err.txt"}), std::vector<std::string>{}) << signal;
+        }
+    }
+}
+
+TEST(Outputs, AStoppedMeasureEndsOnAWholeLineOrLeavesNoFile) {
+    Scratch scratch;
+    const std::string measure = "measure --rule E110 --per-generation --generations 10000000 --window 10000000";
+    auto bytes = [&] {
+        std::error_code error;
+        return fs::file_size(scratch / "out.csv", error) > 200000 && !error;
+    };
+    int status = signalOnceReady(scratch, measure + " >out.csv", SIGINT, bytes);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string out = slurp(scratch / "out.csv");
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), '\n');
+
+    std::ofstream(scratch / "m.csv") << "the earlier table\n";
+    status = signalOnceReady(scratch, measure + " -o m.csv", SIGTERM, [&] { return aTemporaryHasBytes(scratch, "m.csv"); });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(slurp(scratch / "m.csv"), "the earlier table\n");
+    EXPECT_EQ(othersThan(scratch, {"m.csv", "out.csv"}), std::vector<std::string>{});
+}
+
+TEST(Outputs, TheBasinsColumnIsRefusedWhenItsThreadsNeedMoreMemoryThanThereIs) {
+    Scratch scratch;
+    const Result r = runKesh(scratch, "survey --rules random:2000 --columns basins --basin-length 28 --threads 1024 -o b.csv");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("the basins column of a 28-cell ring needs about 0.3 GB on each of 1024 threads"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(scratch / "b.csv"));
+}
+
+}  // namespace
+}  // namespace kesh::test
