@@ -129,13 +129,4 @@ Output::~Output() {
     if (own_ && file_) std::fclose(file_);
 }
 
-std::string outcomeText(debruijn::Outcome outcome) {
-    switch (outcome) {
-    case debruijn::Outcome::complete: return "complete";
-    case debruijn::Outcome::stopped: return "stopped";
-    case debruijn::Outcome::boundReached: return "bound reached";
-    }
-    return "";
-}
-
 }  // namespace kesh::cli

@@ -72,9 +72,6 @@ private:
     bool own_ = false;
 };
 
-// How a de Bruijn kernel ended, as the records say it.
-std::string outcomeText(debruijn::Outcome outcome);
-
 // A number in the JSON and CSV texts: enough digits to read back the same double.
 std::string realText(double value);
 

@@ -1,5 +1,6 @@
 // kesh theory: what the workbench's theories say of a rule, from its table alone.
 #include "cli/commands.h"
+#include "research/field_reference.h"
 #include "research/theory_facts.h"
 #include "theory/block_settling.h"
 #include "theory/mean_field.h"
@@ -19,6 +20,7 @@ struct TheoryOptions {
 void addTheory(CLI::App& parent, std::function<int()>& run) {
     auto* app = parent.add_subcommand(
         "theory", "lambda, mean field and its fixed points, n-block local structure, two-step polynomial, pair point");
+    app->footer(research::fieldHelp("theory"));
     auto o = std::make_shared<TheoryOptions>();
     o->rule.add(*app);
     app->add_option("--format", o->format, "json (one JSON line, the default) or csv")->check(CLI::IsMember({"csv", "json"}));

@@ -40,7 +40,7 @@ TEST(Survey, BasinColumnsAreTheSameForOneFourAndFifteenThreadsAndTheirRingStands
     EXPECT_EQ(one.find("# kesh survey --rules random:30 --columns basins,onto --generations 500 --window 100 "
                        "--density 500 --seed 7 --dn 1 --co 1 --basin-length 11\n"),
               0u);
-    EXPECT_NE(one.find("\nplace,number,rule,attractors,cycle_states,gardens,longest_transient,largest_basin,onto,"),
+    EXPECT_NE(one.find("\nplace,number,rule,rule_name,line_seed,attractors,cycle_states,gardens,longest_transient,largest_basin,onto,"),
               std::string::npos);
     for (const char* threads : {"4", "15"}) {
         ASSERT_EQ(runKesh(scratch, args + " --threads " + threads + " -o more.csv").status, 0);
