@@ -108,7 +108,8 @@ void addBasins(CLI::App& parent, std::function<int()>& run) {
                 r.integer("basin", static_cast<long long>(a.basin));
                 r.integer("transient", a.transient);
                 r.integer("gardens", static_cast<long long>(a.gardens));
-                r.text("state", stateText(a.state, o->length));
+                r.integer("state", a.state);
+                r.text("cells", stateText(a.state, o->length));
                 out.write(r.json());
             }
             out.finish();

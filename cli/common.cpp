@@ -85,6 +85,10 @@ void Record::integer(const std::string& key, long long value) {
     fields_.push_back({key, std::to_string(value), std::to_string(value)});
 }
 
+void Record::boolean(const std::string& key, bool value) {
+    fields_.push_back({key, value ? "true" : "false", value ? "1" : "0"});
+}
+
 void Record::text(const std::string& key, const std::string& value) { fields_.push_back({key, jsonString(value), value}); }
 
 void Record::raw(const std::string& key, const std::string& json, const std::string& csv) {

@@ -79,7 +79,7 @@ void addDebruijn(CLI::App& parent, std::function<int()>& run) {
             const debruijn::OntoResult onto = debruijn::checkOnto(rule, progress);
             facts.text("onto_outcome", debruijn::outcomeText(onto.outcome));
             if (onto.outcome == debruijn::Outcome::complete) {
-                facts.integer("onto", onto.onto ? 1 : 0);
+                facts.boolean("onto", onto.onto);
                 if (!onto.onto) {
                     facts.integer("orphan_length", static_cast<long long>(onto.orphan.size()));
                     facts.text("orphan", cellText(onto.orphan));
@@ -87,7 +87,7 @@ void addDebruijn(CLI::App& parent, std::function<int()>& run) {
             }
             const debruijn::OneToOneResult one = debruijn::checkOneToOne(rule, progress);
             facts.text("injective_outcome", debruijn::outcomeText(one.outcome));
-            if (one.outcome == debruijn::Outcome::complete) facts.integer("injective", one.oneToOne ? 1 : 0);
+            if (one.outcome == debruijn::Outcome::complete) facts.boolean("injective", one.oneToOne);
             out.write(facts.json());
 
             for (int p : o->periods) {

@@ -95,7 +95,7 @@ void addMeasure(CLI::App& parent, std::function<int()>& run) {
                 r.number("mean" + std::to_string(c), m.moments.mean(c));
                 r.number("deviation" + std::to_string(c), m.moments.deviation(c));
             }
-            r.number("lambda", measuredLambda(m.last));
+            r.number("last_density", measuredLambda(m.last));
             r.number("entropy", singleEntropyBits(m.last));
             r.number("pair_entropy", pairEntropyBits(m.last));
             for (int c = 0; c < 2; ++c) r.number("f" + std::to_string(c), m.last.single[c]);

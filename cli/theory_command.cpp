@@ -58,7 +58,7 @@ void addTheory(CLI::App& parent, std::function<int()>& run) {
                     for (int ab = 0; ab < 4; ++ab)
                         r.number(stem + "p" + std::to_string(ab >> 1) + std::to_string(ab & 1), m.two[ab]);
                 r.integer(stem + "iterates", end.iterates);
-                r.integer(stem + "settled", end.settled ? 1 : 0);
+                r.boolean(stem + "settled", end.settled);
             }
 
             const BernsteinCoefficients twoStep = twoStepCoefficients(rule);
@@ -68,7 +68,7 @@ void addTheory(CLI::App& parent, std::function<int()>& run) {
             r.number("pair_density", pair.density);
             r.number("pair_p11", pair.pair11);
             r.integer("pair_iterates", pair.iterates);
-            r.integer("pair_converged", pair.converged ? 1 : 0);
+            r.boolean("pair_converged", pair.converged);
 
             out.write(o->format == "csv" ? r.csvHeader() + r.csvRow() : r.json());
             out.finish();

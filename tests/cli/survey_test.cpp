@@ -131,9 +131,9 @@ TEST(Survey, AResumeChecksEveryKeptRowAndKnowsAHeaderCutShort) {
     const struct {
         std::string content, says;
     } faults[] = {
-        {header + firstRows + "garbage\n", ":" + std::to_string(rowLine + 3) + ": 1 fields where the columns give 5"},
+        {header + firstRows + "garbage\n", ":" + std::to_string(rowLine + 3) + ": 1 fields where the columns give 7"},
         {header + firstRows + std::string(20, '\0') + "\n", ":" + std::to_string(rowLine + 3) + ": a NUL byte in the row"},
-        {header + "0,0,00\n", ":" + std::to_string(rowLine) + ": 3 fields where the columns give 5"},
+        {header + "0,0,00\n", ":" + std::to_string(rowLine) + ": 3 fields where the columns give 7"},
         {header + firstRows.substr(firstRows.find('\n') + 1), ":" + std::to_string(rowLine) + ": place \"1\" where place 0 belongs"},
     };
     for (const auto& f : faults) {
