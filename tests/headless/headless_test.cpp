@@ -11,6 +11,7 @@
 #include "frontends/headless/dump.h"
 #include "frontends/headless/headless_keyboard.h"
 #include "frontends/headless/run_headless.h"
+#include "tests/support/run_kesh.h"
 
 namespace kesh {
 namespace {
@@ -21,23 +22,6 @@ std::vector<ScriptStep> steps(const std::string& script) {
     std::string error;
     return *parseKeyScript(script, false, error);
 }
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct TempDir {
-    TempDir() : path(fs::temp_directory_path() / ("kesh-test-" + std::to_string(::getpid()) + "-" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-    fs::path path;
-};
 
 TEST(HeadlessKeyboard, AKeyArrivesAfterTheProgramHasPolledLongEnough) {
     Screen screen;
@@ -64,11 +48,11 @@ TEST(HeadlessKeyboard, ATypedAheadKeyIsThereAtOnce) {
 }
 
 TEST(HeadlessKeyboard, DumpsShowTheScreenWhenTheProgramNextWaits) {
-    TempDir dir;
+    test::Folder dir;
     Screen screen;
     HeadlessKeyboard::Options options;
     options.finalText = dir / "end.txt";
-    HeadlessKeyboard k(screen, steps("a{text:" + (dir / "mid.txt") + "}b"), options);
+    HeadlessKeyboard k(screen, steps("a{text:" + (dir / "mid.txt").string() + "}b"), options);
     EXPECT_EQ(k.readKey(), 'a');
     screen.setCursor(0, 2, 3);
     screen.putText("drawn after a");
@@ -76,10 +60,10 @@ TEST(HeadlessKeyboard, DumpsShowTheScreenWhenTheProgramNextWaits) {
     screen.setVideoMode(4);
     screen.putText("graphics");
     EXPECT_THROW(k.readKey(), InputEnded);
-    EXPECT_EQ(slurp(dir / "mid.txt"), "\n\n   drawn after a" + std::string(23, '\n'));
-    EXPECT_EQ(slurp(dir / "end.txt"), "graphics" + std::string(25, '\n'));
+    EXPECT_EQ(test::readAll(dir / "mid.txt"), "\n\n   drawn after a" + std::string(23, '\n'));
+    EXPECT_EQ(test::readAll(dir / "end.txt"), "graphics" + std::string(25, '\n'));
     ASSERT_TRUE(k.screenAtEnd());
-    EXPECT_EQ(screenText(*k.screenAtEnd()), slurp(dir / "end.txt"));
+    EXPECT_EQ(screenText(*k.screenAtEnd()), test::readAll(dir / "end.txt"));
 }
 
 TEST(TextDump, ShowsTheCodePageAsUnicode) {
@@ -97,7 +81,7 @@ int run(std::vector<std::string> args) {
 }
 
 TEST(RunHeadless, RefusesBadOptionsBeforeTheRun) {
-    TempDir dir;
+    test::Folder dir;
     const std::vector<std::vector<std::string>> bad = {
         {"--headless"},
         {"--headless", "--keys"},
@@ -114,10 +98,10 @@ TEST(RunHeadless, RefusesBadOptionsBeforeTheRun) {
 }
 
 TEST(RunHeadless, EndsCleanlyAtTheEndOfTheScriptWritingTheDumps) {
-    TempDir dir;
+    test::Folder dir;
     {
         std::ofstream keys(dir / "run.keys");
-        keys << "x\n{png:" << (dir / "menu.png") << "}\n";
+        keys << "x\n{png:" << (dir / "menu.png").string() << "}\n";
     }
     EXPECT_EQ(run({"--headless", "--keys-file", dir / "run.keys", "--scale", "2", "--png", dir / "end.png", "--text",
                    dir / "end.txt", "--clock", "2026-12-22 14:00:00", "--seed", "7"}),
@@ -140,7 +124,7 @@ long peakKilobytes(const std::vector<std::string>& args) {
 }
 
 TEST(RunHeadless, AKeysFileOfMillionsOfKeysCostsAFewBytesAKey) {
-    TempDir dir;
+    test::Folder dir;
     constexpr long KEYS = 3'000'000;
     {
         // '-' only sets a colour scheme: the run is quick whatever the count.
