@@ -38,9 +38,9 @@ void addMeasure(CLI::App& parent, std::function<int()>& run) {
     o->rule.add(*app);
     o->line.add(*app);
     app->add_option("--generations", o->generations, "generations evolved (default 500)")
-        ->check(CLI::Range(1, research::MAX_GENERATIONS));
+        ->check(wholeNumber(1, research::MAX_GENERATIONS));
     app->add_option("--window", o->window, "the last so many are measured (default 100)")
-        ->check(CLI::Range(1, research::MAX_GENERATIONS));
+        ->check(wholeNumber(1, research::MAX_GENERATIONS));
     app->add_option("--format", o->format, "csv or json (JSON lines)")->check(CLI::IsMember({"csv", "json"}));
     app->add_flag("--per-generation", o->perGeneration,
                   "one record a measured generation (its density, the next one's: the return map)");
