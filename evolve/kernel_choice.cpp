@@ -14,12 +14,38 @@ bool processorHasWideKernels() {
 #endif
 }
 
+KernelWidth processorWidth() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx512f")) return KernelWidth::Avx512;
+    if (__builtin_cpu_supports("avx2")) return KernelWidth::Avx2;
+#endif
+    return KernelWidth::Baseline;
+}
+
+bool processorHasPopcount() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    return __builtin_cpu_supports("popcnt");
+#else
+    return false;
+#endif
+}
+
 }  // namespace
 
 void chooseKernels(KernelChoice choice) { chosen = choice; }
 
 bool wideKernels() {
     static const bool present = processorHasWideKernels();
+    return present && chosen == KernelChoice::Widest;
+}
+
+KernelWidth kernelWidth() {
+    static const KernelWidth present = processorWidth();
+    return chosen == KernelChoice::Widest ? present : KernelWidth::Baseline;
+}
+
+bool popcountKernels() {
+    static const bool present = processorHasPopcount();
     return present && chosen == KernelChoice::Widest;
 }
 

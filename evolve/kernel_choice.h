@@ -12,4 +12,11 @@ void chooseKernels(KernelChoice choice);
 // True when the kernels are to use AVX2 and BMI: chosen, and present in the processor.
 bool wideKernels();
 
+// The widest vector instructions the word-sliced kernels are to use: chosen, and present.
+enum class KernelWidth { Baseline, Avx2, Avx512 };
+KernelWidth kernelWidth();
+
+// True when the counting kernels are to use the processor's popcount instruction.
+bool popcountKernels();
+
 }  // namespace kesh

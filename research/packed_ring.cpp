@@ -37,6 +37,7 @@ PackedRule packedRuleOf(const RuleEntries& ruleTable) {
     PackedRule rule;
     for (int w = 0; w < 65536; ++w)
         rule.eightCells[w] = static_cast<uint8_t>(fourCells[w & 0xFFF] | fourCells[w >> 4] << 4);
+    rule.sliced = slicedRuleOf(ruleTable);
     return rule;
 }
 
@@ -51,6 +52,11 @@ void unpackRing(const PackedRing& ring, uint8_t* cells) {
 }
 
 void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next) {
+    if (rule.sliced) return slicedStep(*rule.sliced, ring.data(), next.data(), RING_WORDS);
+    tableStep(rule, ring, next);
+}
+
+void tableStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next) {
     const uint8_t* table = rule.eightCells.data();
     uint64_t before = ring[RING_WORDS - 1];
     uint64_t cur = ring[0];
