@@ -1,6 +1,6 @@
 // The bit-sliced step of a totalistic rule beside its yardstick, the packed table step of the
 // same rule on the same ring (both make the same generations, tests/research); the sliced step
-// also with the baseline instructions only.
+// also with at most AVX2, and with the baseline instructions only.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -40,8 +40,24 @@ BENCHMARK(TotalisticTableStep);
 void TotalisticSlicedStep(benchmark::State& bench) { steps<research::packedStep>(bench, KernelChoice::Widest); }
 BENCHMARK(TotalisticSlicedStep);
 
-void TotalisticSlicedStepBaseline(benchmark::State& bench) { steps<research::packedStep>(bench, KernelChoice::Baseline); }
-BENCHMARK(TotalisticSlicedStepBaseline);
+void TotalisticSlicedStepUpToAvx2(benchmark::State& bench) { steps<research::packedStep>(bench, KernelChoice::UpToAvx2); }
+BENCHMARK(TotalisticSlicedStepUpToAvx2);
+
+// Where the processor has no AVX2, the table step runs: the sliced one's baseline form is slower.
+void TotalisticSlicedStepBaselineOnly(benchmark::State& bench) {
+    chooseKernels(KernelChoice::Baseline);
+    const research::PackedRule rule = research::packedRuleOf(totalistic614());
+    research::PackedRing rings[2] = {research::packRing(randomProgramState().cells.data()), {}};
+    int current = 0;
+    for (auto _ : bench) {
+        research::slicedStep(*rule.sliced, rings[current].data(), rings[1 - current].data(), research::RING_WORDS);
+        current = 1 - current;
+        benchmark::DoNotOptimize(rings[current].data());
+    }
+    bench.SetItemsProcessed(bench.iterations() * RING_SIZE);
+    chooseKernels(KernelChoice::Widest);
+}
+BENCHMARK(TotalisticSlicedStepBaselineOnly);
 
 }  // namespace
 }  // namespace kesh

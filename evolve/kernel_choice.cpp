@@ -1,5 +1,7 @@
 #include "evolve/kernel_choice.h"
 
+#include <algorithm>
+
 namespace kesh {
 
 namespace {
@@ -36,17 +38,18 @@ void chooseKernels(KernelChoice choice) { chosen = choice; }
 
 bool wideKernels() {
     static const bool present = processorHasWideKernels();
-    return present && chosen == KernelChoice::Widest;
+    return present && chosen != KernelChoice::Baseline;
 }
 
 KernelWidth kernelWidth() {
     static const KernelWidth present = processorWidth();
-    return chosen == KernelChoice::Widest ? present : KernelWidth::Baseline;
+    if (chosen == KernelChoice::Baseline) return KernelWidth::Baseline;
+    return chosen == KernelChoice::UpToAvx2 ? std::min(present, KernelWidth::Avx2) : present;
 }
 
 bool popcountKernels() {
     static const bool present = processorHasPopcount();
-    return present && chosen == KernelChoice::Widest;
+    return present && chosen != KernelChoice::Baseline;
 }
 
 }  // namespace kesh

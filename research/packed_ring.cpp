@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "evolve/kernel_choice.h"
 #include "evolve/live_cell.h"
 #include "evolve/step_rule.h"
 
@@ -52,7 +53,9 @@ void unpackRing(const PackedRing& ring, uint8_t* cells) {
 }
 
 void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next) {
-    if (rule.sliced) return slicedStep(*rule.sliced, ring.data(), next.data(), RING_WORDS);
+    // Without AVX2 the sliced step is slower than the table's.
+    if (rule.sliced && kernelWidth() != KernelWidth::Baseline)
+        return slicedStep(*rule.sliced, ring.data(), next.data(), RING_WORDS);
     tableStep(rule, ring, next);
 }
 

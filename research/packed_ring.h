@@ -21,7 +21,8 @@ using PackedRing = std::array<uint64_t, RING_WORDS>;
 // The rule for the packed step: a window of sixteen cells p-4 ... p+11 (cell p-4 in bit 0)
 // gives the next states of p ... p+7 in bits 0 ... 7. A cell or entry counts as 1 only when
 // it holds exactly 1, as in the byte step.
-// A rule with a born/live form is stepped bit-sliced instead, to the same generations.
+// A rule with a born/live form is stepped bit-sliced instead where the processor has AVX2,
+// to the same generations.
 struct PackedRule {
     std::array<uint8_t, 65536> eightCells{};
     std::optional<SlicedRule> sliced;

@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstring>
-#include <vector>
 
 #include "evolve/kernel_choice.h"
 #include "evolve/live_cell.h"
@@ -46,27 +45,37 @@ KESH_LANES_INLINE Lanes lookUp(const std::array<uint64_t, 9>& table, Lanes s0, L
     return seven ^ (splat(table[0] ^ table[8]) & s3);
 }
 
-// `ring` holds the words -1 ... words: the ring with a word of wrap-around at each end.
-KESH_LANES_INLINE void stepWords(const SlicedRule& rule, const uint64_t* ring, uint64_t* next, int words) {
-    for (int k = 0; k < words; k += LANES) {
-        const Lanes before = loadLanes(ring + k - 1), cell = loadLanes(ring + k), after = loadLanes(ring + k + 1);
-        // The neighbours i-4 ... i-1, i+1 ... i+4 of every cell i of the words.
-        Lanes n[8];
-        for (int d = 1; d <= 4; ++d) {
-            n[2 * d - 2] = cell << d | before >> (64 - d);
-            n[2 * d - 1] = cell >> d | after << (64 - d);
-        }
-        const Sum a = fullAdd(n[0], n[1], n[2]), b = fullAdd(n[3], n[4], n[5]);
-        const Sum c = {n[6] ^ n[7], n[6] & n[7]};
-        const Sum ones = fullAdd(a.low, b.low, c.low);
-        const Sum twos = fullAdd(a.high, b.high, c.high);
-        const Lanes s1 = twos.low ^ ones.high, carry = twos.low & ones.high;
-        const Lanes s2 = twos.high ^ carry, s3 = twos.high & carry;
-        const Lanes born = lookUp(rule.born, ones.low, s1, s2, s3);
-        const Lanes live = lookUp(rule.live, ones.low, s1, s2, s3);
-        const Lanes out = born ^ ((born ^ live) & cell);
-        std::memcpy(next + k, &out, sizeof out);
+// The next states of the eight words at `at` (their neighbours at[-1] and at[8] readable).
+KESH_LANES_INLINE void stepBlock(const SlicedRule& rule, const uint64_t* at, uint64_t* next) {
+    const Lanes before = loadLanes(at - 1), cell = loadLanes(at), after = loadLanes(at + 1);
+    // The neighbours i-4 ... i-1, i+1 ... i+4 of every cell i of the words.
+    Lanes n[8];
+    for (int d = 1; d <= 4; ++d) {
+        n[2 * d - 2] = cell << d | before >> (64 - d);
+        n[2 * d - 1] = cell >> d | after << (64 - d);
     }
+    const Sum a = fullAdd(n[0], n[1], n[2]), b = fullAdd(n[3], n[4], n[5]);
+    const Sum c = {n[6] ^ n[7], n[6] & n[7]};
+    const Sum ones = fullAdd(a.low, b.low, c.low);
+    const Sum twos = fullAdd(a.high, b.high, c.high);
+    const Lanes s1 = twos.low ^ ones.high, carry = twos.low & ones.high;
+    const Lanes s2 = twos.high ^ carry, s3 = twos.high & carry;
+    const Lanes born = lookUp(rule.born, ones.low, s1, s2, s3);
+    const Lanes live = lookUp(rule.live, ones.low, s1, s2, s3);
+    const Lanes out = born ^ ((born ^ live) & cell);
+    std::memcpy(next, &out, sizeof out);
+}
+
+KESH_LANES_INLINE void stepWords(const SlicedRule& rule, const uint64_t* ring, uint64_t* next, int words) {
+    // The first and last blocks read across the ring's wrap-around, from a copy of their words.
+    auto wrapped = [&](int k) {
+        uint64_t around[LANES + 2];
+        for (int j = 0; j < LANES + 2; ++j) around[j] = ring[(k - 1 + j + words) % words];
+        stepBlock(rule, around + 1, next + k);
+    };
+    wrapped(0);
+    for (int k = LANES; k < words - LANES; k += LANES) stepBlock(rule, ring + k, next + k);
+    if (words > LANES) wrapped(words - LANES);
 }
 
 void stepBaseline(const SlicedRule& rule, const uint64_t* ring, uint64_t* next, int words) {
@@ -101,24 +110,17 @@ std::optional<SlicedRule> slicedRuleOf(const RuleEntries& ruleTable) {
 }
 
 void slicedStep(const SlicedRule& rule, const uint64_t* ring, uint64_t* next, int words) {
-    // The ring between its wrap-around words, so that every load is a plain one.
-    thread_local std::vector<uint64_t> padded;
-    padded.resize(static_cast<size_t>(words) + 2);
-    padded[0] = ring[words - 1];
-    std::memcpy(padded.data() + 1, ring, static_cast<size_t>(words) * sizeof *ring);
-    padded[static_cast<size_t>(words) + 1] = ring[0];
-    const uint64_t* inner = padded.data() + 1;
 #if defined(__x86_64__) && defined(__GNUC__)
     switch (kernelWidth()) {
         case KernelWidth::Avx512:
-            return stepAvx512(rule, inner, next, words);
+            return stepAvx512(rule, ring, next, words);
         case KernelWidth::Avx2:
-            return stepAvx2(rule, inner, next, words);
+            return stepAvx2(rule, ring, next, words);
         case KernelWidth::Baseline:
             break;
     }
 #endif
-    stepBaseline(rule, inner, next, words);
+    stepBaseline(rule, ring, next, words);
 }
 
 }  // namespace kesh::research

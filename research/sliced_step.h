@@ -23,6 +23,7 @@ struct SlicedRule {
 std::optional<SlicedRule> slicedRuleOf(const RuleEntries& ruleTable);
 
 // One generation of a ring of `words` 64-cell words (a multiple of 8); `next` must not be `ring`.
+// Pays against the table step only with AVX2 or AVX-512; runs everywhere.
 void slicedStep(const SlicedRule& rule, const uint64_t* ring, uint64_t* next, int words);
 
 }  // namespace kesh::research
