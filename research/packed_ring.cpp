@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "evolve/kernel_choice.h"
 #include "evolve/live_cell.h"
 #include "rules/eight_cells.h"
 
@@ -24,7 +25,7 @@ inline uint64_t shifted(const PackedRing& r, int k, int shift) {
 
 }  // namespace
 
-PackedRule packedRuleOf(const RuleEntries& ruleTable) { return {eightCellTable(ruleTable)}; }
+PackedRule packedRuleOf(const RuleEntries& ruleTable) { return {eightCellTable(ruleTable), slicedRuleOf(ruleTable)}; }
 
 PackedRing packRing(const uint8_t* cells) {
     PackedRing ring{};
@@ -37,6 +38,13 @@ void unpackRing(const PackedRing& ring, uint8_t* cells) {
 }
 
 void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next) {
+    // Without AVX2 the sliced step is slower than the table's.
+    if (rule.sliced && kernelWidth() != KernelWidth::Baseline)
+        return slicedStep(*rule.sliced, ring.data(), next.data(), RING_WORDS);
+    tableStep(rule, ring, next);
+}
+
+void tableStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next) {
     const uint8_t* table = rule.eightCells.data();
     uint64_t before = ring[RING_WORDS - 1];
     uint64_t cur = ring[0];
