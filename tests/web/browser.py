@@ -89,8 +89,24 @@ class Browser:
             for method in ("Runtime.enable", "Log.enable", "Runtime.runIfWaitingForDebugger"):
                 self.socket.send(json.dumps({"id": next(self.ids), "method": method, "sessionId": session}))
 
+
+
     def open(self, url):
         return Page(self, url)
+
+    def errors(self, since=0):
+        """What the pages and their workers logged as errors since event `since`, and their
+        uncaught exceptions."""
+        found = []
+        for event in self.events[since:]:
+            method, params = event.get("method"), event.get("params", {})
+            if method == "Runtime.exceptionThrown":
+                found.append(params["exceptionDetails"].get("text", "exception"))
+            elif method == "Runtime.consoleAPICalled" and params.get("type") == "error":
+                found.append(" ".join(str(a.get("value", a.get("description"))) for a in params.get("args", [])))
+            elif method == "Log.entryAdded" and params["entry"].get("level") == "error":
+                found.append(params["entry"].get("text", ""))
+        return found
 
 
 class Page:
@@ -108,7 +124,9 @@ class Page:
         return self.browser.call(method, self.session, **params)
 
     def close(self):
-        self.browser.call("Target.closeTarget", targetId=self.target)
+        if self.target:
+            self.browser.call("Target.closeTarget", targetId=self.target)
+            self.target = None
 
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
@@ -147,15 +165,3 @@ class Page:
         for key in keys:
             self.press(key)
 
-    def errors(self):
-        """What the page and its worker logged as errors, and their uncaught exceptions."""
-        found = []
-        for event in self.browser.events:
-            method, params = event.get("method"), event.get("params", {})
-            if method == "Runtime.exceptionThrown":
-                found.append(params["exceptionDetails"].get("text", "exception"))
-            elif method == "Runtime.consoleAPICalled" and params.get("type") == "error":
-                found.append(" ".join(str(a.get("value", a.get("description"))) for a in params.get("args", [])))
-            elif method == "Log.entryAdded" and params["entry"].get("level") == "error":
-                found.append(params["entry"].get("text", ""))
-        return found
