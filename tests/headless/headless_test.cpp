@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,8 @@
 #include "frontends/headless/dump.h"
 #include "frontends/headless/headless_keyboard.h"
 #include "frontends/headless/run_headless.h"
+#include "files/session_format.h"
+#include "state/program_state.h"
 
 namespace kesh {
 namespace {
@@ -126,6 +129,34 @@ TEST(RunHeadless, EndsCleanlyAtTheEndOfTheScriptWritingTheDumps) {
     EXPECT_GT(fs::file_size(dir / "end.png"), 100u);
     EXPECT_TRUE(fs::exists(dir / "end.txt"));
     EXPECT_EQ(run({"--headless", "--keys", "xq", "--png", dir / "no-such-dir/end.png"}), 1);
+}
+
+// A session field outside what the program can hold is refused before the run, naming the file,
+// the line and the field; the same session within range runs.
+TEST(RunHeadless, ASessionFieldOutOfRangeIsRefusedBeforeTheRun) {
+    TempDir dir;
+    auto state = std::make_unique<ProgramState>();
+    setDefaults(*state);
+    state->ruleText.fill('0');
+    state->ruleMask.fill(FREE_MARK);
+    state->chooserColumn = 1;
+    const std::string good = formatSession(*state, SessionExtras{});
+    for (const std::string bad : {"lineCursorRow 20000", "lineCursorRow -32768", "lineCursorColumn 40"}) {
+        std::string text = good;
+        const std::string key = bad.substr(0, bad.find(' '));
+        const std::size_t at = text.find("\n" + key + " ") + 1;
+        text.replace(at, text.find('\n', at) - at, bad);
+        std::ofstream(dir / "s.session") << text;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(run({"--headless", "--session", dir / "s.session", "--keys", "xl1111", "--png", dir / "never.png"}), 2) << bad;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(dir / "s.session:1"), std::string::npos) << err;
+        EXPECT_NE(err.find(": " + key + ": "), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(fs::exists(dir / "never.png"));
+    }
+    std::ofstream(dir / "good.session") << good;
+    EXPECT_EQ(run({"--headless", "--session", dir / "good.session", "--keys", "xl1111"}), 0);
 }
 
 // The peak memory of a headless run in a child process, in kilobytes.
