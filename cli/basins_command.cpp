@@ -61,8 +61,9 @@ void addBasins(CLI::App& parent, std::function<int()>& run) {
     auto o = std::make_shared<BasinsOptions>();
     o->rule.add(*app);
     app->add_option("--length", o->length, "cells of the ring, 1 ... 28 (default 16; 2^L states, a few bytes each)")
-        ->check(CLI::Range(1, debruijn::MAX_BASIN_RING));
-    app->add_option("--attractors", o->attractors, "list only the N largest basins (default all; beyond 2^22 attractors, outcome \"bound reached\", the totals only)");
+        ->check(wholeNumber(1, debruijn::MAX_BASIN_RING));
+    app->add_option("--attractors", o->attractors, "list only the N largest basins, 1 ... 2^22 (default all; beyond 2^22 attractors, outcome \"bound reached\", the totals only)")
+        ->check(wholeNumber<size_t>(1, debruijn::BASIN_ATTRACTOR_LIMIT));
     app->add_option("-o,--output", o->output, "the file (default standard output)");
     app->callback([o, &run] {
         run = [o] {

@@ -50,10 +50,11 @@ void addDebruijn(CLI::App& parent, std::function<int()>& run) {
     auto o = std::make_shared<DebruijnOptions>();
     o->rule.add(*app);
     app->add_option("--period", o->periods, "count rings of patterns that repeat after P generations (1 ... 3); repeatable")
-        ->check(CLI::Range(1, debruijn::MAX_PERIOD));
-    app->add_option("--shift", o->shifts, "moved S cells to the left in that time (|S| <= 4P; default 0); repeatable");
+        ->check(wholeNumber(1, debruijn::MAX_PERIOD));
+    app->add_option("--shift", o->shifts, "moved S cells to the left in that time (|S| <= 4P; default 0); repeatable")
+        ->check(wholeNumber(-4 * debruijn::MAX_PERIOD, 4 * debruijn::MAX_PERIOD));
     app->add_option("--length", o->length, "ring lengths 1 ... L counted (default 16)")
-        ->check(CLI::Range(1, debruijn::MAX_RING_LENGTH));
+        ->check(wholeNumber(1, debruijn::MAX_RING_LENGTH));
     app->add_option("--ancestors", o->ancestors, "count the ancestors of this ring of cells ('0' '1' '.'); repeatable");
     app->add_option("-o,--output", o->output, "the file (default standard output)");
     app->callback([o, &run] {

@@ -12,6 +12,7 @@
 #include "cli/png_rows.h"
 #include "evolve/generation.h"
 #include "research/packed_ring.h"
+#include "research/survey_run.h"
 #include "screen/render.h"
 
 namespace kesh::cli {
@@ -38,17 +39,11 @@ uint8_t schemeColour(int scheme, uint8_t cell) {
 
 void parseStretch(const std::string& text, int& from, int& to) {
     const size_t colon = text.find(':');
-    try {
-        size_t used = 0;
-        if (colon == std::string::npos) throw std::invalid_argument("");
-        from = std::stoi(text.substr(0, colon), &used);
-        if (used != colon) throw std::invalid_argument("");
-        const std::string rest = text.substr(colon + 1);
-        to = std::stoi(rest, &used);
-        if (used != rest.size()) throw std::invalid_argument("");
-    } catch (const std::logic_error&) {
-        throw BadArgument("bad --cells " + text + ": give FROM:TO, cells FROM ... TO-1 of 0 ... 16384");
-    }
+    const auto first = parseWholeNumber(std::string_view(text).substr(0, colon), 0, RING_SIZE);
+    const auto last = colon == std::string::npos ? std::nullopt : parseWholeNumber(std::string_view(text).substr(colon + 1), 0, RING_SIZE);
+    if (!first || !last) throw BadArgument("bad --cells " + text + ": give FROM:TO, cells FROM ... TO-1 of 0 ... 16384");
+    from = *first;
+    to = *last;
     if (from < 0 || to > RING_SIZE || from >= to)
         throw BadArgument("bad --cells " + text + ": need 0 <= FROM < TO <= 16384");
 }
@@ -192,10 +187,10 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
     o->line.add(*app);
     app->add_option("--cells", o->cells, "the stretch shown: cells FROM ... TO-1 (default 0:16384, the whole ring)");
     app->add_option("--generations", o->generations, "rows: the line and the generations after it (default 512)")
-        ->check(CLI::Range(1, 1 << 20));
-    app->add_option("--scale", o->scale, "pixels a cell, across and down (default 1)")->check(CLI::Range(1, 16));
+        ->check(wholeNumber(1, 1 << 20));
+    app->add_option("--scale", o->scale, "pixels a cell, across and down (default 1)")->check(wholeNumber(1, 16));
     app->add_option("--colours", o->colours, "scheme of the evolution display: 0 black/cyan, 1 black/white, 2 magenta/white")
-        ->check(CLI::Range(0, 2));
+        ->check(wholeNumber(0, 2));
     auto* output = app->add_option("-o,--output", o->output, "the PNG file");
     auto* noPng = app->add_flag("--no-png", o->noPng, "make the generations and write no figure (to time or check a run)");
     output->excludes(noPng);
@@ -203,7 +198,7 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
                     "threads deflating the figure (default 1: one zlib stream, the file as it always was; 2 or more: "
                     "pieces deflated at once, one bit a pixel for a line without unknown cells, the same pixels, and "
                     "the same file for any number of threads; 0: every core)")
-        ->check(CLI::Range(0, 1024));
+        ->check(wholeNumber(0, research::MAX_THREADS));
     app->callback([o, &run] {
         run = [o] {
             if (o->output.empty() && !o->noPng) throw BadArgument("-o FILE or --no-png is required");

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "evolve/kernel_choice.h"
 #include "evolve/live_cell.h"
 #include "evolve/step_rule.h"
 
@@ -37,6 +38,7 @@ PackedRule packedRuleOf(const RuleEntries& ruleTable) {
     PackedRule rule;
     for (int w = 0; w < 65536; ++w)
         rule.eightCells[w] = static_cast<uint8_t>(fourCells[w & 0xFFF] | fourCells[w >> 4] << 4);
+    rule.sliced = slicedRuleOf(ruleTable);
     return rule;
 }
 
@@ -51,6 +53,13 @@ void unpackRing(const PackedRing& ring, uint8_t* cells) {
 }
 
 void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next) {
+    // Without AVX2 the sliced step is slower than the table's.
+    if (rule.sliced && kernelWidth() != KernelWidth::Baseline)
+        return slicedStep(*rule.sliced, ring.data(), next.data(), RING_WORDS);
+    tableStep(rule, ring, next);
+}
+
+void tableStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next) {
     const uint8_t* table = rule.eightCells.data();
     uint64_t before = ring[RING_WORDS - 1];
     uint64_t cur = ring[0];

@@ -101,6 +101,56 @@ TEST(Survey, AHalfRowLeftByACrashIsCutBeforeTheResume) {
     EXPECT_EQ(slurp(scratch / "cut.csv"), whole);
 }
 
+// A file set's rules are part of the settings: changed between runs, the table is refused.
+TEST(Survey, AResumeRefusesATableOfAFileSetWhoseRulesChanged) {
+    Scratch scratch;
+    std::ofstream(scratch / "rules.txt") << "E110\nE30\nE90\n";
+    const std::string args = "survey --rules file:rules.txt --columns lambda -o t.csv";
+    ASSERT_EQ(runKesh(scratch, args).status, 0);
+    const std::string table = slurp(scratch / "t.csv");
+    // The same rules, written otherwise, are the same set.
+    std::ofstream(scratch / "rules.txt") << "\nE110\n  E30\nE90\n";
+    EXPECT_EQ(runKesh(scratch, args + " --resume").status, 0);
+    std::ofstream(scratch / "rules.txt") << "E110\nE54\nE90\n";
+    const Result changed = runKesh(scratch, args + " --resume");
+    EXPECT_EQ(changed.status, 2);
+    EXPECT_NE(changed.err.find("other settings"), std::string::npos) << changed.err;
+    EXPECT_EQ(slurp(scratch / "t.csv"), table);
+}
+
+// Every kept row is checked before a resume adds to the table: a fault is named with its line
+// and the table is left as it is; a header cut short by a stop is written again.
+TEST(Survey, AResumeChecksEveryKeptRowAndKnowsAHeaderCutShort) {
+    Scratch scratch;
+    const std::string args = "survey --rules totalistic:0-9 --columns lambda";
+    ASSERT_EQ(runKesh(scratch, args + " -o whole.csv").status, 0);
+    const std::string whole = slurp(scratch / "whole.csv");
+    const std::size_t rows = whole.find("\n0,");
+    const std::string header = whole.substr(0, rows + 1), firstRows = whole.substr(rows + 1, whole.find("\n3,") - rows);
+    const int rowLine = static_cast<int>(std::count(header.begin(), header.end(), '\n')) + 1;
+    const struct {
+        std::string content, says;
+    } faults[] = {
+        {header + firstRows + "garbage\n", ":" + std::to_string(rowLine + 3) + ": 1 fields where the columns give 5"},
+        {header + firstRows + std::string(20, '\0') + "\n", ":" + std::to_string(rowLine + 3) + ": a NUL byte in the row"},
+        {header + "0,0,00\n", ":" + std::to_string(rowLine) + ": 3 fields where the columns give 5"},
+        {header + firstRows.substr(firstRows.find('\n') + 1), ":" + std::to_string(rowLine) + ": place \"1\" where place 0 belongs"},
+    };
+    for (const auto& f : faults) {
+        std::ofstream(scratch / "t.csv", std::ios::binary) << f.content;
+        const Result r = runKesh(scratch, args + " --resume -o t.csv");
+        EXPECT_EQ(r.status, 2) << f.says;
+        EXPECT_NE(r.err.find("t.csv" + f.says), std::string::npos) << r.err;
+        EXPECT_EQ(slurp(scratch / "t.csv"), f.content) << f.says;
+    }
+    for (const std::size_t cut : {std::size_t{0}, std::size_t{10}, header.size() - 1}) {
+        std::ofstream(scratch / "t.csv", std::ios::binary) << header.substr(0, cut);
+        const Result r = runKesh(scratch, args + " --resume -o t.csv");
+        EXPECT_EQ(r.status, 0) << cut << ": " << r.err;
+        EXPECT_EQ(slurp(scratch / "t.csv"), whole) << cut;
+    }
+}
+
 TEST(Arguments, EachBadArgumentIsRefusedWithOneLineAndExitTwo) {
     Scratch scratch;
     const struct {
@@ -127,6 +177,22 @@ TEST(Arguments, EachBadArgumentIsRefusedWithOneLineAndExitTwo) {
         {"basins --rule E110 --length twelve", "--length"},
         {"survey --rules elementary:0-3 --columns basins --basin-length 29 -o t.csv", "--basin-length"},
         {"help frobnicate", "no subcommand frobnicate"},
+        // Every number read by one reader: no empty value, sign, overflow or other form taken.
+        {"survey --rules totalistic:0-3 --dn '' -o t.csv", "--dn: \"\" is not a whole number 1 ... 7"},
+        {"measure --rule E110 --seed ''", "--seed: \"\" is not a whole number 0 ... 4294967295"},
+        {"survey --rules totalistic:0-3 --seed -1 -o t.csv", "--seed: \"-1\" is not a whole number 0 ... 18446744073709551615"},
+        {"survey --rules totalistic:0-3 --seed 18446744073709551616 -o t.csv", "--seed: \"18446744073709551616\" is not"},
+        {"survey --rules totalistic:0-3 --seed 99999999999999999999999999 -o t.csv", "--seed: \"999999999999999999999999...\" is not"},
+        {"basins --rule E110 --attractors -1", "--attractors: \"-1\" is not a whole number 1 ... 4194304"},
+        {"basins --rule E110 --attractors ''", "--attractors: \"\" is not"},
+        {"survey --rules totalistic:0-3 --threads 1e3 -o t.csv", "--threads: \"1e3\" is not a whole number 1 ... 1024"},
+        {"survey --rules totalistic:0-3 --threads +3 -o t.csv", "--threads: \"+3\" is not"},
+        {"survey --rules totalistic:0-3 --threads 0x10 -o t.csv", "--threads: \"0x10\" is not"},
+        {"survey --rules totalistic:0-3 --generations ' 5' -o t.csv", "--generations: \" 5\" is not"},
+        {"survey --rules totalistic:0-3 --shard +1/2 -o t.csv", "bad --shard +1/2"},
+        {"evolve --rule E110 --cells ' 0:5' -o f.png", "bad --cells  0:5"},
+        {"evolve --rule E110 --threads 1025 -o f.png", "--threads: \"1025\" is not a whole number 0 ... 1024"},
+        {"debruijn --rule E110 --period 1 --shift 4.0", "--shift: \"4.0\" is not"},
     };
     for (const auto& c : cases) {
         const Result r = runKesh(scratch, c.args);
