@@ -37,8 +37,10 @@ void addMeasure(CLI::App& parent, std::function<int()>& run) {
     auto o = std::make_shared<MeasureOptions>();
     o->rule.add(*app);
     o->line.add(*app);
-    app->add_option("--generations", o->generations, "generations evolved (default 500)")->check(wholeNumber(1, 10000000));
-    app->add_option("--window", o->window, "the last so many are measured (default 100)")->check(wholeNumber(1, 10000000));
+    app->add_option("--generations", o->generations, "generations evolved (default 500)")
+        ->check(wholeNumber(1, research::MAX_GENERATIONS));
+    app->add_option("--window", o->window, "the last so many are measured (default 100)")
+        ->check(wholeNumber(1, research::MAX_GENERATIONS));
     app->add_option("--format", o->format, "csv or json (JSON lines)")->check(CLI::IsMember({"csv", "json"}));
     app->add_flag("--per-generation", o->perGeneration,
                   "one record a measured generation (its density, the next one's: the return map)");

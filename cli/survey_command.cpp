@@ -165,9 +165,9 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
     app->add_flag("--resume", o->resume, "carry on after the last complete row of the table");
     app->add_option("-o,--output", o->output, "the table (CSV)")->required();
     app->add_option("--generations", o->generations, "generations evolved for each rule (default 500)")
-        ->check(wholeNumber(1, 10000000));
+        ->check(wholeNumber(1, research::MAX_GENERATIONS));
     app->add_option("--window", o->window, "the last so many generations measured (default 100)")
-        ->check(wholeNumber(1, 10000000));
+        ->check(wholeNumber(1, research::MAX_GENERATIONS));
     app->add_option("--density", o->density, "density of each rule's random line, thousandths (default 500)")
         ->check(wholeNumber(0, 1000));
     app->add_option("--seed", o->seed, "seed of the random lines and random rules (default 1)")

@@ -200,13 +200,12 @@ RuleSpec loadRuleArgument(const std::string& argument, const std::string& option
 }
 
 std::string ruleToHex(const RuleDigits& ruleText) {
-    static constexpr char HEX[] = "0123456789abcdef";
     std::string hex(128, '0');
     for (int d = 0; d < 128; ++d) {
         int value = 0;
         for (int b = 0; b < 4; ++b)
             if (ruleText[4 * (127 - d) + b] == '1') value |= 1 << b;
-        hex[d] = HEX[value];
+        hex[d] = HEX_DIGITS[value];
     }
     return hex;
 }

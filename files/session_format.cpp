@@ -203,11 +203,10 @@ std::string digitText(const std::array<uint8_t, N>& values) {
 
 template <std::size_t N>
 std::string hexText(const std::array<uint8_t, N>& values) {
-    static constexpr char HEX[] = "0123456789abcdef";
     std::string text(2 * N, '0');
     for (std::size_t k = 0; k < N; ++k) {
-        text[2 * k] = HEX[values[k] >> 4];
-        text[2 * k + 1] = HEX[values[k] & 15];
+        text[2 * k] = HEX_DIGITS[values[k] >> 4];
+        text[2 * k + 1] = HEX_DIGITS[values[k] & 15];
     }
     return text;
 }

@@ -1,13 +1,12 @@
 #include "research/packed_ring.h"
 
 #include <bit>
-#include <cstring>
 
 #include "evolve/kernel_choice.h"
 #include "evolve/live_cell.h"
 #include "evolve/word_lanes.h"
 #include "measure/cell_bits.h"
-#include "evolve/step_rule.h"
+#include "rules/eight_cells.h"
 
 namespace kesh::research {
 
@@ -28,21 +27,7 @@ inline uint64_t shifted(const PackedRing& r, int k, int shift) {
 
 }  // namespace
 
-PackedRule packedRuleOf(const RuleEntries& ruleTable) {
-    // The byte step's four-cell form, its next states one byte each in memory order, as bits.
-    const StepRule& step = stepRuleFor(ruleTable);
-    std::array<uint8_t, 4096> fourCells;
-    for (int w = 0; w < 4096; ++w) {
-        uint8_t next[4];
-        std::memcpy(next, &step.fourCells[w], sizeof next);
-        fourCells[w] = static_cast<uint8_t>(next[0] | next[1] << 1 | next[2] << 2 | next[3] << 3);
-    }
-    PackedRule rule;
-    for (int w = 0; w < 65536; ++w)
-        rule.eightCells[w] = static_cast<uint8_t>(fourCells[w & 0xFFF] | fourCells[w >> 4] << 4);
-    rule.sliced = slicedRuleOf(ruleTable);
-    return rule;
-}
+PackedRule packedRuleOf(const RuleEntries& ruleTable) { return {eightCellTable(ruleTable), slicedRuleOf(ruleTable)}; }
 
 PackedRing packRing(const uint8_t* cells) {
     PackedRing ring{};

@@ -1,7 +1,7 @@
 // kesh evolve's figure deflated in pieces on many threads: the picture of one zlib stream pixel
 // for pixel, one bit a pixel where the figure has two colours, and the same file whatever the
 // number of threads; and the run without a figure.
-#include "tests/cli/run_kesh.h"
+#include "tests/support/run_kesh.h"
 
 namespace kesh::test {
 namespace {
@@ -26,30 +26,30 @@ TEST(EvolveInPieces, HoldsThePictureOfOneStreamAndIsTheSameForAnyNumberOfThreads
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        Scratch scratch;
-        ASSERT_EQ(runKesh(scratch, "evolve " + c.args + " -o one.png").status, 0);
-        ASSERT_EQ(runKesh(scratch, "evolve " + c.args + " --threads 2 -o two.png").status, 0);
-        ASSERT_EQ(runKesh(scratch, "evolve " + c.args + " --threads 7 -o seven.png").status, 0);
-        const std::string two = slurp(scratch / "two.png");
-        EXPECT_EQ(slurp(scratch / "seven.png"), two);
+        Folder scratch;
+        ASSERT_EQ(runKeshLine(scratch, "evolve " + c.args + " -o one.png").status, 0);
+        ASSERT_EQ(runKeshLine(scratch, "evolve " + c.args + " --threads 2 -o two.png").status, 0);
+        ASSERT_EQ(runKeshLine(scratch, "evolve " + c.args + " --threads 7 -o seven.png").status, 0);
+        const std::string two = readAll(scratch / "two.png");
+        EXPECT_EQ(readAll(scratch / "seven.png"), two);
         EXPECT_EQ(bitDepth(two), c.depth);
         const Picture one = readPng(scratch / "one.png"), pieces = readPng(scratch / "two.png");
         ASSERT_GT(one.width, 0);
         EXPECT_EQ(pieces.width, one.width);
         EXPECT_EQ(pieces.height, one.height);
-        EXPECT_TRUE(pieces.rgb == one.rgb);
+        EXPECT_TRUE(pieces.pixels == one.pixels);
     }
 }
 
 TEST(EvolveInPieces, RunsWithoutAFigureAndWantsOneOrTheOther) {
-    Scratch scratch;
-    const Result run = runKesh(scratch, "evolve --rule E110 --generations 300 --no-png");
-    EXPECT_EQ(run.status, 0) << run.err;
-    for (const auto& entry : fs::directory_iterator(scratch.path)) EXPECT_NE(entry.path().extension(), ".png");
+    Folder scratch;
+    const KeshRun run = runKeshLine(scratch, "evolve --rule E110 --generations 300 --no-png");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path)) EXPECT_NE(entry.path().extension(), ".png");
     for (const char* args : {"evolve --rule E110", "evolve --rule E110 --no-png -o f.png"}) {
-        const Result r = runKesh(scratch, args);
+        const KeshRun r = runKeshLine(scratch, args);
         EXPECT_EQ(r.status, 2) << args;
-        EXPECT_FALSE(fs::exists(scratch / "f.png")) << args;
+        EXPECT_FALSE(std::filesystem::exists(scratch / "f.png")) << args;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "frontends/headless/run_headless.h"
 #include "files/session_format.h"
 #include "state/program_state.h"
+#include "tests/support/run_kesh.h"
 
 namespace kesh {
 namespace {
@@ -24,23 +25,6 @@ std::vector<ScriptStep> steps(const std::string& script) {
     std::string error;
     return *parseKeyScript(script, false, error);
 }
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct TempDir {
-    TempDir() : path(fs::temp_directory_path() / ("kesh-test-" + std::to_string(::getpid()) + "-" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-    fs::path path;
-};
 
 TEST(HeadlessKeyboard, AKeyArrivesAfterTheProgramHasPolledLongEnough) {
     Screen screen;
@@ -67,11 +51,11 @@ TEST(HeadlessKeyboard, ATypedAheadKeyIsThereAtOnce) {
 }
 
 TEST(HeadlessKeyboard, DumpsShowTheScreenWhenTheProgramNextWaits) {
-    TempDir dir;
+    test::Folder dir;
     Screen screen;
     HeadlessKeyboard::Options options;
     options.finalText = dir / "end.txt";
-    HeadlessKeyboard k(screen, steps("a{text:" + (dir / "mid.txt") + "}b"), options);
+    HeadlessKeyboard k(screen, steps("a{text:" + (dir / "mid.txt").string() + "}b"), options);
     EXPECT_EQ(k.readKey(), 'a');
     screen.setCursor(0, 2, 3);
     screen.putText("drawn after a");
@@ -79,10 +63,10 @@ TEST(HeadlessKeyboard, DumpsShowTheScreenWhenTheProgramNextWaits) {
     screen.setVideoMode(4);
     screen.putText("graphics");
     EXPECT_THROW(k.readKey(), InputEnded);
-    EXPECT_EQ(slurp(dir / "mid.txt"), "\n\n   drawn after a" + std::string(23, '\n'));
-    EXPECT_EQ(slurp(dir / "end.txt"), "graphics" + std::string(25, '\n'));
+    EXPECT_EQ(test::readAll(dir / "mid.txt"), "\n\n   drawn after a" + std::string(23, '\n'));
+    EXPECT_EQ(test::readAll(dir / "end.txt"), "graphics" + std::string(25, '\n'));
     ASSERT_TRUE(k.screenAtEnd());
-    EXPECT_EQ(screenText(*k.screenAtEnd()), slurp(dir / "end.txt"));
+    EXPECT_EQ(screenText(*k.screenAtEnd()), test::readAll(dir / "end.txt"));
 }
 
 TEST(TextDump, ShowsTheCodePageAsUnicode) {
@@ -100,7 +84,7 @@ int run(std::vector<std::string> args) {
 }
 
 TEST(RunHeadless, RefusesBadOptionsBeforeTheRun) {
-    TempDir dir;
+    test::Folder dir;
     const std::vector<std::vector<std::string>> bad = {
         {"--headless"},
         {"--headless", "--keys"},
@@ -120,10 +104,10 @@ TEST(RunHeadless, RefusesBadOptionsBeforeTheRun) {
 }
 
 TEST(RunHeadless, EndsCleanlyAtTheEndOfTheScriptWritingTheDumps) {
-    TempDir dir;
+    test::Folder dir;
     {
         std::ofstream keys(dir / "run.keys");
-        keys << "x\n{png:" << (dir / "menu.png") << "}\n";
+        keys << "x\n{png:" << (dir / "menu.png").string() << "}\n";
     }
     EXPECT_EQ(run({"--headless", "--keys-file", dir / "run.keys", "--scale", "2", "--png", dir / "end.png", "--text",
                    dir / "end.txt", "--clock", "2026-12-22 14:00:00", "--seed", "7"}),
@@ -137,7 +121,7 @@ TEST(RunHeadless, EndsCleanlyAtTheEndOfTheScriptWritingTheDumps) {
 // A session field outside what the program can hold is refused before the run, naming the file,
 // the line and the field; the same session within range runs.
 TEST(RunHeadless, ASessionFieldOutOfRangeIsRefusedBeforeTheRun) {
-    TempDir dir;
+    test::Folder dir;
     auto state = std::make_unique<ProgramState>();
     setDefaults(*state);
     state->ruleText.fill('0');
@@ -174,7 +158,7 @@ long peakKilobytes(const std::vector<std::string>& args) {
 }
 
 TEST(RunHeadless, AKeysFileOfMillionsOfKeysCostsAFewBytesAKey) {
-    TempDir dir;
+    test::Folder dir;
     constexpr long KEYS = 3'000'000;
     {
         // '-' only sets a colour scheme: the run is quick whatever the count.
