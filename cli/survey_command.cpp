@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "cli/commands.h"
+#include "research/field_reference.h"
 #include "cli/progress_bar.h"
 #include "cli/stop_signal.h"
 #include "debruijn/basins.h"
@@ -150,6 +151,7 @@ void writeWhole(int fd, const std::string& text) {
 
 void addSurvey(CLI::App& parent, std::function<int()>& run) {
     auto* app = parent.add_subcommand("survey", "one row a rule over a set of rules, the columns chosen, on every core");
+    app->footer(research::fieldHelp("survey"));
     auto o = std::make_shared<SurveyOptions>();
     std::string columnHelp = "columns, ',' between:";
     for (const auto& c : research::allColumns()) columnHelp += "\n  " + c.name + ": " + c.meaning;

@@ -40,7 +40,7 @@ TEST(Survey, BasinColumnsAreTheSameForOneFourAndFifteenThreadsAndTheirRingStands
     EXPECT_EQ(one.find("# kesh survey --rules random:30 --columns basins,onto --generations 500 --window 100 "
                        "--density 500 --seed 7 --dn 1 --co 1 --basin-length 11\n"),
               0u);
-    EXPECT_NE(one.find("\nplace,number,rule,attractors,cycle_states,gardens,longest_transient,largest_basin,onto,"),
+    EXPECT_NE(one.find("\nplace,number,rule,rule_name,line_seed,attractors,cycle_states,gardens,longest_transient,largest_basin,onto,"),
               std::string::npos);
     for (const char* threads : {"4", "15"}) {
         ASSERT_EQ(runKeshLine(scratch, args + " --threads " + threads + " -o more.csv").status, 0);
@@ -131,9 +131,9 @@ TEST(Survey, AResumeChecksEveryKeptRowAndKnowsAHeaderCutShort) {
     const struct {
         std::string content, says;
     } faults[] = {
-        {header + firstRows + "garbage\n", ":" + std::to_string(rowLine + 3) + ": 1 fields where the columns give 5"},
+        {header + firstRows + "garbage\n", ":" + std::to_string(rowLine + 3) + ": 1 fields where the columns give 7"},
         {header + firstRows + std::string(20, '\0') + "\n", ":" + std::to_string(rowLine + 3) + ": a NUL byte in the row"},
-        {header + "0,0,00\n", ":" + std::to_string(rowLine) + ": 3 fields where the columns give 5"},
+        {header + "0,0,00\n", ":" + std::to_string(rowLine) + ": 3 fields where the columns give 7"},
         {header + firstRows.substr(firstRows.find('\n') + 1), ":" + std::to_string(rowLine) + ": place \"1\" where place 0 belongs"},
     };
     for (const auto& f : faults) {
