@@ -1,7 +1,9 @@
 // kesh evolve's figure deflated in pieces on many threads: the picture of one zlib stream pixel
 // for pixel, one bit a pixel where the figure has two colours, and the same file whatever the
 // number of threads; and the run without a figure.
-#include "tests/cli/run_kesh.h"
+#include <csetjmp>
+
+#include "tests/support/run_kesh.h"
 
 namespace kesh::test {
 namespace {
@@ -26,30 +28,75 @@ TEST(EvolveInPieces, HoldsThePictureOfOneStreamAndIsTheSameForAnyNumberOfThreads
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        Scratch scratch;
-        ASSERT_EQ(runKesh(scratch, "evolve " + c.args + " -o one.png").status, 0);
-        ASSERT_EQ(runKesh(scratch, "evolve " + c.args + " --threads 2 -o two.png").status, 0);
-        ASSERT_EQ(runKesh(scratch, "evolve " + c.args + " --threads 7 -o seven.png").status, 0);
-        const std::string two = slurp(scratch / "two.png");
-        EXPECT_EQ(slurp(scratch / "seven.png"), two);
+        Folder scratch;
+        ASSERT_EQ(runKeshLine(scratch, "evolve " + c.args + " -o one.png").status, 0);
+        ASSERT_EQ(runKeshLine(scratch, "evolve " + c.args + " --threads 2 -o two.png").status, 0);
+        ASSERT_EQ(runKeshLine(scratch, "evolve " + c.args + " --threads 7 -o seven.png").status, 0);
+        const std::string two = readAll(scratch / "two.png");
+        EXPECT_EQ(readAll(scratch / "seven.png"), two);
         EXPECT_EQ(bitDepth(two), c.depth);
         const Picture one = readPng(scratch / "one.png"), pieces = readPng(scratch / "two.png");
         ASSERT_GT(one.width, 0);
         EXPECT_EQ(pieces.width, one.width);
         EXPECT_EQ(pieces.height, one.height);
-        EXPECT_TRUE(pieces.rgb == one.rgb);
+        EXPECT_TRUE(pieces.pixels == one.pixels);
+    }
+}
+
+// Every row of a PNG of any height PNG allows, read with libpng (the simplified reader stops
+// at its default limit of a million rows); the rows are packed as stored. Empty on any fault.
+std::vector<std::string> pngRows(const std::filesystem::path& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return {};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<std::string> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        rows.clear();
+    } else {
+        png_init_io(png, file);
+        png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+        png_read_info(png, info);
+        std::string row(png_get_rowbytes(png, info), '\0');
+        for (png_uint_32 y = 0; y < png_get_image_height(png, info); ++y) {
+            png_read_row(png, reinterpret_cast<png_bytep>(row.data()), nullptr);
+            rows.push_back(row);
+        }
+        png_read_end(png, nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return rows;
+}
+
+// The tallest figure the help allows is written whole, in one stream and in pieces.
+TEST(EvolveInPieces, TheTallestFigureIsAValidPng) {
+    Folder scratch;
+    const std::string args = "evolve --rule E110 --cells 0:64 ";
+    ASSERT_EQ(runKeshLine(scratch, args + "--generations 700 -o short.png").status, 0);
+    const std::vector<std::string> start = pngRows(scratch / "short.png");
+    ASSERT_EQ(start.size(), 700u);
+    for (const char* threads : {"1", "2"}) {
+        SCOPED_TRACE(threads);
+        const KeshRun run = runKeshLine(scratch, args + "--generations 1048576 --threads " + std::string(threads) + " -o tall.png");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::vector<std::string> rows = pngRows(scratch / "tall.png");
+        ASSERT_EQ(rows.size(), 1048576u);
+        if (std::string(threads) == "1") {
+            EXPECT_TRUE(std::equal(start.begin(), start.end(), rows.begin()));
+        }
     }
 }
 
 TEST(EvolveInPieces, RunsWithoutAFigureAndWantsOneOrTheOther) {
-    Scratch scratch;
-    const Result run = runKesh(scratch, "evolve --rule E110 --generations 300 --no-png");
-    EXPECT_EQ(run.status, 0) << run.err;
-    for (const auto& entry : fs::directory_iterator(scratch.path)) EXPECT_NE(entry.path().extension(), ".png");
+    Folder scratch;
+    const KeshRun run = runKeshLine(scratch, "evolve --rule E110 --generations 300 --no-png");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path)) EXPECT_NE(entry.path().extension(), ".png");
     for (const char* args : {"evolve --rule E110", "evolve --rule E110 --no-png -o f.png"}) {
-        const Result r = runKesh(scratch, args);
+        const KeshRun r = runKeshLine(scratch, args);
         EXPECT_EQ(r.status, 2) << args;
-        EXPECT_FALSE(fs::exists(scratch / "f.png")) << args;
+        EXPECT_FALSE(std::filesystem::exists(scratch / "f.png")) << args;
     }
 }
 

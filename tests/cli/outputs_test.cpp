@@ -7,13 +7,13 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/cli/run_kesh.h"
+#include "tests/support/run_kesh.h"
 
 namespace kesh::test {
 namespace {
 
 // The subcommand running in the scratch folder until `ready` says so, then the signal.
-int signalOnceReady(const Scratch& scratch, const std::string& arguments, int signal, const std::function<bool()>& ready) {
+int signalOnceReady(const Folder& scratch, const std::string& arguments, int signal, const std::function<bool()>& ready) {
     const std::string command = "cd " + scratch.path.string() + " && exec " + keshPath() + " " + arguments;
     const pid_t child = fork();
     if (child == 0) {
@@ -28,29 +28,29 @@ int signalOnceReady(const Scratch& scratch, const std::string& arguments, int si
 }
 
 // Files in the folder besides the given ones: temporary files left behind.
-std::vector<std::string> othersThan(const Scratch& scratch, std::initializer_list<std::string> known) {
+std::vector<std::string> othersThan(const Folder& scratch, std::initializer_list<std::string> known) {
     std::vector<std::string> others;
-    for (const auto& entry : fs::directory_iterator(scratch.path)) {
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path)) {
         const std::string name = entry.path().filename().string();
         if (std::find(known.begin(), known.end(), name) == known.end()) others.push_back(name);
     }
     return others;
 }
 
-bool aTemporaryHasBytes(const Scratch& scratch, const std::string& name) {
-    for (const auto& entry : fs::directory_iterator(scratch.path))
+bool aTemporaryHasBytes(const Folder& scratch, const std::string& name) {
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path))
         if (entry.path().filename().string().rfind("." + name + ".", 0) == 0 && entry.file_size() > 0) return true;
     return false;
 }
 
 TEST(Outputs, AKilledFigureLeavesTheEarlierFileAsItWas) {
     for (const int signal : {SIGKILL, SIGINT, SIGTERM}) {
-        Scratch scratch;
+        Folder scratch;
         std::ofstream(scratch / "big.png") << "the earlier figure";
         const int status = signalOnceReady(scratch, "evolve --rule E30 --generations 1000000 -o big.png 2>err.txt", signal,
                                            [&] { return aTemporaryHasBytes(scratch, "big.png"); });
         ASSERT_TRUE(WIFSIGNALED(status)) << signal;
-        EXPECT_EQ(slurp(scratch / "big.png"), "the earlier figure") << signal;
+        EXPECT_EQ(readAll(scratch / "big.png"), "the earlier figure") << signal;
         if (signal != SIGKILL) {
             EXPECT_EQ(othersThan(scratch, {"big.png", "err.txt"}), std::vector<std::string>{}) << signal;
         }
@@ -58,31 +58,31 @@ TEST(Outputs, AKilledFigureLeavesTheEarlierFileAsItWas) {
 }
 
 TEST(Outputs, AStoppedMeasureEndsOnAWholeLineOrLeavesNoFile) {
-    Scratch scratch;
+    Folder scratch;
     const std::string measure = "measure --rule E110 --per-generation --generations 10000000 --window 10000000";
     auto bytes = [&] {
         std::error_code error;
-        return fs::file_size(scratch / "out.csv", error) > 200000 && !error;
+        return std::filesystem::file_size(scratch / "out.csv", error) > 200000 && !error;
     };
     int status = signalOnceReady(scratch, measure + " >out.csv", SIGINT, bytes);
     ASSERT_TRUE(WIFSIGNALED(status));
-    const std::string out = slurp(scratch / "out.csv");
+    const std::string out = readAll(scratch / "out.csv");
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(), '\n');
 
     std::ofstream(scratch / "m.csv") << "the earlier table\n";
     status = signalOnceReady(scratch, measure + " -o m.csv", SIGTERM, [&] { return aTemporaryHasBytes(scratch, "m.csv"); });
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(slurp(scratch / "m.csv"), "the earlier table\n");
+    EXPECT_EQ(readAll(scratch / "m.csv"), "the earlier table\n");
     EXPECT_EQ(othersThan(scratch, {"m.csv", "out.csv"}), std::vector<std::string>{});
 }
 
 TEST(Outputs, TheBasinsColumnIsRefusedWhenItsThreadsNeedMoreMemoryThanThereIs) {
-    Scratch scratch;
-    const Result r = runKesh(scratch, "survey --rules random:2000 --columns basins --basin-length 28 --threads 1024 -o b.csv");
+    Folder scratch;
+    const KeshRun r = runKeshLine(scratch, "survey --rules random:2000 --columns basins --basin-length 28 --threads 1024 -o b.csv");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("the basins column of a 28-cell ring needs about 0.3 GB on each of 1024 threads"), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(scratch / "b.csv"));
+    EXPECT_NE(r.errors.find("the basins column of a 28-cell ring needs about 0.3 GB on each of 1024 threads"), std::string::npos) << r.errors;
+    EXPECT_FALSE(std::filesystem::exists(scratch / "b.csv"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "frontends/common_options.h"
 #include "frontends/headless/script.h"
 #include "state/program_state.h"
+#include "tests/support/run_kesh.h"
 
 namespace kesh {
 namespace {
@@ -28,23 +29,6 @@ std::vector<ScriptStep> steps(const std::string& script) {
     std::string error;
     return *parseKeyScript(script, false, error);
 }
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct TempDir {
-    TempDir() : path(fs::temp_directory_path() / ("kesh-test-" + std::to_string(::getpid()) + "-" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-    fs::path path;
-};
 
 TEST(HeadlessKeyboard, AKeyArrivesAfterTheProgramHasPolledLongEnough) {
     Screen screen;
@@ -71,11 +55,11 @@ TEST(HeadlessKeyboard, ATypedAheadKeyIsThereAtOnce) {
 }
 
 TEST(HeadlessKeyboard, DumpsShowTheScreenWhenTheProgramNextWaits) {
-    TempDir dir;
+    test::Folder dir;
     Screen screen;
     HeadlessKeyboard::Options options;
     options.finalText = dir / "end.txt";
-    HeadlessKeyboard k(screen, steps("a{text:" + (dir / "mid.txt") + "}b"), options);
+    HeadlessKeyboard k(screen, steps("a{text:" + (dir / "mid.txt").string() + "}b"), options);
     EXPECT_EQ(k.readKey(), 'a');
     screen.setCursor(0, 2, 3);
     screen.putText("drawn after a");
@@ -83,10 +67,10 @@ TEST(HeadlessKeyboard, DumpsShowTheScreenWhenTheProgramNextWaits) {
     screen.setVideoMode(4);
     screen.putText("graphics");
     EXPECT_THROW(k.readKey(), InputEnded);
-    EXPECT_EQ(slurp(dir / "mid.txt"), "\n\n   drawn after a" + std::string(23, '\n'));
-    EXPECT_EQ(slurp(dir / "end.txt"), "graphics" + std::string(25, '\n'));
+    EXPECT_EQ(test::readAll(dir / "mid.txt"), "\n\n   drawn after a" + std::string(23, '\n'));
+    EXPECT_EQ(test::readAll(dir / "end.txt"), "graphics" + std::string(25, '\n'));
     ASSERT_TRUE(k.screenAtEnd());
-    EXPECT_EQ(screenText(*k.screenAtEnd()), slurp(dir / "end.txt"));
+    EXPECT_EQ(screenText(*k.screenAtEnd()), test::readAll(dir / "end.txt"));
 }
 
 TEST(TextDump, ShowsTheCodePageAsUnicode) {
@@ -104,7 +88,7 @@ int run(std::vector<std::string> args) {
 }
 
 TEST(RunHeadless, RefusesBadOptionsBeforeTheRun) {
-    TempDir dir;
+    test::Folder dir;
     const std::vector<std::vector<std::string>> bad = {
         {"--headless"},
         {"--headless", "--keys"},
@@ -124,10 +108,10 @@ TEST(RunHeadless, RefusesBadOptionsBeforeTheRun) {
 }
 
 TEST(RunHeadless, EndsCleanlyAtTheEndOfTheScriptWritingTheDumps) {
-    TempDir dir;
+    test::Folder dir;
     {
         std::ofstream keys(dir / "run.keys");
-        keys << "x\n{png:" << (dir / "menu.png") << "}\n";
+        keys << "x\n{png:" << (dir / "menu.png").string() << "}\n";
     }
     EXPECT_EQ(run({"--headless", "--keys-file", dir / "run.keys", "--scale", "2", "--png", dir / "end.png", "--text",
                    dir / "end.txt", "--clock", "2026-12-22 14:00:00", "--seed", "7"}),
@@ -141,7 +125,7 @@ TEST(RunHeadless, EndsCleanlyAtTheEndOfTheScriptWritingTheDumps) {
 // A session field outside what the program can hold is refused before the run, naming the file,
 // the line and the field; the same session within range runs.
 TEST(RunHeadless, ASessionFieldOutOfRangeIsRefusedBeforeTheRun) {
-    TempDir dir;
+    test::Folder dir;
     auto state = std::make_unique<ProgramState>();
     setDefaults(*state);
     state->ruleText.fill('0');
@@ -178,7 +162,7 @@ long peakKilobytes(const std::vector<std::string>& args) {
 }
 
 TEST(RunHeadless, AKeysFileOfMillionsOfKeysCostsAFewBytesAKey) {
-    TempDir dir;
+    test::Folder dir;
     constexpr long KEYS = 3'000'000;
     {
         // '-' only sets a colour scheme: the run is quick whatever the count.
@@ -195,7 +179,7 @@ TEST(RunHeadless, AKeysFileOfMillionsOfKeysCostsAFewBytesAKey) {
 // What a run given files that are no files, or files it cannot write, says: one line naming the
 // file and the real cause, and no wait on a pipe that nothing feeds.
 TEST(RunHeadless, FilesThatAreNoFilesAreRefusedAtOnce) {
-    TempDir dir;
+    test::Folder dir;
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     const struct {
         std::vector<std::string> args;
@@ -238,7 +222,7 @@ TEST(RunHeadless, ARecordThatCannotBeWrittenIsSaidOnceAndTheRunFails) {
 // Ctrl-S names are taken only where no file is; when none is free the save fails, and a
 // scripted run with a failed save ends with status 1.
 TEST(RunHeadless, ASaveNeverOverwritesAndAFailedSaveFailsTheRun) {
-    TempDir dir;
+    test::Folder dir;
     const fs::path before = fs::current_path();
     fs::current_path(dir.path);
     const std::vector<std::string> args = {"--headless", "--clock", "2026-12-22 14:00:00", "--keys", "x{key:19}r"};
@@ -251,14 +235,14 @@ TEST(RunHeadless, ASaveNeverOverwritesAndAFailedSaveFailsTheRun) {
     EXPECT_EQ(run(args), 1);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("not saved: 999 files of this second are there already"), std::string::npos) << err;
-    EXPECT_EQ(slurp("kesh-20261222-140000-999.rule"), "taken");
+    EXPECT_EQ(test::readAll("kesh-20261222-140000-999.rule"), "taken");
     fs::current_path(before);
 }
 
 // The session kept at the end: a folder that cannot be made is named with its reason, and the
 // temporary files of a run killed while keeping it are gone at the next start.
 TEST(KeptSession, TheFolderIsNamedAndStaleTemporariesCleaned) {
-    TempDir dir;
+    test::Folder dir;
     std::ofstream(dir / "plain") << "a file, not a folder";
     RunFiles files;
     files.keepPath = dir / "plain/kesh/last-session";
@@ -269,13 +253,13 @@ TEST(KeptSession, TheFolderIsNamedAndStaleTemporariesCleaned) {
     runProgram(*session, &files);
     files.finish(*session);
     ASSERT_EQ(files.problems().size(), 1u);
-    EXPECT_EQ(files.problems()[0], "the session was not kept: cannot make the folder " + dir / "plain/kesh" + ": Not a directory");
+    EXPECT_EQ(files.problems()[0], "the session was not kept: cannot make the folder " + (dir / "plain/kesh").string() + ": Not a directory");
 
     fs::create_directories(dir / "kesh");
     const pid_t child = fork();
     if (child == 0) _exit(0);
     waitpid(child, nullptr, 0);
-    const std::string stale = dir / ("kesh/.last-session." + std::to_string(child) + ".Ab12Cd");
+    const std::string stale = dir.path / ("kesh/.last-session." + std::to_string(child) + ".Ab12Cd");
     std::ofstream(stale) << "half a session";
     ::setenv("XDG_STATE_HOME", dir.path.c_str(), 1);
     RunFiles next;
