@@ -94,7 +94,7 @@ std::string settingsDifference(const std::string& kept, const std::string& heade
     };
     const auto there = options(was[0]), here = options(is[0]);
     for (const auto& [option, value] : here) {
-        const auto match = std::find_if(there.begin(), there.end(), [&](const auto& p) { return p.first == option; });
+        const auto match = std::find_if(there.begin(), there.end(), [&name = option](const auto& p) { return p.first == name; });
         if (match == there.end()) return "no " + option + " there, " + option + " " + value + " here";
         if (match->second != value) return option + " " + match->second + " there, " + option + " " + value + " here";
     }

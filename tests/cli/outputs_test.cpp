@@ -2,6 +2,7 @@
 // earlier one of the name kept), standard output ended on a whole line; and what they refuse
 // before the work.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -75,6 +76,37 @@ TEST(Outputs, AStoppedMeasureEndsOnAWholeLineOrLeavesNoFile) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(readAll(scratch / "m.csv"), "the earlier table\n");
     EXPECT_EQ(othersThan(scratch, {"m.csv", "out.csv"}), std::vector<std::string>{});
+}
+
+// A resume reads the table a line at a time: a table of many rows costs it no more memory than
+// a short one.
+TEST(Outputs, AResumeOfALongTableHoldsOnlyALineOfIt) {
+    Folder scratch;
+    constexpr int ROWS = 400000;
+    const std::string args = "survey --rules random:" + std::to_string(ROWS) + " --columns lambda";
+    ASSERT_EQ(runKeshLine(scratch, args + " --shard 1/" + std::to_string(ROWS) + " -o t.csv").status, 0);
+    {
+        // Rows 1 ... ROWS - 1 after the one the survey made: their places in order, their fields.
+        std::ofstream table(scratch / "t.csv", std::ios::app);
+        const std::string tail = "," + std::string(128, 'a') + ",,1,0.5,0.9\n";
+        for (int place = 1; place < ROWS; ++place) table << place << ',' << place << tail;
+    }
+    const std::string command = "cd " + scratch.path.string() + " && exec " + keshPath() + " " + args + " --resume -o t.csv 2>/dev/null";
+    auto peakKilobytes = [&](const std::string& line) {
+        const pid_t child = fork();
+        if (child == 0) {
+            execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        struct rusage usage {};
+        wait4(child, &status, 0, &usage);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << line;
+        return usage.ru_maxrss;
+    };
+    const long resumed = peakKilobytes(command);
+    const long table = static_cast<long>(std::filesystem::file_size(scratch / "t.csv") / 1024);
+    EXPECT_LT(resumed, table / 4) << resumed << " kB for a table of " << table << " kB";
 }
 
 TEST(Outputs, TheBasinsColumnIsRefusedWhenItsThreadsNeedMoreMemoryThanThereIs) {
