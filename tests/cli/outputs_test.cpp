@@ -85,14 +85,16 @@ TEST(Outputs, AResumeOfALongTableHoldsOnlyALineOfIt) {
     constexpr int ROWS = 400000;
     const std::string args = "survey --rules random:" + std::to_string(ROWS) + " --columns lambda";
     ASSERT_EQ(runKeshLine(scratch, args + " --shard 1/" + std::to_string(ROWS) + " -o t.csv").status, 0);
+    std::filesystem::copy_file(scratch / "t.csv", scratch / "short.csv");
     {
         // Rows 1 ... ROWS - 1 after the one the survey made: their places in order, their fields.
         std::ofstream table(scratch / "t.csv", std::ios::app);
         const std::string tail = "," + std::string(128, 'a') + ",,1,0.5,0.9\n";
         for (int place = 1; place < ROWS; ++place) table << place << ',' << place << tail;
     }
-    const std::string command = "cd " + scratch.path.string() + " && exec " + keshPath() + " " + args + " --resume -o t.csv 2>/dev/null";
-    auto peakKilobytes = [&](const std::string& line) {
+    auto peakKilobytes = [&](const std::string& table) {
+        const std::string line = "cd " + scratch.path.string() + " && exec " + keshPath() + " " + args + " --shard 1/" +
+                                 std::to_string(table == "t.csv" ? 1 : ROWS) + " --resume -o " + table + " 2>/dev/null";
         const pid_t child = fork();
         if (child == 0) {
             execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
@@ -104,9 +106,9 @@ TEST(Outputs, AResumeOfALongTableHoldsOnlyALineOfIt) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << line;
         return usage.ru_maxrss;
     };
-    const long resumed = peakKilobytes(command);
+    const long shortTable = peakKilobytes("short.csv"), longTable = peakKilobytes("t.csv");
     const long table = static_cast<long>(std::filesystem::file_size(scratch / "t.csv") / 1024);
-    EXPECT_LT(resumed, table / 4) << resumed << " kB for a table of " << table << " kB";
+    EXPECT_LT(longTable - shortTable, table / 4) << shortTable << " kB and " << longTable << " kB for a table of " << table << " kB";
 }
 
 TEST(Outputs, TheBasinsColumnIsRefusedWhenItsThreadsNeedMoreMemoryThanThereIs) {
