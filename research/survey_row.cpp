@@ -11,6 +11,8 @@
 #include "evolve/generation.h"
 #include "files/rule_format.h"
 #include "line/random_cells.h"
+#include "research/behaviour_columns.h"
+#include "research/ring_evolution.h"
 #include "research/seeds.h"
 #include "research/theory_facts.h"
 #include "state/random.h"
@@ -54,6 +56,7 @@ std::vector<ColumnInfo> makeColumns() {
                        "without a predecessor, longest transient, largest basin (the last two empty beyond 2^22 "
                        "attractors)",
                        {"attractors", "cycle_states", "gardens", "longest_transient", "largest_basin"}});
+    for (ColumnInfo& c : behaviourColumns()) columns.push_back(std::move(c));
     return columns;
 }
 
@@ -130,6 +133,17 @@ std::vector<std::string> rowFields(const std::vector<std::string>& columns) {
     return fields;
 }
 
+void checkRing(const std::vector<std::string>& columns, const SurveySettings& settings) {
+    const bool otherRing = settings.ring != RING_SIZE;
+    if (otherRing && (settings.ring < MIN_RING || settings.ring > MAX_RING))
+        throw std::invalid_argument("ring of " + std::to_string(settings.ring) + " cells: give " +
+                                    std::to_string(MIN_RING) + " ... " + std::to_string(MAX_RING));
+    if ((otherRing || anyBehaviour(behaviourPartsFor(columns))) &&
+        (settings.evolution.dn != 1 || settings.evolution.co != 1))
+        throw std::invalid_argument(otherRing ? "a ring other than 16384 cells takes dn 1 and co 1"
+                                              : "the behaviour columns take dn 1 and co 1");
+}
+
 void placeLine(const SurveySettings& settings, uint64_t place, uint8_t* cells) {
     Random random(itemSeed(settings.seed, place, SeedStream::Line));
     randomCells(cells, RING_SIZE, random, settings.density);
@@ -139,15 +153,26 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
                                    const std::vector<std::string>& columns, const SurveySettings& settings) {
     std::vector<std::string> row = {integer(static_cast<long long>(place)), integer(static_cast<long long>(number)),
                                     ruleToHex(rule)};
+    checkRing(columns, settings);
+    const BehaviourParts parts = behaviourPartsFor(columns);
+    const bool otherRing = settings.ring != RING_SIZE;
+    const RuleEntries table = ruleEntriesOf(rule);
     std::optional<EvolutionMeasures> measured;
     if (std::any_of(columns.begin(), columns.end(), needsEvolution)) {
-        const RuleEntries table = ruleEntriesOf(rule);
-        std::vector<uint8_t> line(RING_SIZE);
-        placeLine(settings, place, line.data());
         EvolutionSettings evolution = settings.evolution;
         evolution.windowSums = std::find(columns.begin(), columns.end(), "windowsums") != columns.end();
-        measured = evolveAndMeasure(table, line.data(), evolution);
+        if (otherRing) {
+            BitRing line = placeRing(settings, place);
+            measured = evolveAndMeasureRing(table, line, evolution);
+        } else {
+            std::vector<uint8_t> line(RING_SIZE);
+            placeLine(settings, place, line.data());
+            measured = evolveAndMeasure(table, line.data(), evolution);
+        }
     }
+    std::optional<Behaviour> behaviour;
+    if (anyBehaviour(parts))
+        behaviour = behaviourOf(table, placeRing(settings, place), settings.evolution, damageSeed(settings, place), parts);
     const bool basins = std::find(columns.begin(), columns.end(), "basins") != columns.end();
     if (basins && (settings.basinLength < 1 || settings.basinLength > debruijn::MAX_BASIN_RING))
         throw std::invalid_argument("basin length " + std::to_string(settings.basinLength) + ": give 1 ... " +
@@ -202,6 +227,8 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
                                                                       : (one.oneToOne ? "1" : "0"));
         } else if (name == "basins") {
             pushBasins(row, debruijnRule, settings.basinLength);
+        } else {
+            pushBehaviourColumn(row, name, rule, behaviour ? *behaviour : Behaviour{}, settings);
         }
     }
     return row;

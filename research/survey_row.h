@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "research/evolution.h"
+#include "research/symmetry.h"
 #include "state/program_state.h"
 
 namespace kesh::research {
@@ -18,6 +19,8 @@ struct SurveySettings {
     int density = 500;            // of the random line, thousandths
     uint64_t seed = 1;            // of the random lines and random rules
     int basinLength = 16;         // cells of the ring whose basins the basins column counts
+    int ring = RING_SIZE;         // cells of the evolved ring, MIN_RING ... MAX_RING (bit_ring.h)
+    RuleFamily numbering = RuleFamily::None;  // the set's numbering, for the canonical column
 };
 
 // The column groups: a name, what it holds, and its fields in the table.
@@ -35,12 +38,17 @@ std::vector<std::string> parseColumnList(const std::string& text);
 // The field names of a row: "place", "number", "rule", then the columns' fields.
 std::vector<std::string> rowFields(const std::vector<std::string>& columns);
 
+// Throws std::invalid_argument for a ring outside MIN_RING ... MAX_RING, and for a geometry or
+// write-back other than dn = 1, co = 1 on another ring or with the behaviour columns.
+void checkRing(const std::vector<std::string>& columns, const SurveySettings& settings);
+
 // The random line of the rule at `place`: the program's generator, seeded from the survey's
 // seed and the place, one draw per cell.
 void placeLine(const SurveySettings& settings, uint64_t place, uint8_t* cells);
 
 // The values of one row, in the order of rowFields (place, number and rule in hex first).
-// Throws std::invalid_argument for a basin length outside 1 ... 28 when basins are asked for.
+// Throws std::invalid_argument for a basin length outside 1 ... 28 when basins are asked for,
+// and as checkRing does.
 std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_t number,
                                    const std::vector<std::string>& columns, const SurveySettings& settings);
 

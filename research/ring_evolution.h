@@ -1,0 +1,12 @@
+#pragma once
+// evolveAndMeasure on a ring of any length (one dimension, in place): the same measures of
+// the same generations, the fractions taken of the ring's own length. Pure.
+#include "research/bit_ring.h"
+#include "research/evolution.h"
+
+namespace kesh::research {
+
+// Evolves `line` (changed to the last generation); settings.dn and settings.co are not read.
+EvolutionMeasures evolveAndMeasureRing(const RuleEntries& ruleTable, BitRing& line, const EvolutionSettings& settings);
+
+}  // namespace kesh::research
