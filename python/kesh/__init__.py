@@ -13,13 +13,13 @@ theories, de Bruijn facts, attractor basins and surveys of the research subcomma
 
 kesh.distributed.survey runs a survey over a Dask cluster.
 """
-from ._kesh import (MAX_BASIN_RING, RING_SIZE, RULE_SIZE, Rule, ancestors, evolve, random_line, ring_counts, score_many,
+from ._kesh import (MAX_BASIN_RING, MAX_RING, MIN_RING, RING_SIZE, RULE_SIZE, Rule, ancestors, evolve, random_line, ring_counts, score_many,
                     step)
 from ._research import (Basins, DeBruijn, FixedPoint, LocalStructure, Measurement, PairPoint, Theory, basins, columns,
                         debruijn, measure, survey, theory)
 
 __all__ = [
-    "RING_SIZE", "RULE_SIZE", "Rule", "random_line", "step", "evolve", "score_many", "measure", "theory", "debruijn",
+    "RING_SIZE", "MIN_RING", "MAX_RING", "RULE_SIZE", "Rule", "random_line", "step", "evolve", "score_many", "measure", "theory", "debruijn",
     "ring_counts", "ancestors", "basins", "MAX_BASIN_RING", "survey", "columns", "Measurement", "Theory", "FixedPoint",
     "LocalStructure", "PairPoint", "DeBruijn", "Basins",
 ]

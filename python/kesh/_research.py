@@ -15,7 +15,8 @@ if TYPE_CHECKING:
     import pandas as pd
 
 # The settings a study would pick, as `kesh survey` has them.
-DEFAULTS = dict(generations=500, window=100, density=500, seed=1, dn=1, co=1, basin_length=16)
+DEFAULTS = dict(generations=500, window=100, density=500, seed=1, dn=1, co=1, basin_length=16, ring=16384,
+                unique=False)
 
 RuleSet = Union[str, Sequence[Union[Rule, str]]]
 
@@ -197,7 +198,7 @@ def _table(fields, rows: bytes, settings: dict):
     import pandas as pd
 
     text = (",".join(fields) + "\n").encode() + rows
-    table = pd.read_csv(io.BytesIO(text), dtype={"rule": str})
+    table = pd.read_csv(io.BytesIO(text), dtype={"rule": str, "canonical_rule": str, "period_kind": str})
     table.attrs["settings"] = settings
     return table
 
@@ -210,11 +211,12 @@ def survey_rows(rules: RuleSet, columns, first=0, last=None, threads=None, **set
         raise TypeError(f"survey_rows() got unknown settings: {', '.join(unknown)}")
     s = {**DEFAULTS, **settings}
     return _kesh._survey_table(rules, columns, first, last, threads, s["generations"], s["window"],
-                               s["density"], s["seed"], s["dn"], s["co"], s["basin_length"])
+                               s["density"], s["seed"], s["dn"], s["co"], s["basin_length"], s["ring"],
+                               bool(s["unique"]))
 
 
 def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generations=500, window=100, density=500,
-           seed=1, dn=1, co=1, basin_length=16):
+           seed=1, dn=1, co=1, basin_length=16, ring=16384, unique=False):
     """A pandas DataFrame, one row a rule, with the fields of `kesh survey`'s CSV: place,
     number, rule (hex), then those of each column (kesh.columns() lists them).
 
@@ -226,7 +228,14 @@ def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generation
     --basin-length) is the ring of the basins column: 2^basin_length states, a few bytes
     each, on every thread. The settings are in table.attrs['settings'] (basin_length only
     when basins is among the columns). threads=None uses every core; Ctrl-C stops it.
+
+    ring (MIN_RING ... MAX_RING cells, as --ring; other lengths than 16384 take dn=1, co=1) is
+    the ring each rule evolves on. unique=True keeps one rule of each symmetry class (a rule,
+    its mirror, its 0/1 complement and both), the first the set holds, as --unique: the
+    'number' field then names the rule's place in the whole set. Both go into the settings
+    only when they differ from the defaults.
     """
     fields, rows, made_with, _ = survey_rows(rules, columns, 0, None, threads, generations=generations, window=window,
-                                             density=density, seed=seed, dn=dn, co=co, basin_length=basin_length)
+                                             density=density, seed=seed, dn=dn, co=co, basin_length=basin_length,
+                                             ring=ring, unique=unique)
     return _table(fields, rows, made_with)

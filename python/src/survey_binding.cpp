@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "python/src/interrupt.h"
 #include "python/src/rule.h"
 #include "python/src/settings.h"
+#include "research/bit_ring.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
 
@@ -26,11 +28,13 @@ namespace {
 // which are numbered by their place as the rules of a file set are.
 class RuleSource {
 public:
-    explicit RuleSource(const py::handle& rules) {
+    RuleSource(const py::handle& rules, bool unique) {
         if (py::isinstance<py::str>(rules)) {
             set_ = research::RuleSet::parse(rules.cast<std::string>());
+            if (unique) set_ = set_->unique();
             return;
         }
+        std::set<RuleText> met;  // the symmetry classes kept, by their least rule
         for (const py::handle& item : py::iter(rules)) {
             if (py::isinstance<Rule>(item))
                 list_.push_back(ruleTextOf(item.cast<const Rule&>()));
@@ -38,15 +42,24 @@ public:
                 list_.push_back(parseRuleText(item.cast<std::string>(), "rule " + std::to_string(list_.size())).ruleText);
             else
                 throw py::type_error("rules must be a set text such as 'totalistic:0-1023' or a sequence of kesh.Rule");
+            numbers_.push_back(numbers_.size() + dropped_);
+            if (unique && !met.insert(research::canonicalRule(list_.back())).second) {
+                list_.pop_back();
+                numbers_.pop_back();
+                ++dropped_;
+            }
         }
     }
     uint64_t size() const { return set_ ? set_->size() : list_.size(); }
     RuleText ruleAt(uint64_t place, uint64_t seed) const { return set_ ? set_->ruleAt(place, seed) : list_[place]; }
-    uint64_t numberAt(uint64_t place) const { return set_ ? set_->numberAt(place) : place; }
+    uint64_t numberAt(uint64_t place) const { return set_ ? set_->numberAt(place) : numbers_[place]; }
+    research::RuleFamily family() const { return set_ ? set_->family() : research::RuleFamily::None; }
 
 private:
     std::optional<research::RuleSet> set_;
     std::vector<RuleText> list_;
+    std::vector<uint64_t> numbers_;  // each rule's place in the sequence given
+    uint64_t dropped_ = 0;
 };
 
 std::vector<std::string> columnsFrom(const py::handle& columns) {
@@ -65,12 +78,16 @@ std::vector<std::string> columnsFrom(const py::handle& columns) {
 py::tuple surveyTable(const py::handle& rules, const py::handle& columns, const py::handle& first,
                       const py::handle& last, const py::object& threads, const py::handle& generations,
                       const py::handle& window, const py::handle& density, const py::handle& seed,
-                      const py::handle& dn, const py::handle& co, const py::handle& basinLength) {
-    const RuleSource source(rules);
+                      const py::handle& dn, const py::handle& co, const py::handle& basinLength,
+                      const py::handle& ring, bool unique) {
+    const RuleSource source(rules, unique);
     const std::vector<std::string> names = columnsFrom(columns);
     research::SurveySettings settings = settingsFrom(generations, window, density, seed, dn, co);
     // Checked whatever the columns, as the command line checks --basin-length.
     settings.basinLength = static_cast<int>(integerArgument(basinLength, "basin_length", 1, debruijn::MAX_BASIN_RING));
+    settings.ring = static_cast<int>(integerArgument(ring, "ring", research::MIN_RING, research::MAX_RING));
+    settings.numbering = source.family();
+    research::checkRing(names, settings);
     const bool basins = std::find(names.begin(), names.end(), "basins") != names.end();
     const auto size = static_cast<int64_t>(source.size());
     const int64_t from = integerArgument(first, "first", 0, size);
@@ -93,6 +110,8 @@ py::tuple surveyTable(const py::handle& rules, const py::handle& columns, const 
     // Only tables with basins depend on their ring, as in the command line's table header.
     py::dict madeWith = settingsDict(settings);
     if (basins) madeWith["basin_length"] = settings.basinLength;
+    if (settings.ring != RING_SIZE) madeWith["ring"] = settings.ring;
+    if (unique) madeWith["unique"] = true;
     return py::make_tuple(research::rowFields(names), py::bytes(text), madeWith, size);
 }
 
@@ -107,8 +126,10 @@ py::list columnTable() {
 void bindSurvey(py::module_& m) {
     m.def("_survey_table", &surveyTable, py::arg("rules"), py::arg("columns"), py::arg("first"), py::arg("last"),
           py::arg("threads"), py::arg("generations"), py::arg("window"), py::arg("density"), py::arg("seed"),
-          py::arg("dn"), py::arg("co"), py::arg("basin_length"),
+          py::arg("dn"), py::arg("co"), py::arg("basin_length"), py::arg("ring"), py::arg("unique"),
           "(fields, CSV rows as bytes, settings, size of the set): what kesh.survey makes its DataFrame of.");
+    m.attr("MIN_RING") = research::MIN_RING;
+    m.attr("MAX_RING") = research::MAX_RING;
     m.def("_columns", &columnTable, "(name, meaning, fields) of every survey column.");
 }
 
