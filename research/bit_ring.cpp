@@ -29,14 +29,7 @@ void BitRing::setWord(int k, uint64_t bits) {
     words_[k] = k + 1 == wordCount() ? bits & lowBits(length_ - 64 * k) : bits;
 }
 
-uint64_t BitRing::bitsFrom(int first, int count) const {
-    const int k = first >> 6, shift = first & 63;
-    uint64_t bits = words_[k] >> shift;
-    if (shift != 0 && k + 1 < wordCount()) bits |= words_[k + 1] << (64 - shift);
-    return bits & lowBits(count);
-}
-
-uint64_t BitRing::wordAt(int64_t first) const {
+uint64_t BitRing::wrappedWordAt(int64_t first) const {
     auto c = static_cast<int>(((first % length_) + length_) % length_);
     if (c + 64 <= length_) return bitsFrom(c, 64);
     // Around the end of the ring, as many times as a short ring needs.

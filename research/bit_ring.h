@@ -33,12 +33,22 @@ public:
     void flip(int i) { words_[i >> 6] ^= uint64_t{1} << (i & 63); }
 
     // Cells first ... first + 63 around the ring (first any integer): cell first + j in bit j.
-    uint64_t wordAt(int64_t first) const;
+    uint64_t wordAt(int64_t first) const {
+        if (first >= 0 && first + 64 <= length_) return bitsFrom(static_cast<int>(first), 64);
+        return wrappedWordAt(first);
+    }
     int ones() const;
     bool operator==(const BitRing& other) const = default;
 
 private:
-    uint64_t bitsFrom(int first, int count) const;  // first + count <= length
+    // Cells first ... first + count - 1, first + count <= length.
+    uint64_t bitsFrom(int first, int count) const {
+        const int k = first >> 6, shift = first & 63;
+        uint64_t bits = words_[k] >> shift;
+        if (shift != 0 && k + 1 < wordCount()) bits |= words_[k + 1] << (64 - shift);
+        return count >= 64 ? bits : bits & ((uint64_t{1} << count) - 1);
+    }
+    uint64_t wrappedWordAt(int64_t first) const;
     int length_ = 0;
     std::vector<uint64_t> words_;
 };

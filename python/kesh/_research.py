@@ -239,3 +239,20 @@ def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generation
                                              density=density, seed=seed, dn=dn, co=co, basin_length=basin_length,
                                              ring=ring, unique=unique)
     return _table(fields, rows, made_with)
+
+
+def gallery(rules: RuleSet, folder, columns="class,inputentropy,damage,compress", threads: Optional[int] = None, *,
+            generations=500, window=100, density=500, seed=1, ring=16384, unique=False, width=256, height=160):
+    """Writes a gallery of the rules into `folder` (made when missing), as `kesh gallery`
+    does: rule-PLACE.png, the first `width` cells of each rule's ring over generations 0 ...
+    height - 1 from its random line, and index.html, every picture with the rule's name, class
+    and the values of `columns` (class is always among them), sortable by any of them. Returns
+    the survey table of those columns (kesh.survey's DataFrame). rules and the settings are
+    kesh.survey's; threads=None uses every core; Ctrl-C stops it."""
+    import os
+
+    if not isinstance(columns, str):
+        columns = ",".join(columns)
+    fields, rows, made_with = _kesh._gallery(rules, columns, os.fspath(folder), threads, generations, window, density,
+                                             seed, ring, bool(unique), width, height)
+    return _table(fields, rows, made_with)

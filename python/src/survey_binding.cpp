@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -9,12 +10,14 @@
 
 #include "debruijn/basins.h"
 #include "files/rule_format.h"
+#include "files/text_file.h"
 #include "python/src/arguments.h"
 #include "python/src/bindings.h"
 #include "python/src/interrupt.h"
 #include "python/src/rule.h"
 #include "python/src/settings.h"
 #include "research/bit_ring.h"
+#include "research/gallery.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
 
@@ -115,6 +118,46 @@ py::tuple surveyTable(const py::handle& rules, const py::handle& columns, const 
     return py::make_tuple(research::rowFields(names), py::bytes(text), madeWith, size);
 }
 
+// A gallery of the set in `folder` (made when missing): the pictures and index.html, as kesh
+// gallery writes them; returns the fields and the CSV rows shown, as _survey_table does.
+py::tuple galleryFiles(const py::handle& rules, const std::string& columns, const std::string& folder,
+                       const py::object& threads, const py::handle& generations, const py::handle& window,
+                       const py::handle& density, const py::handle& seed, const py::handle& ring, bool unique,
+                       const py::handle& width, const py::handle& height) {
+    const RuleSource source(rules, unique);
+    const std::vector<std::string> names = research::galleryColumns(columns);
+    research::SurveySettings settings = settingsFrom(generations, window, density, seed, py::int_(1), py::int_(1));
+    settings.ring = static_cast<int>(integerArgument(ring, "ring", research::MIN_RING, research::MAX_RING));
+    settings.numbering = source.family();
+    research::GalleryPicture picture;
+    picture.width = static_cast<int>(integerArgument(width, "width", 1, 4096));
+    picture.height = static_cast<int>(integerArgument(height, "height", 1, 4096));
+    const int threadTotal = threadCount(threads.is_none() ? 0 : integerArgument(threads, "threads", 1, 1 << 20));
+    std::filesystem::create_directories(folder);
+
+    std::vector<research::GalleryCard> cards(source.size());
+    std::atomic<bool> stop{false};
+    const bool finished = runParallel(
+        static_cast<int64_t>(cards.size()), threadTotal,
+        [&](int64_t k) {
+            const auto place = static_cast<uint64_t>(k);
+            cards[k] = research::galleryCard(source.ruleAt(place, settings.seed), place, source.numberAt(place), names,
+                                             settings, picture, folder);
+        },
+        stop);
+    if (!finished) throw py::error_already_set();
+    const std::vector<std::string> fields = research::rowFields(names);
+    const std::string title = py::isinstance<py::str>(rules) ? "kesh gallery " + rules.cast<std::string>()
+                                                              : "kesh gallery of " + std::to_string(cards.size()) + " rules";
+    writeTextFileAtomically(folder + "/index.html", research::galleryPage(title, fields, cards));
+    std::string text;
+    for (const research::GalleryCard& card : cards) text += research::csvLine(card.values);
+    py::dict madeWith = settingsDict(settings);
+    if (settings.ring != RING_SIZE) madeWith["ring"] = settings.ring;
+    if (unique) madeWith["unique"] = true;
+    return py::make_tuple(fields, py::bytes(text), madeWith);
+}
+
 py::list columnTable() {
     py::list table;
     for (const research::ColumnInfo& c : research::allColumns()) table.append(py::make_tuple(c.name, c.meaning, c.fields));
@@ -128,6 +171,10 @@ void bindSurvey(py::module_& m) {
           py::arg("threads"), py::arg("generations"), py::arg("window"), py::arg("density"), py::arg("seed"),
           py::arg("dn"), py::arg("co"), py::arg("basin_length"), py::arg("ring"), py::arg("unique"),
           "(fields, CSV rows as bytes, settings, size of the set): what kesh.survey makes its DataFrame of.");
+    m.def("_gallery", &galleryFiles, py::arg("rules"), py::arg("columns"), py::arg("folder"), py::arg("threads"),
+          py::arg("generations"), py::arg("window"), py::arg("density"), py::arg("seed"), py::arg("ring"),
+          py::arg("unique"), py::arg("width"), py::arg("height"),
+          "(fields, CSV rows as bytes, settings): what kesh.gallery writes its pictures and page of.");
     m.attr("MIN_RING") = research::MIN_RING;
     m.attr("MAX_RING") = research::MAX_RING;
     m.def("_columns", &columnTable, "(name, meaning, fields) of every survey column.");
