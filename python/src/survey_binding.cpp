@@ -147,8 +147,10 @@ py::tuple galleryFiles(const py::handle& rules, const std::string& columns, cons
         stop);
     if (!finished) throw py::error_already_set();
     const std::vector<std::string> fields = research::rowFields(names);
-    const std::string title = py::isinstance<py::str>(rules) ? "kesh gallery " + rules.cast<std::string>()
-                                                              : "kesh gallery of " + std::to_string(cards.size()) + " rules";
+    // As kesh gallery names its page.
+    const std::string title = py::isinstance<py::str>(rules)
+                                  ? "kesh gallery --rules " + rules.cast<std::string>() + (unique ? " --unique" : "")
+                                  : "kesh gallery of " + std::to_string(cards.size()) + " rules";
     writeTextFileAtomically(folder + "/index.html", research::galleryPage(title, fields, cards));
     std::string text;
     for (const research::GalleryCard& card : cards) text += research::csvLine(card.values);
