@@ -17,13 +17,14 @@ Dask cluster.
 """
 from ._kesh import (MAX_BASIN_RING, MAX_RING, MIN_RING, RING_SIZE, RULE_SIZE, Rule, ancestors, evolve, random_line, ring_counts, score_many,
                     step)
+from ._classes import ELEMENTARY_CLASSES
 from ._research import (Basins, DeBruijn, FixedPoint, LocalStructure, Measurement, PairPoint, Theory, basins, columns,
                         debruijn, gallery, measure, survey, theory)
 
 __all__ = [
     "RING_SIZE", "MIN_RING", "MAX_RING", "RULE_SIZE", "Rule", "random_line", "step", "evolve", "score_many", "measure",
     "theory", "debruijn", "ring_counts", "ancestors", "basins", "MAX_BASIN_RING", "survey", "gallery", "columns",
-    "Measurement", "Theory", "FixedPoint", "LocalStructure", "PairPoint", "DeBruijn", "Basins",
+    "Measurement", "Theory", "FixedPoint", "LocalStructure", "PairPoint", "DeBruijn", "Basins", "ELEMENTARY_CLASSES",
 ]
 
 

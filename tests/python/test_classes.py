@@ -53,6 +53,13 @@ def test_the_gallery_is_the_subcommands(tmp_path):
     assert list(table.columns[:4]) == ["place", "number", "rule", "class"]
 
 
+def test_the_class_agrees_with_the_published_classes_of_nine_in_ten_elementary_rules():
+    table = kesh.survey("elementary:0-255", ["class"], unique=True)
+    assert sorted(table["number"]) == sorted(kesh.ELEMENTARY_CLASSES)
+    agree = (table["class"] == table["number"].map(kesh.ELEMENTARY_CLASSES)).sum()
+    assert agree >= 0.9 * 88
+
+
 def test_the_rule_space_map_colours_each_class():
     table = kesh.survey("elementary:0-255", ["class", "inputentropy"], unique=True, generations=200)
     ax = kesh.plot.rule_space_map(table)
