@@ -7,6 +7,7 @@
 #include "cli/evolve_figure.h"
 #include "cli/png_rows.h"
 #include "evolve/generation.h"
+#include "research/bit_ring.h"
 #include "research/packed_ring.h"
 #include "screen/render.h"
 
@@ -17,7 +18,7 @@ namespace {
 struct EvolveOptions {
     RuleOption rule;
     LineOptions line;
-    std::string cells = "0:16384";
+    std::string cells;  // the whole ring
     int generations = 512;
     int scale = 1;
     int colours = 0;
@@ -30,7 +31,10 @@ uint8_t schemeColour(int scheme, uint8_t cell) {
     return static_cast<uint8_t>(c & 3);
 }
 
-void parseStretch(const std::string& text, int& from, int& to) {
+void parseStretch(const std::string& text, int ring, int& from, int& to) {
+    from = 0;
+    to = ring;
+    if (text.empty()) return;
     const size_t colon = text.find(':');
     try {
         size_t used = 0;
@@ -41,10 +45,36 @@ void parseStretch(const std::string& text, int& from, int& to) {
         to = std::stoi(rest, &used);
         if (used != rest.size()) throw std::invalid_argument("");
     } catch (const std::logic_error&) {
-        throw BadArgument("bad --cells " + text + ": give FROM:TO, cells FROM ... TO-1 of 0 ... 16384");
+        throw BadArgument("bad --cells " + text + ": give FROM:TO, cells FROM ... TO-1 of 0 ... " + std::to_string(ring));
     }
-    if (from < 0 || to > RING_SIZE || from >= to)
-        throw BadArgument("bad --cells " + text + ": need 0 <= FROM < TO <= 16384");
+    if (from < 0 || to > ring || from >= to)
+        throw BadArgument("bad --cells " + text + ": need 0 <= FROM < TO <= " + std::to_string(ring));
+}
+
+// A ring of another length than the workbench's: the bit ring's step, each row unpacked.
+void writeRingFigure(const FigureSpec& figure, const std::vector<uint8_t>& line) {
+    std::array<std::array<uint8_t, 3>, 4> palette;
+    for (int c = 0; c < 4; ++c) {
+        const Rgb rgb = graphicsColour(1, c);
+        palette[c] = {rgb.r, rgb.g, rgb.b};
+    }
+    const int width = (figure.to - figure.from) * figure.scale;
+    PngRows png(figure.path, width, figure.generations * figure.scale, palette);
+    const research::EightCellRule rule = research::eightCellRuleOf(ruleEntriesOf(figure.rule));
+    research::BitRing ring(line.data(), static_cast<int>(line.size())), next;
+    std::vector<uint8_t> cells(line.size()), row(static_cast<size_t>(width));
+    for (int g = 0; g < figure.generations; ++g) {
+        if (g > 0) {
+            research::stepRing(rule, ring, next);
+            std::swap(ring, next);
+        }
+        ring.toCells(cells.data());
+        uint8_t* out = row.data();
+        for (int i = figure.from; i < figure.to; ++i)
+            for (int s = 0; s < figure.scale; ++s) *out++ = schemeColour(figure.colours, cells[i]);
+        for (int s = 0; s < figure.scale; ++s) png.row(row.data());
+    }
+    png.finish();
 }
 
 }  // namespace
@@ -113,7 +143,7 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
     auto o = std::make_shared<EvolveOptions>();
     o->rule.add(*app);
     o->line.add(*app);
-    app->add_option("--cells", o->cells, "the stretch shown: cells FROM ... TO-1 (default 0:16384, the whole ring)");
+    app->add_option("--cells", o->cells, "the stretch shown: cells FROM ... TO-1 (default the whole ring, 0:16384)");
     app->add_option("--generations", o->generations, "rows: the line and the generations after it (default 512)")
         ->check(CLI::Range(1, 1 << 20));
     app->add_option("--scale", o->scale, "pixels a cell, across and down (default 1)")->check(CLI::Range(1, 16));
@@ -123,9 +153,8 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
     app->callback([o, &run] {
         run = [o] {
             int from = 0, to = 0;
-            parseStretch(o->cells, from, to);
+            parseStretch(o->cells, o->line.ringLength, from, to);
             const RuleText rule = o->rule.rule();
-            std::array<uint8_t, RING_SIZE> cells = o->line.cells();
             const int width = (to - from) * o->scale;
             const long long height = static_cast<long long>(o->generations) * o->scale;
             if (static_cast<long long>(width) * height > (1ll << 34) || height > 0x7FFFFFFF)
@@ -133,7 +162,10 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
             FigureSpec figure{rule, from, to, o->generations, o->scale, o->colours, o->line.dn, o->line.co, o->output};
             // The file is made first: an unwritable path is a bad argument, found before any work.
             try {
-                writeEvolutionFigure(figure, cells);
+                if (o->line.ringLength == RING_SIZE)
+                    writeEvolutionFigure(figure, o->line.cells());
+                else
+                    writeRingFigure(figure, o->line.ringCells());
             } catch (const OutputRefused& e) {
                 throw BadArgument(e.what());
             }

@@ -4,23 +4,28 @@
 
 namespace kesh::research {
 
-EvolutionMeasures evolveAndMeasureRing(const RuleEntries& ruleTable, BitRing& line, const EvolutionSettings& settings) {
+EvolutionMeasures evolveAndMeasureRing(const RuleEntries& ruleTable, BitRing& line, const EvolutionSettings& settings,
+                                       const std::function<void(const GenerationMeasures&)>& each) {
     const EightCellRule rule = eightCellRuleOf(ruleTable);
     const int firstMeasured = std::max(1, settings.generations - settings.window + 1);
     EvolutionMeasures result;
     std::array<uint64_t, WINDOW_SUM_BINS> sums{};
-    std::array<uint32_t, WINDOW_SUM_BINS> hist{};
+    GenerationMeasures g;
     BitRing next(line.length());
     for (int generation = 1; generation <= settings.generations; ++generation) {
         stepRing(rule, line, next);
         std::swap(line, next);
         if (generation < firstMeasured) continue;
-        result.last = ringFrequencies(ringCensus(line), line.length());
+        g.generation = generation;
+        g.census = ringCensus(line);
+        result.last = ringFrequencies(g.census, line.length());
         result.moments.add(result.last);
         ++result.measured;
-        if (!settings.windowSums) continue;
-        ringWindowSums(line, hist);
-        for (int k = 0; k < WINDOW_SUM_BINS; ++k) sums[k] += hist[k];
+        if (settings.windowSums) {
+            ringWindowSums(line, g.windowSums);
+            for (int k = 0; k < WINDOW_SUM_BINS; ++k) sums[k] += g.windowSums[k];
+        }
+        if (each) each(g);
     }
     if (result.measured > 0)
         for (int k = 0; k < WINDOW_SUM_BINS; ++k)

@@ -7,6 +7,8 @@
 namespace kesh::research {
 
 // Evolves `line` (changed to the last generation); settings.dn and settings.co are not read.
-EvolutionMeasures evolveAndMeasureRing(const RuleEntries& ruleTable, BitRing& line, const EvolutionSettings& settings);
+// Each measured generation is handed to `each` when given.
+EvolutionMeasures evolveAndMeasureRing(const RuleEntries& ruleTable, BitRing& line, const EvolutionSettings& settings,
+                                       const std::function<void(const GenerationMeasures&)>& each = {});
 
 }  // namespace kesh::research
