@@ -38,31 +38,6 @@ const char* settlingText(Settling kind) {
 
 }  // namespace
 
-std::vector<ColumnInfo> behaviourColumns() {
-    return {
-        {"inputentropy",
-         "input entropy: the entropy of the 512 neighbourhoods' lookup frequencies each measured generation, over 9 "
-         "bits (0 ... 1); its mean, its deviation, and the deviation of its 10-generation moving average",
-         {"ie_mean", "ie_dev", "ie_smooth_dev"}},
-        {"damage",
-         "damage spreading: cells differing after the run from a copy with the middle cell changed, and from one with "
-         "a cell in every 128 changed (fractions of the ring); the speeds of the one-cell damage's left and right "
-         "edges (cells a generation); the Derrida coefficient (cells differing after one step for each changed)",
-         {"damage_one", "damage_few", "damage_left", "damage_right", "derrida"}},
-        {"compress", "the measured generations packed 8 cells a byte, deflated at level 6: compressed over packed size",
-         {"compress"}},
-        {"period",
-         "uniform, periodic (the last generation is one p before moved s cells right: the least p, then |s|) or "
-         "neither",
-         {"period_kind", "period", "period_shift"}},
-        {"class", "1 uniform, 2 fixed or periodic, 3 chaotic, 4 complex: from the four columns above", {"class"}},
-        {"canonical",
-         "the least rule number of the rule, its mirror, its 0/1 complement and both: in the set's own numbering "
-         "(elementary, totalistic, bornlive; empty for others) and as hex",
-         {"canonical", "canonical_rule"}},
-    };
-}
-
 BehaviourParts behaviourPartsFor(const std::vector<std::string>& columns) {
     if (has(columns, "class")) return CLASS_PARTS;
     return {has(columns, "inputentropy"), has(columns, "damage"), has(columns, "compress"), has(columns, "period")};
@@ -72,13 +47,13 @@ bool anyBehaviour(const BehaviourParts& p) { return p.inputEntropy || p.damage |
 
 BitRing placeRing(const SurveySettings& settings, uint64_t place) {
     std::vector<uint8_t> cells(static_cast<size_t>(settings.ring));
-    Random random(itemSeed(settings.seed, place, SeedStream::Line));
+    Random random(lineSeed(settings, place));
     randomCells(cells.data(), settings.ring, random, settings.density);
     return BitRing(cells.data(), settings.ring);
 }
 
 uint64_t damageSeed(const SurveySettings& settings, uint64_t place) {
-    return splitmix64(itemSeed(settings.seed, place, SeedStream::Line) ^ 0xDA3A6Eull);
+    return splitmix64(lineSeed(settings, place) ^ 0xDA3A6Eull);
 }
 
 bool pushBehaviourColumn(std::vector<std::string>& row, const std::string& column, const RuleText& rule,

@@ -1,7 +1,7 @@
 #pragma once
-// The survey's columns of behaviour and symmetry: input entropy, damage, compressibility,
-// period, class and the canonical rule of the symmetry class, beside the columns of
-// survey_row.cpp. Pure.
+// The values of the survey's columns of behaviour and symmetry: input entropy, damage,
+// compressibility, period, class and the canonical rule of the symmetry class (their fields
+// are in field_reference.cpp). Pure.
 #include <string>
 #include <vector>
 
@@ -9,8 +9,6 @@
 #include "research/survey_row.h"
 
 namespace kesh::research {
-
-std::vector<ColumnInfo> behaviourColumns();
 
 // The measures the columns need (none for columns of other kinds).
 BehaviourParts behaviourPartsFor(const std::vector<std::string>& columns);

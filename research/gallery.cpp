@@ -6,11 +6,9 @@
 #include <stdexcept>
 
 #include "evolve/generation.h"
-#include "files/rule_format.h"
 #include "research/behaviour_columns.h"
 #include "research/bit_ring.h"
 #include "research/diagram_png.h"
-#include "research/symmetry.h"
 
 namespace kesh::research {
 
@@ -29,14 +27,6 @@ std::string escaped(const std::string& text) {
         }
     }
     return out;
-}
-
-std::string ruleName(const RuleText& rule, uint64_t place, RuleFamily family) {
-    if (family == RuleFamily::Totalistic || family == RuleFamily::BornLive) return ruleShortText(rule);
-    const auto elementary = family == RuleFamily::Elementary ? familyNumber(rule, family) : std::nullopt;
-    std::string name(1, elementary ? 'E' : '#');
-    name += std::to_string(elementary ? *elementary : place);
-    return name;
 }
 
 // Sorting by a field: numbers as numbers (empty last), other texts as texts; a second click
@@ -102,9 +92,12 @@ std::vector<std::string> galleryColumns(const std::string& columns) {
 GalleryCard galleryCard(const RuleText& rule, uint64_t place, uint64_t number, const std::vector<std::string>& columns,
                         const SurveySettings& settings, const GalleryPicture& picture, const std::string& folder) {
     GalleryCard card;
-    card.name = ruleName(rule, place, settings.numbering);
-    card.image = "rule-" + std::to_string(place) + ".png";
     card.values = surveyRow(rule, place, number, columns, settings);
+    const std::vector<std::string> fields = rowFields(columns);
+    const auto name = std::find(fields.begin(), fields.end(), "rule_name") - fields.begin();
+    card.name = card.values[static_cast<size_t>(name)].empty() ? "#" + std::to_string(place)
+                                                                : card.values[static_cast<size_t>(name)];
+    card.image = "rule-" + std::to_string(place) + ".png";
     const std::vector<uint8_t> cells = galleryDiagram(rule, place, settings, picture);
     const int width = std::min(picture.width, settings.ring);
     writeDiagramPng(folder + "/" + card.image, cells, width, picture.height);
@@ -128,7 +121,8 @@ std::string galleryPage(const std::string& title, const std::vector<std::string>
         page += ">\n<img src=\"" + escaped(card.image) + "\" alt=\"" + escaped(card.name) + "\" loading=\"lazy\">\n";
         page += "<figcaption><b>" + escaped(card.name) + "</b>";
         for (size_t k = 0; k < fields.size() && k < card.values.size(); ++k) {
-            if (fields[k] == "rule" || fields[k] == "canonical_rule") continue;  // 128 hex digits: in the title
+            // The name stands above; 128 hex digits would crowd the caption (they sort all the same).
+            if (fields[k] == "rule" || fields[k] == "rule_name" || fields[k] == "canonical_rule") continue;
             page += "<br>" + escaped(fields[k]) + " " + escaped(card.values[k]);
         }
         page += "</figcaption>\n</figure>\n";

@@ -24,8 +24,8 @@ std::vector<uint8_t> galleryDiagram(const RuleText& rule, uint64_t place, const 
 // The columns a gallery shows: `columns`, with class first when they do not name it.
 std::vector<std::string> galleryColumns(const std::string& columns);
 
-// One rule of a gallery: its name (E110, T-992, B3/S23, else its place), its picture's file
-// name, and the values of its survey row.
+// One rule of a gallery: its name (the row's rule_name, E110, T-992, B3/S23, else #place),
+// its picture's file name, and the values of its survey row.
 struct GalleryCard {
     std::string name;
     std::string image;

@@ -37,6 +37,9 @@ public:
     // the place itself for random and file sets). The random rules come from `seed`.
     RuleText ruleAt(uint64_t place, uint64_t seed) const;
     uint64_t numberAt(uint64_t place) const;
+    // What the rules of a file set were when it was read: the SHA-256 of their 512 digits each,
+    // in order, as hex; "" for the other kinds, whose text says their rules.
+    const std::string& digest() const { return digest_; }
 
 private:
     enum class Kind { Random, Totalistic, BornLive, Elementary, File };
@@ -49,6 +52,7 @@ private:
     std::vector<uint64_t> kept_;  // of a unique set: the places of the whole set it keeps
     bool unique_ = false;
     uint64_t placeIn(uint64_t place) const { return unique_ ? kept_[place] : place; }
+    std::string digest_;
 };
 
 }  // namespace kesh::research

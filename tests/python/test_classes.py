@@ -50,7 +50,7 @@ def test_the_gallery_is_the_subcommands(tmp_path):
     assert len(made) == len(table) + 1 and "index.html" in made
     for name in made:
         assert (tmp_path / "cli" / name).read_bytes() == (tmp_path / "py" / name).read_bytes(), name
-    assert list(table.columns[:4]) == ["place", "number", "rule", "class"]
+    assert list(table.columns[:6]) == ["place", "number", "rule", "rule_name", "line_seed", "class"]
 
 
 def test_the_class_agrees_with_the_published_classes_of_nine_in_ten_elementary_rules():
