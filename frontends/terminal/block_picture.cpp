@@ -135,8 +135,11 @@ void overlayText(const Screen& screen, const TextOverPicture& text, CellFrame& f
             ++first;
             continue;
         }
+        // A block of text rows: one empty row between two (a table's title and body, say)
+        // does not part them.
         int last = first;
-        while (last + 1 < Screen::ROWS && text.holdsText(last + 1)) ++last;
+        for (int next = first + 1; next < Screen::ROWS && next - last <= 2; ++next)
+            if (text.holdsText(next)) last = next;
         const ColumnPlaces place = columnPlaces(text, first, last, frame.width);
         for (int row = first; row <= last; ++row) writeTextRow(screen, text, row, place, frame);
         first = last + 1;

@@ -24,9 +24,9 @@ BlockCells blockCellsFor(const char* term);
 // Graphics mode as block cells. At full size each cell shows its two pixels as half blocks.
 // Reduced, the picture is drawn in dots of `cells` (see reducePicture: lines and points stay,
 // textures keep their density), and the 40x25 text over the picture is written as
-// characters: the text rows of each block of consecutive rows share their columns, each run
-// of text columns from its scaled column, so that labels, values and tables line up as on
-// the full screen.
+// characters: the text rows of a block (no two empty rows between them) share their
+// columns, each run of text columns from its scaled column, so that labels, values and
+// tables line up as on the full screen.
 CellFrame pictureFrame(const Screen& screen, PictureSize size, BlockCells cells);
 
 // The dots' colours (0 ... 15) of a cell of pictureFrame: top left, top right, bottom left,

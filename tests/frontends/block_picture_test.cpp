@@ -282,10 +282,16 @@ TEST(ReducedPicture, ATextureKeepsItsDensityAndItsColours) {
 
 bool isBlock(char32_t glyph) { return glyph == U' ' || (glyph >= U'\u2580' && glyph <= U'\u259F'); }
 
+bool blankRow(const Screen& screen, int row) {
+    for (int c = 0; c < 40; ++c)
+        if (screen.charAt(row, c) != ' ') return false;
+    return true;
+}
+
 // Checks that the text of the screen's rows comes out whole and in its columns: every
-// character in its order, in the terminal row of its text row; the rows of a block of
-// consecutive text rows place a text column at one terminal column; characters side by side
-// on the screen stay side by side.
+// character in its order, in the terminal row of its text row; the rows of a block of text
+// rows (no two empty rows between them) place a text column at one terminal column;
+// characters side by side on the screen stay side by side.
 void expectTextInColumns(const Screen& screen, const std::string& name) {
     for (const Reduction& r : REDUCTIONS) {
         const CellFrame frame = pictureFrame(screen, pictureSize(r.columns, r.rows), r.cells);
@@ -295,7 +301,7 @@ void expectTextInColumns(const Screen& screen, const std::string& name) {
             for (int c = 0; c < 40; ++c)
                 if (screen.charAt(row, c) != ' ') columns.push_back(c);
             if (columns.empty()) {
-                place.clear();
+                if (row > 0 && blankRow(screen, row - 1)) place.clear();
                 continue;
             }
             const int terminalRow = row * frame.height / Screen::ROWS;
