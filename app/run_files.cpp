@@ -89,10 +89,12 @@ void RunFiles::giveRule(const std::string& argument) { rule_ = loadRuleArgument(
 
 void RunFiles::giveLine(const std::string& argument) { line_ = loadLineArgument(argument, "--line"); }
 
-void RunFiles::giveSession(const std::string& path) {
+void RunFiles::giveSession(const std::string& path) { giveSessionText(readTextFile(path), path); }
+
+void RunFiles::giveSessionText(std::string_view content, const std::string& source) {
     LoadedSession loaded;
     loaded.state = std::make_unique<ProgramState>();
-    readSessionFile(path, *loaded.state, loaded.extras);
+    parseSession(content, source, *loaded.state, loaded.extras);
     session_ = std::move(loaded);
 }
 

@@ -35,6 +35,8 @@ public:
     void giveRule(const std::string& argument);
     void giveLine(const std::string& argument);
     void giveSession(const std::string& path);
+    // A session's text, as read from `source`.
+    void giveSessionText(std::string_view content, const std::string& source);
     void openRecord(const std::string& path);
     // Where the session is kept at the end of the run; "" keeps none.
     std::string keepPath;

@@ -1,10 +1,10 @@
 #include "research/packed_ring.h"
 
 #include <bit>
-#include <cstring>
 
+#include "evolve/kernel_choice.h"
 #include "evolve/live_cell.h"
-#include "evolve/step_rule.h"
+#include "rules/eight_cells.h"
 
 namespace kesh::research {
 
@@ -25,20 +25,7 @@ inline uint64_t shifted(const PackedRing& r, int k, int shift) {
 
 }  // namespace
 
-PackedRule packedRuleOf(const RuleEntries& ruleTable) {
-    // The byte step's four-cell form, its next states one byte each in memory order, as bits.
-    const StepRule& step = stepRuleFor(ruleTable);
-    std::array<uint8_t, 4096> fourCells;
-    for (int w = 0; w < 4096; ++w) {
-        uint8_t next[4];
-        std::memcpy(next, &step.fourCells[w], sizeof next);
-        fourCells[w] = static_cast<uint8_t>(next[0] | next[1] << 1 | next[2] << 2 | next[3] << 3);
-    }
-    PackedRule rule;
-    for (int w = 0; w < 65536; ++w)
-        rule.eightCells[w] = static_cast<uint8_t>(fourCells[w & 0xFFF] | fourCells[w >> 4] << 4);
-    return rule;
-}
+PackedRule packedRuleOf(const RuleEntries& ruleTable) { return {eightCellTable(ruleTable), slicedRuleOf(ruleTable)}; }
 
 PackedRing packRing(const uint8_t* cells) {
     PackedRing ring{};
@@ -51,6 +38,13 @@ void unpackRing(const PackedRing& ring, uint8_t* cells) {
 }
 
 void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next) {
+    // Without AVX2 the sliced step is slower than the table's.
+    if (rule.sliced && kernelWidth() != KernelWidth::Baseline)
+        return slicedStep(*rule.sliced, ring.data(), next.data(), RING_WORDS);
+    tableStep(rule, ring, next);
+}
+
+void tableStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next) {
     const uint8_t* table = rule.eightCells.data();
     uint64_t before = ring[RING_WORDS - 1];
     uint64_t cur = ring[0];
