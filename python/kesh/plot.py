@@ -12,7 +12,7 @@ from typing import Optional
 import numpy as np
 
 from . import _kesh
-from ._kesh import Rule
+from ._api import as_rule
 
 # One colour a class, the same in every picture: 1 uniform, 2 periodic, 3 chaotic, 4 complex.
 CLASS_NAMES = {1: "1 uniform", 2: "2 periodic", 3: "3 chaotic", 4: "4 complex"}
@@ -50,22 +50,14 @@ def rule_space_map(table, ax=None, *, x: str = "ie_mean", spread: str = "ie_smoo
     return ax
 
 
-def rule_of_hex(text: str) -> Rule:
-    """The rule of a survey table's 'rule' field: 128 hex digits, the rule number with
-    entry i as bit i."""
-    number = int(text, 16)
-    return Rule(np.array([(number >> i) & 1 for i in range(512)], dtype=np.uint8))
-
-
 def diagram(rule, line=None, generations: int = 160, ax=None, *, width: int = 256, seed: int = 1,
             title: Optional[str] = None):
-    """Draws the space-time diagram of `rule` (a kesh.Rule or a table's hex 'rule' field)
-    from `line` (by default a random line of `width` cells from `seed`) over `generations`
-    generations, black for 1. Returns the Axes."""
+    """Draws the space-time diagram of `rule` (a kesh.Rule, or a rule text such as a table's
+    'rule' field) from `line` (by default a random line of `width` cells from `seed`) over
+    `generations` generations, black for 1. Returns the Axes."""
     import matplotlib.pyplot as plt
 
-    if isinstance(rule, str):
-        rule = rule_of_hex(rule)
+    rule = as_rule(rule)
     if line is None:
         line = (np.random.default_rng(seed).random(width) < 0.5).astype(np.uint8)
     if ax is None:
