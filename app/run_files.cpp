@@ -71,7 +71,7 @@ constexpr int MOST_NAMES_A_SECOND = 999;
 // -2, -3, ...; each name is taken only where no file is (by this process or any other).
 // Returns the name; throws FormatError when none is free or the file cannot be written.
 std::string saveAsNew(Clock& clock, const char* kind, const std::string& content) {
-    const std::string stem = "kesh-" + timeText(clock, "%Y%m%d-%H%M%S");
+    const std::string stem = std::string("kesh-") + timeText(clock, FILE_NAME_TIME);
     for (int n = 1; n <= MOST_NAMES_A_SECOND; ++n) {
         std::string name = stem;
         if (n > 1) name.append(1, '-').append(std::to_string(n));
