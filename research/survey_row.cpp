@@ -34,18 +34,24 @@ std::vector<ColumnInfo> makeColumns() {
         {"windowsums", "fractions of nine-cell windows with 0 ... 9 ones, over the measured generations",
          numbered("ws", 10)},
         {"lambda", "fraction of rule entries that are 1, and its entropy in bits", {"lambda", "rule_entropy"}},
-        {"meanfield", "fixed points of the mean-field map in 0 ... 1, stable and unstable (';' between)",
-         {"mf_stable", "mf_unstable"}},
+        {"meanfield",
+         "fixed points of the mean-field map in 0 ... 1 (';' between), decided exactly: stable, unstable, neutral; "
+         "mf_identity 1 when the map is the identity (every point fixed, none listed)",
+         {"mf_stable", "mf_unstable", "mf_neutral", "mf_identity"}},
     };
     for (int n = 1; n <= 5; ++n) {
         const std::string name = "lst" + std::to_string(n);
-        columns.push_back({name, std::to_string(n) + "-block local structure: the density the chart settles on, "
-                                                      "and the iterates (negative: not settled in 48)",
-                           {name + "_density", name + "_iterates"}});
+        columns.push_back({name, std::to_string(n) + "-block local structure from equal blocks: the density it settles "
+                                                      "on, the iterates (negative: no step below 1e-12 in 10000) and "
+                                                      "the size of the last step",
+                           {name + "_density", name + "_iterates", name + "_step"}});
     }
     columns.push_back({"twostep", "coefficients of the two-step polynomial (counts of 2^17 windows)", numbered("ts", 18)});
-    columns.push_back({"pair", "attracting point of the pair approximation from (0.5, 0.25): P(1), P(11)",
-                       {"pair_density", "pair_p11"}});
+    columns.push_back({"pair",
+                       "point of the pair approximation from (0.5, 0.25): P(1), P(11) when a step moves it by less "
+                       "than 1e-12 (else empty), the size of the last step, and the period of a cycle it runs round "
+                       "(0 when none)",
+                       {"pair_density", "pair_p11", "pair_step", "pair_cycle"}});
     columns.push_back({"onto", "1 when the rule is onto; else 0 and the length of a shortest orphan",
                        {"onto", "orphan_length"}});
     columns.push_back({"injective", "1 when the rule is one-to-one on lines", {"injective"}});
@@ -57,9 +63,10 @@ std::vector<ColumnInfo> makeColumns() {
     return columns;
 }
 
-std::string real(double v) {
+// Measurements to ten digits; what the theories compute exactly, to every digit of the double.
+std::string real(double v, int digits = 10) {
     char text[40];
-    std::snprintf(text, sizeof text, "%.10g", v);
+    std::snprintf(text, sizeof text, "%.*g", digits, v);
     return text;
 }
 
@@ -69,12 +76,14 @@ bool needsEvolution(const std::string& column) {
     return column == "density" || column == "pairs" || column == "entropy" || column == "windowsums";
 }
 
-std::string joined(const std::vector<FixedPoint>& points, bool stable) {
+constexpr int ALL_DIGITS = 17;
+
+std::string joined(const std::vector<FixedPoint>& points, FixedPointKind kind) {
     std::string text;
     for (const FixedPoint& p : points) {
-        if (p.stable() != stable) continue;
+        if (p.kind != kind) continue;
         if (!text.empty()) text += ';';
-        text += real(p.x);
+        text += real(p.x, ALL_DIGITS);
     }
     return text;
 }
@@ -171,20 +180,24 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
             row.push_back(real(l.lambda));
             row.push_back(real(l.entropyBits));
         } else if (name == "meanfield") {
-            const auto points = meanFieldFixedPoints(plainMeanField(rule));
-            row.push_back(joined(points, true));
-            row.push_back(joined(points, false));
+            const MeanFieldPoints fixed = meanFieldFixedPoints(rule);
+            for (FixedPointKind kind : {FixedPointKind::stable, FixedPointKind::unstable, FixedPointKind::neutral})
+                row.push_back(joined(fixed.points, kind));
+            row.push_back(fixed.identity ? "1" : "0");
         } else if (name.rfind("lst", 0) == 0) {
             const LocalStructurePoint p = localStructurePoint(rule, name[3] - '0');
-            row.push_back(real(p.density));
+            row.push_back(real(p.density(), ALL_DIGITS));
             row.push_back(integer(p.settled ? p.iterates : -p.iterates));
+            row.push_back(real(p.step, ALL_DIGITS));
         } else if (name == "twostep") {
             const BernsteinCoefficients coef = twoStepCoefficients(rule);
             for (int k = 0; k < 18; ++k) row.push_back(real(coef[k]));
         } else if (name == "pair") {
             const PairPoint p = pairAttractor(rule);
-            row.push_back(p.converged ? real(p.density) : "");
-            row.push_back(p.converged ? real(p.pair11) : "");
+            row.push_back(p.converged ? real(p.density, ALL_DIGITS) : "");
+            row.push_back(p.converged ? real(p.pair11, ALL_DIGITS) : "");
+            row.push_back(real(p.step, ALL_DIGITS));
+            row.push_back(integer(p.cycle));
         } else if (name == "onto") {
             debruijn::NoProgress progress;
             const debruijn::OntoResult onto = debruijn::checkOnto(debruijnRule, progress);
