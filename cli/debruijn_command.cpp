@@ -73,11 +73,15 @@ void addDebruijn(CLI::App& parent, std::function<int()>& run) {
             debruijn::NoProgress progress;
 
             Record facts;
+            // An unbalanced rule is not onto whatever its orphan search comes to; the search
+            // then only says how short an orphan is, when it finds one within its bound.
             const debruijn::OntoResult onto = debruijn::checkOnto(rule, progress);
-            facts.text("onto_outcome", outcomeText(onto.outcome));
-            if (onto.outcome == debruijn::Outcome::complete) {
-                facts.integer("onto", onto.onto ? 1 : 0);
-                if (!onto.onto) {
+            facts.text("onto_outcome", outcomeText(onto.decided() ? debruijn::Outcome::complete : onto.outcome));
+            facts.integer("balanced", onto.balanced ? 1 : 0);
+            if (onto.decided()) facts.integer("onto", onto.onto ? 1 : 0);
+            if (onto.decided() && !onto.onto) {
+                facts.text("orphan_outcome", outcomeText(onto.outcome));
+                if (!onto.orphan.empty()) {
                     facts.integer("orphan_length", static_cast<long long>(onto.orphan.size()));
                     facts.text("orphan", cellText(onto.orphan));
                 }

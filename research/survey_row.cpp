@@ -52,7 +52,9 @@ std::vector<ColumnInfo> makeColumns() {
                        "than 1e-12 (else empty), the size of the last step, and the period of a cycle it runs round "
                        "(0 when none)",
                        {"pair_density", "pair_p11", "pair_step", "pair_cycle"}});
-    columns.push_back({"onto", "1 when the rule is onto; else 0 and the length of a shortest orphan",
+    columns.push_back({"onto",
+                       "1 when the rule is onto; else 0 (at once for a rule whose table has not 256 ones) and the "
+                       "length of a shortest orphan (empty when the search reached its bound first)",
                        {"onto", "orphan_length"}});
     columns.push_back({"injective", "1 when the rule is one-to-one on lines", {"injective"}});
     columns.push_back({"basins",
@@ -201,13 +203,8 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
         } else if (name == "onto") {
             debruijn::NoProgress progress;
             const debruijn::OntoResult onto = debruijn::checkOnto(debruijnRule, progress);
-            if (onto.outcome != debruijn::Outcome::complete) {
-                row.push_back(outcomeText(onto.outcome));
-                row.push_back("");
-            } else {
-                row.push_back(onto.onto ? "1" : "0");
-                row.push_back(onto.onto ? "" : integer(static_cast<long long>(onto.orphan.size())));
-            }
+            row.push_back(!onto.decided() ? outcomeText(onto.outcome) : onto.onto ? "1" : "0");
+            row.push_back(onto.orphan.empty() ? "" : integer(static_cast<long long>(onto.orphan.size())));
         } else if (name == "injective") {
             debruijn::NoProgress progress;
             const debruijn::OneToOneResult one = debruijn::checkOneToOne(debruijnRule, progress);

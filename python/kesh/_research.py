@@ -133,8 +133,9 @@ class Theory:
 class DeBruijn:
     """What `kesh debruijn` says of a rule: None where a search reached its bound."""
 
-    onto: Optional[bool]
-    orphan: Optional[np.ndarray]  # a shortest block without an ancestor, when not onto
+    onto: Optional[bool]  # False at once for an unbalanced rule (its labels not 256 each)
+    balanced: bool  # as many neighbourhoods become 1 as 0, which an onto rule needs
+    orphan: Optional[np.ndarray]  # a shortest block without an ancestor, when not onto and found within the bound
     injective: Optional[bool]  # one-to-one on lines
     twins: Optional[tuple]  # two different rings with the same image, when one is found
 

@@ -195,9 +195,9 @@ py::dict debruijnFacts(const Rule& rule) {
     }
     if (progress.stopped()) throw py::error_already_set();
     py::dict d;
-    const bool ontoKnown = onto.outcome == debruijn::Outcome::complete;
-    d["onto"] = ontoKnown ? py::cast(onto.onto) : py::none();
-    d["orphan"] = cellsOrNone(ontoKnown && !onto.onto, onto.orphan);
+    d["onto"] = onto.decided() ? py::cast(onto.onto) : py::none();
+    d["balanced"] = onto.balanced;
+    d["orphan"] = cellsOrNone(!onto.orphan.empty(), onto.orphan);
     const bool oneKnown = one.outcome == debruijn::Outcome::complete;
     d["injective"] = oneKnown ? py::cast(one.oneToOne) : py::none();
     d["twins"] = one.first.empty() ? py::object(py::none()) : py::object(py::make_tuple(arrayOf(one.first), arrayOf(one.second)));

@@ -88,6 +88,19 @@ def test_theory_survey_and_module_agree_digit_for_digit(tmp_path):
             assert row["pair_density"] == row["pair_p11"] == "", name
 
 
+def test_an_unbalanced_rule_is_not_onto_at_once(tmp_path):
+    # T-680 has 306 ones of 512; its shortest orphan lies beyond the search's bound.
+    [facts] = json_of("debruijn", "--rule", "T-680")
+    assert (facts["onto_outcome"], facts["onto"], facts["balanced"]) == ("complete", 0, 0)
+    assert facts["orphan_outcome"] == "bound reached" and "orphan_length" not in facts
+    d = kesh.debruijn(kesh.Rule.parse("T-680"))
+    assert (d.onto, d.balanced, d.orphan) == (False, False, None)
+    csv = tmp_path / "onto.csv"
+    run_kesh("survey", "--rules", "totalistic:680-680", "--columns", "onto", "-o", str(csv))
+    [row] = pd.read_csv(csv, comment="#", dtype=str, keep_default_na=False).to_dict("records")
+    assert (row["onto"], row["orphan_length"]) == ("0", "")
+
+
 @pytest.mark.parametrize("name", RULES)
 @pytest.mark.parametrize("settings", [{}, {"density": 300, "seed": 7, "generations": 60, "window": 25},
                                       {"co": 0, "generations": 40}, {"dn": 2, "generations": 30, "window": 30}])
