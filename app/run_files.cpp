@@ -89,10 +89,12 @@ void RunFiles::giveRule(const std::string& argument) { rule_ = loadRuleArgument(
 
 void RunFiles::giveLine(const std::string& argument) { line_ = loadLineArgument(argument, "--line"); }
 
-void RunFiles::giveSession(const std::string& path) {
+void RunFiles::giveSession(const std::string& path) { giveSessionText(readTextFile(path), path); }
+
+void RunFiles::giveSessionText(std::string_view content, const std::string& source) {
     LoadedSession loaded;
     loaded.state = std::make_unique<ProgramState>();
-    readSessionFile(path, *loaded.state, loaded.extras);
+    parseSession(content, source, *loaded.state, loaded.extras);
     session_ = std::move(loaded);
 }
 
@@ -329,9 +331,14 @@ void RunFiles::finish(Session& s) {
     putBack_.reset();
     s.screen.formattedTap = nullptr;
     tapAttached_ = false;
-    // Ended at the banner: nothing was made yet, and the session kept before stays as it is.
-    if (keepPath.empty() || !started_) return;
+    const std::string problem = keepSession(s);
+    if (!problem.empty()) problems_.push_back(problem);
     started_ = false;
+}
+
+std::string RunFiles::keepSession(Session& s) {
+    // Ended at the banner: nothing was made yet, and the session kept before stays as it is.
+    if (keepPath.empty() || !started_) return "";
     std::optional<ScreenPicture> picture;
     // Ended while a loop waited for its key: what the screen showed is what a person left.
     if (atPrompt_) picture = capturePicture(s.screen);
@@ -340,8 +347,9 @@ void RunFiles::finish(Session& s) {
         std::filesystem::create_directories(std::filesystem::path(keepPath).parent_path(), error);
         writeSessionFile(keepPath, s.state, sessionExtras(s, place_, picture));
     } catch (const FormatError& e) {
-        problems_.push_back(std::string("the session was not kept: ") + e.what());
+        return std::string("the session was not kept: ") + e.what();
     }
+    return "";
 }
 
 std::string lastSessionPath() {

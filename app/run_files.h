@@ -35,6 +35,8 @@ public:
     void giveRule(const std::string& argument);
     void giveLine(const std::string& argument);
     void giveSession(const std::string& path);
+    // A session's text, as read from `source`.
+    void giveSessionText(std::string_view content, const std::string& source);
     void openRecord(const std::string& path);
     // Where the session is kept at the end of the run; "" keeps none.
     std::string keepPath;
@@ -51,6 +53,9 @@ public:
     bool resumeScreen(Session& s, Place place) override;
     // At the end of the run: the record's last line written, the session kept.
     void finish(Session& s);
+    // The session kept now, as the end of the run would keep it (a front-end whose run ends
+    // without warning, a browser page, keeps it at every wait); "" or what went wrong.
+    std::string keepSession(Session& s);
 
     int readKey(Session& s, Place place, const std::function<void()>& redrawAfterLoad) override;
 

@@ -1,8 +1,11 @@
-// kesh evolve's whole figure, 16384 x 16384 cells with the PNG encoding, beside its yardstick:
-// the interactive byte step over the same 16384 generations, drawing nothing.
+// kesh evolve's whole figure, 16384 x 16384 cells with the PNG encoding: libpng's single stream
+// (the yardstick of the pieces), the pieces deflated on every core, and the run without a
+// figure; beside them the interactive byte step over the same 16384 generations, drawing nothing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 #include "cli/evolve_figure.h"
@@ -39,14 +42,25 @@ void InteractiveStepsOfTheFigure(benchmark::State& bench) {
 }
 BENCHMARK(InteractiveStepsOfTheFigure)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void EvolveFigureWithPng(benchmark::State& bench) {
+void runFigure(benchmark::State& bench, bool png, int threads) {
     const Start start = randomStart();
     const std::string path = (std::filesystem::temp_directory_path() / ("kesh-bench-" + std::to_string(getpid()) + ".png")).string();
-    const cli::FigureSpec figure{start.rule, 0, RING_SIZE, GENERATIONS, 1, 0, 1, 1, path};
+    cli::FigureSpec figure{start.rule, 0, RING_SIZE, GENERATIONS, 1, 0, 1, 1, png ? path : ""};
+    figure.threads = threads;
     for (auto _ : bench) cli::writeEvolutionFigure(figure, start.cells);
     std::filesystem::remove(path);
 }
-BENCHMARK(EvolveFigureWithPng)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void EvolveFigureWithPng(benchmark::State& bench) { runFigure(bench, true, 1); }
+BENCHMARK(EvolveFigureWithPng)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void EvolveFigureInPiecesOnEveryCore(benchmark::State& bench) {
+    runFigure(bench, true, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+}
+BENCHMARK(EvolveFigureInPiecesOnEveryCore)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void EvolveFigureWithoutPng(benchmark::State& bench) { runFigure(bench, false, 1); }
+BENCHMARK(EvolveFigureWithoutPng)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace kesh

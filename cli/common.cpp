@@ -28,13 +28,15 @@ RuleText RuleOption::rule() const {
 void LineOptions::add(CLI::App& app) {
     auto* lineOption = app.add_option("--line", line, "the line: cells '0' '1' '.', random:DENSITY:SEED, or a line file");
     app.add_option("--density", density, "density of a random line in thousandths (default 500)")
-        ->check(CLI::Range(0, 1000))
+        ->check(wholeNumber(0, 1000))
         ->excludes(lineOption);
-    app.add_option("--seed", seed, "seed of the program's generator for the random line (default 1)")->excludes(lineOption);
+    app.add_option("--seed", seed, "seed of the program's generator for the random line (default 1)")
+        ->check(wholeNumber<uint32_t>(0, 0xFFFFFFFFu))
+        ->excludes(lineOption);
     app.add_option("--dn", dn, "geometry: 1 ring, 2 Moore 128x128, 3 three-, 4 four-dimensional, 7 von Neumann (default 1)")
-        ->check(CLI::IsMember({1, 2, 3, 4, 5, 6, 7}));
+        ->check(wholeNumber(1, 7));
     app.add_option("--co", co, "write-back of the ring: 1 in place, 0 and 2 ... 6 scattered (default 1)")
-        ->check(CLI::Range(0, 6));
+        ->check(wholeNumber(0, 6));
 }
 
 std::array<uint8_t, RING_SIZE> LineOptions::cells() const {
@@ -83,6 +85,10 @@ void Record::integer(const std::string& key, long long value) {
     fields_.push_back({key, std::to_string(value), std::to_string(value)});
 }
 
+void Record::boolean(const std::string& key, bool value) {
+    fields_.push_back({key, value ? "true" : "false", value ? "1" : "0"});
+}
+
 void Record::text(const std::string& key, const std::string& value) { fields_.push_back({key, jsonString(value), value}); }
 
 void Record::raw(const std::string& key, const std::string& json, const std::string& csv) {
@@ -127,15 +133,6 @@ void Output::finish() {
 
 Output::~Output() {
     if (own_ && file_) std::fclose(file_);
-}
-
-std::string outcomeText(debruijn::Outcome outcome) {
-    switch (outcome) {
-    case debruijn::Outcome::complete: return "complete";
-    case debruijn::Outcome::stopped: return "stopped";
-    case debruijn::Outcome::boundReached: return "bound reached";
-    }
-    return "";
 }
 
 }  // namespace kesh::cli

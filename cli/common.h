@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "debruijn/progress.h"
+#include "files/text_file.h"
+#include "files/whole_number.h"
 #include "state/program_state.h"
 
 namespace kesh::cli {
@@ -19,6 +21,18 @@ namespace kesh::cli {
 struct BadArgument : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The check of every whole-number option: parseWholeNumber's digits, within min ... max, so that
+// an empty value, a sign, an overflow or 1e3 is refused with one line rather than read as
+// something else.
+template <typename Number>
+CLI::Validator wholeNumber(Number min, Number max) {
+    return CLI::Validator(
+        [min, max](std::string& text) {
+            return parseWholeNumber<Number>(text, min, max) ? std::string() : quotedText(text) + " is not " + wholeNumberRange(min, max);
+        },
+        "[" + std::to_string(min) + " - " + std::to_string(max) + "]");
+}
 
 // --rule R: any rule text of the rule files (512 digits, 128 hex digits, B3/S23, T-992, #3,
 // E110) or the name of a rule file.
@@ -45,6 +59,7 @@ class Record {
 public:
     void number(const std::string& key, double value);
     void integer(const std::string& key, long long value);
+    void boolean(const std::string& key, bool value);  // JSON true/false, CSV 1/0
     void text(const std::string& key, const std::string& value);
     void raw(const std::string& key, const std::string& json, const std::string& csv);
     std::string csvHeader() const;
@@ -71,9 +86,6 @@ private:
     std::FILE* file_ = nullptr;
     bool own_ = false;
 };
-
-// How a de Bruijn kernel ended, as the records say it.
-std::string outcomeText(debruijn::Outcome outcome);
 
 // A number in the JSON and CSV texts: enough digits to read back the same double.
 std::string realText(double value);

@@ -1,6 +1,7 @@
 // kesh debruijn: facts of the de Bruijn diagram as JSON lines: onto and the shortest orphan,
 // one-to-one, ring counts of standing and moving patterns, ancestors of a line.
 #include "cli/commands.h"
+#include "research/field_reference.h"
 #include "debruijn/ancestors.h"
 #include "debruijn/one_to_one.h"
 #include "debruijn/onto.h"
@@ -47,13 +48,15 @@ debruijn::Cells parseRing(const std::string& text) {
 
 void addDebruijn(CLI::App& parent, std::function<int()>& run) {
     auto* app = parent.add_subcommand("debruijn", "onto, one-to-one, shortest orphan, ring counts, ancestors (JSON lines)");
+    app->footer(research::fieldHelp("debruijn"));
     auto o = std::make_shared<DebruijnOptions>();
     o->rule.add(*app);
     app->add_option("--period", o->periods, "count rings of patterns that repeat after P generations (1 ... 3); repeatable")
-        ->check(CLI::Range(1, debruijn::MAX_PERIOD));
-    app->add_option("--shift", o->shifts, "moved S cells to the left in that time (|S| <= 4P; default 0); repeatable");
+        ->check(wholeNumber(1, debruijn::MAX_PERIOD));
+    app->add_option("--shift", o->shifts, "moved S cells to the left in that time (|S| <= 4P; default 0); repeatable")
+        ->check(wholeNumber(-4 * debruijn::MAX_PERIOD, 4 * debruijn::MAX_PERIOD));
     app->add_option("--length", o->length, "ring lengths 1 ... L counted (default 16)")
-        ->check(CLI::Range(1, debruijn::MAX_RING_LENGTH));
+        ->check(wholeNumber(1, debruijn::MAX_RING_LENGTH));
     app->add_option("--ancestors", o->ancestors, "count the ancestors of this ring of cells ('0' '1' '.'); repeatable");
     app->add_option("-o,--output", o->output, "the file (default standard output)");
     app->callback([o, &run] {
@@ -76,19 +79,16 @@ void addDebruijn(CLI::App& parent, std::function<int()>& run) {
             // An unbalanced rule is not onto whatever its orphan search comes to; the search
             // then only says how short an orphan is, when it finds one within its bound.
             const debruijn::OntoResult onto = debruijn::checkOnto(rule, progress);
-            facts.text("onto_outcome", outcomeText(onto.decided() ? debruijn::Outcome::complete : onto.outcome));
-            facts.integer("balanced", onto.balanced ? 1 : 0);
-            if (onto.decided()) facts.integer("onto", onto.onto ? 1 : 0);
-            if (onto.decided() && !onto.onto) {
-                facts.text("orphan_outcome", outcomeText(onto.outcome));
-                if (!onto.orphan.empty()) {
-                    facts.integer("orphan_length", static_cast<long long>(onto.orphan.size()));
-                    facts.text("orphan", cellText(onto.orphan));
-                }
+            facts.text("onto_outcome", debruijn::outcomeText(onto.outcome));
+            facts.boolean("balanced", onto.balanced);
+            if (onto.decided()) facts.boolean("onto", onto.onto);
+            if (!onto.orphan.empty()) {
+                facts.integer("orphan_length", static_cast<long long>(onto.orphan.size()));
+                facts.text("orphan", cellText(onto.orphan));
             }
             const debruijn::OneToOneResult one = debruijn::checkOneToOne(rule, progress);
-            facts.text("injective_outcome", outcomeText(one.outcome));
-            if (one.outcome == debruijn::Outcome::complete) facts.integer("injective", one.oneToOne ? 1 : 0);
+            facts.text("injective_outcome", debruijn::outcomeText(one.outcome));
+            if (one.outcome == debruijn::Outcome::complete) facts.boolean("injective", one.oneToOne);
             out.write(facts.json());
 
             for (int p : o->periods) {
@@ -105,7 +105,7 @@ void addDebruijn(CLI::App& parent, std::function<int()>& run) {
                         counts = debruijn::countRings(diagram, core, o->length, progress);
                         outcome = counts.outcome;
                     }
-                    r.text("outcome", outcomeText(outcome));
+                    r.text("outcome", debruijn::outcomeText(outcome));
                     if (outcome == debruijn::Outcome::complete) {
                         r.raw("rings", list(counts.rings, 1), "");
                         r.raw("cycles", list(debruijn::primitiveCycles(counts.rings), 1), "");
@@ -117,7 +117,7 @@ void addDebruijn(CLI::App& parent, std::function<int()>& run) {
                 const debruijn::AncestorCount count = debruijn::countAncestors(rule, ring, progress);
                 Record r;
                 r.text("ring", cellText(ring));
-                r.text("outcome", outcomeText(count.outcome));
+                r.text("outcome", debruijn::outcomeText(count.outcome));
                 if (count.outcome == debruijn::Outcome::complete) r.raw("ancestors", count.count.decimal(), "");
                 out.write(r.json());
             }

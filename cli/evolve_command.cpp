@@ -1,13 +1,18 @@
 // kesh evolve: the space-time diagram of a stretch of the ring as a PNG, one pixel a cell
 // (or scale × scale), in the colours of the evolution display, written row by row.
+#include <algorithm>
 #include <array>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "cli/commands.h"
 #include "cli/evolve_figure.h"
+#include "cli/png_pieces.h"
 #include "cli/png_rows.h"
 #include "evolve/generation.h"
 #include "research/packed_ring.h"
+#include "research/survey_run.h"
 #include "screen/render.h"
 
 namespace kesh::cli {
@@ -22,6 +27,8 @@ struct EvolveOptions {
     int scale = 1;
     int colours = 0;
     std::string output;
+    bool noPng = false;
+    int threads = 1;
 };
 
 // The display's colour numbers of a cell value in a scheme: c, 3c, c + 2, kept to two bits.
@@ -32,19 +39,105 @@ uint8_t schemeColour(int scheme, uint8_t cell) {
 
 void parseStretch(const std::string& text, int& from, int& to) {
     const size_t colon = text.find(':');
-    try {
-        size_t used = 0;
-        if (colon == std::string::npos) throw std::invalid_argument("");
-        from = std::stoi(text.substr(0, colon), &used);
-        if (used != colon) throw std::invalid_argument("");
-        const std::string rest = text.substr(colon + 1);
-        to = std::stoi(rest, &used);
-        if (used != rest.size()) throw std::invalid_argument("");
-    } catch (const std::logic_error&) {
-        throw BadArgument("bad --cells " + text + ": give FROM:TO, cells FROM ... TO-1 of 0 ... 16384");
-    }
+    const auto first = parseWholeNumber(std::string_view(text).substr(0, colon), 0, RING_SIZE);
+    const auto last = colon == std::string::npos ? std::nullopt : parseWholeNumber(std::string_view(text).substr(colon + 1), 0, RING_SIZE);
+    if (!first || !last) throw BadArgument("bad --cells " + text + ": give FROM:TO, cells FROM ... TO-1 of 0 ... 16384");
+    from = *first;
+    to = *last;
     if (from < 0 || to > RING_SIZE || from >= to)
         throw BadArgument("bad --cells " + text + ": need 0 <= FROM < TO <= 16384");
+}
+
+}  // namespace
+
+namespace {
+
+// The figure's rows as the PNG holds them: palette indices `depth` bits a pixel, the first
+// pixel in the highest bits, each cell `scale` pixels wide.
+class FigureRows {
+public:
+    FigureRows(const FigureSpec& figure, int depth, const std::array<uint8_t, 4>& indexOfCell)
+        : figure_(figure), depth_(depth), indexOfCell_(indexOfCell) {
+        const size_t width = static_cast<size_t>(figure.to - figure.from) * figure.scale;
+        // Room for the whole bytes of the packed ring past the stretch's end.
+        bytes_.resize((width * depth + 7) / 8 + 2);
+        for (int byte = 0; byte < 256; ++byte)
+            for (int j = 0; j < 8; ++j)
+                eightCells_[byte] = static_cast<uint16_t>(eightCells_[byte] | indexOfCell[(byte >> j) & 1]
+                                                                                  << (16 - depth * (j + 1)));
+    }
+
+    // Whole bytes of the packed ring can go straight into pixels, eight cells at a time.
+    bool direct() const { return figure_.scale == 1 && figure_.from % 8 == 0; }
+
+    const uint8_t* ofCells(const uint8_t* ring) {
+        std::fill(bytes_.begin(), bytes_.end(), 0);
+        size_t bit = 0;
+        for (int i = figure_.from; i < figure_.to; ++i) {
+            const uint8_t index = indexOfCell_[ring[i] & 3];
+            for (int s = 0; s < figure_.scale; ++s, bit += static_cast<size_t>(depth_))
+                bytes_[bit / 8] = static_cast<uint8_t>(bytes_[bit / 8] | index << (8 - depth_ - bit % 8));
+        }
+        return bytes_.data();
+    }
+
+    const uint8_t* ofPacked(const research::PackedRing& ring) {
+        uint8_t* out = bytes_.data();
+        for (int i = figure_.from; i < figure_.to; i += 8) {
+            const uint16_t pixels = eightCells_[static_cast<uint8_t>(ring[i / 64] >> (i % 64))];
+            *out++ = static_cast<uint8_t>(pixels >> 8);
+            if (depth_ == 2) *out++ = static_cast<uint8_t>(pixels);
+        }
+        return bytes_.data();
+    }
+
+private:
+    const FigureSpec& figure_;
+    int depth_;
+    std::array<uint8_t, 4> indexOfCell_;
+    std::array<uint16_t, 256> eightCells_{};
+    std::vector<uint8_t> bytes_;
+};
+
+using RowSink = std::function<void(const uint8_t* packedRow)>;
+
+// Evolves the figure's generations and hands each row (`scale` times) to `sink`; without a
+// sink only the generations are made.
+void evolveRows(const FigureSpec& figure, std::array<uint8_t, RING_SIZE>& cells, FigureRows& rows, const RowSink& sink) {
+    auto emit = [&](const uint8_t* row) {
+        if (sink)
+            for (int s = 0; s < figure.scale; ++s) sink(row);
+    };
+    const RuleEntries table = ruleEntriesOf(figure.rule);
+    if (sink) emit(rows.ofCells(cells.data()));
+    if (figure.dn == 1 && figure.co == 1) {
+        // The survey's packed step: the same generations as the display's byte step.
+        const research::PackedRule packedRule = research::packedRuleOf(table);
+        research::PackedRing rings[2] = {research::packRing(cells.data()), {}};
+        for (int g = 1; g < figure.generations; ++g) {
+            const research::PackedRing& ring = rings[g & 1];
+            research::packedStep(packedRule, rings[(g - 1) & 1], rings[g & 1]);
+            if (!sink) continue;
+            if (rows.direct()) {
+                emit(rows.ofPacked(ring));
+            } else {
+                research::unpackRing(ring, cells.data());
+                emit(rows.ofCells(cells.data()));
+            }
+        }
+    } else {
+        std::vector<uint8_t> next(RING_SIZE);
+        for (int g = 1; g < figure.generations; ++g) {
+            generationStep(table, cells.data(), next.data(), RING_SIZE, static_cast<int16_t>(figure.dn),
+                           static_cast<int16_t>(figure.co));
+            if (sink) emit(rows.ofCells(cells.data()));
+        }
+    }
+}
+
+std::array<uint8_t, 3> colourOf(int colour) {
+    const Rgb rgb = graphicsColour(1, colour);
+    return {rgb.r, rgb.g, rgb.b};
 }
 
 }  // namespace
@@ -52,59 +145,38 @@ void parseStretch(const std::string& text, int& from, int& to) {
 void writeEvolutionFigure(const FigureSpec& figure, std::array<uint8_t, RING_SIZE> cells) {
     const int width = (figure.to - figure.from) * figure.scale;
     const int height = figure.generations * figure.scale;
-    std::array<std::array<uint8_t, 3>, 4> palette;
-    for (int c = 0; c < 4; ++c) {
-        const Rgb rgb = graphicsColour(1, c);
-        palette[c] = {rgb.r, rgb.g, rgb.b};
+    std::array<uint8_t, 4> schemeColours;
+    for (int cell = 0; cell < 4; ++cell) schemeColours[cell] = schemeColour(figure.colours, static_cast<uint8_t>(cell));
+    if (figure.path.empty()) {
+        FigureRows rows(figure, 2, schemeColours);
+        evolveRows(figure, cells, rows, {});
+        return;
     }
-    PngRows png(figure.path, width, height, palette);
-
-    std::vector<uint8_t> row(static_cast<size_t>(width));
-    auto emit = [&](const uint8_t* ring) {
-        uint8_t* out = row.data();
-        for (int i = figure.from; i < figure.to; ++i) {
-            const uint8_t colour = schemeColour(figure.colours, ring[i]);
-            for (int s = 0; s < figure.scale; ++s) *out++ = colour;
-        }
-        for (int s = 0; s < figure.scale; ++s) png.row(row.data());
-    };
-    const RuleEntries table = ruleEntriesOf(figure.rule);
-    emit(cells.data());
-    if (figure.dn == 1 && figure.co == 1) {
-        // The survey's packed step: the same generations as the display's byte step.
-        const research::PackedRule packedRule = research::packedRuleOf(table);
-        research::PackedRing rings[2] = {research::packRing(cells.data()), {}};
-        // Whole bytes of the packed ring straight into pixels, eight cells at a time.
-        const bool direct = figure.scale == 1 && figure.from % 8 == 0;
-        std::array<uint16_t, 256> pixels{};
-        for (int byte = 0; byte < 256; ++byte)
-            for (int j = 0; j < 8; ++j)
-                pixels[byte] = static_cast<uint16_t>(pixels[byte] | schemeColour(figure.colours, (byte >> j) & 1)
-                                                                        << (14 - 2 * j));
-        std::vector<uint8_t> packedRow(static_cast<size_t>((width + 3) / 4) + 2);
-        for (int g = 1; g < figure.generations; ++g) {
-            const research::PackedRing& ring = rings[g & 1];
-            research::packedStep(packedRule, rings[(g - 1) & 1], rings[g & 1]);
-            if (!direct) {
-                research::unpackRing(ring, cells.data());
-                emit(cells.data());
-                continue;
-            }
-            for (int i = figure.from, k = 0; i < figure.to; i += 8, k += 2) {
-                const auto byte = static_cast<uint8_t>(ring[i / 64] >> (i % 64));
-                packedRow[k] = static_cast<uint8_t>(pixels[byte] >> 8);
-                packedRow[k + 1] = static_cast<uint8_t>(pixels[byte]);
-            }
-            png.packedRow(packedRow.data());
-        }
+    if (figure.threads <= 1) {
+        // One zlib stream through libpng, two bits a pixel in the display's four colours.
+        std::array<std::array<uint8_t, 3>, 4> palette;
+        for (int c = 0; c < 4; ++c) palette[c] = colourOf(c);
+        PngRows png(figure.path, width, height, palette);
+        FigureRows rows(figure, 2, schemeColours);
+        evolveRows(figure, cells, rows, [&](const uint8_t* row) { png.packedRow(row); });
+        png.finish();
+        return;
+    }
+    // Pieces on many threads. Every generation after the line holds only 0s and 1s, so a
+    // line without unknown cells makes a figure of two colours: one bit a pixel.
+    const bool twoColours = std::all_of(cells.begin(), cells.end(), [](uint8_t c) { return c <= 1; });
+    std::vector<std::array<uint8_t, 3>> palette;
+    std::array<uint8_t, 4> indexOfCell = schemeColours;
+    if (twoColours) {
+        palette = {colourOf(schemeColours[0]), colourOf(schemeColours[1])};
+        indexOfCell = {0, 1, 0, 0};
     } else {
-        std::vector<uint8_t> next(RING_SIZE);
-        for (int g = 1; g < figure.generations; ++g) {
-            generationStep(table, cells.data(), next.data(), RING_SIZE, static_cast<int16_t>(figure.dn),
-                           static_cast<int16_t>(figure.co));
-            emit(cells.data());
-        }
+        for (int c = 0; c < 4; ++c) palette.push_back(colourOf(c));
     }
+    const int depth = twoColours ? 1 : 2;
+    PngPieces png(figure.path, width, height, depth, palette, figure.threads);
+    FigureRows rows(figure, depth, indexOfCell);
+    evolveRows(figure, cells, rows, [&](const uint8_t* row) { png.row(row); });
     png.finish();
 }
 
@@ -115,13 +187,21 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
     o->line.add(*app);
     app->add_option("--cells", o->cells, "the stretch shown: cells FROM ... TO-1 (default 0:16384, the whole ring)");
     app->add_option("--generations", o->generations, "rows: the line and the generations after it (default 512)")
-        ->check(CLI::Range(1, 1 << 20));
-    app->add_option("--scale", o->scale, "pixels a cell, across and down (default 1)")->check(CLI::Range(1, 16));
+        ->check(wholeNumber(1, 1 << 20));
+    app->add_option("--scale", o->scale, "pixels a cell, across and down (default 1)")->check(wholeNumber(1, 16));
     app->add_option("--colours", o->colours, "scheme of the evolution display: 0 black/cyan, 1 black/white, 2 magenta/white")
-        ->check(CLI::Range(0, 2));
-    app->add_option("-o,--output", o->output, "the PNG file")->required();
+        ->check(wholeNumber(0, 2));
+    auto* output = app->add_option("-o,--output", o->output, "the PNG file");
+    auto* noPng = app->add_flag("--no-png", o->noPng, "make the generations and write no figure (to time or check a run)");
+    output->excludes(noPng);
+    app->add_option("--threads", o->threads,
+                    "threads deflating the figure (default 1: one zlib stream, the file as it always was; 2 or more: "
+                    "pieces deflated at once, one bit a pixel for a line without unknown cells, the same pixels, and "
+                    "the same file for any number of threads; 0: every core)")
+        ->check(wholeNumber(0, research::MAX_THREADS));
     app->callback([o, &run] {
         run = [o] {
+            if (o->output.empty() && !o->noPng) throw BadArgument("-o FILE or --no-png is required");
             int from = 0, to = 0;
             parseStretch(o->cells, from, to);
             const RuleText rule = o->rule.rule();
@@ -131,6 +211,7 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
             if (static_cast<long long>(width) * height > (1ll << 34) || height > 0x7FFFFFFF)
                 throw BadArgument("picture too large: at most 2^34 pixels");
             FigureSpec figure{rule, from, to, o->generations, o->scale, o->colours, o->line.dn, o->line.co, o->output};
+            figure.threads = o->threads > 0 ? o->threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
             // The file is made first: an unwritable path is a bad argument, found before any work.
             try {
                 writeEvolutionFigure(figure, cells);

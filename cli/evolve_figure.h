@@ -1,7 +1,8 @@
 #pragma once
 // The space-time figure of kesh evolve: cells from ... to-1 over `generations` rows (the line,
 // then each generation), `scale` pixels a cell, in a colour scheme of the evolution display,
-// written to a PNG row by row.
+// written to a PNG row by row. With one thread the file is libpng's single stream; with more,
+// independent pieces (the same pixels, other bytes, the same for any number of threads).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -18,7 +19,8 @@ struct FigureSpec {
     int scale = 1;
     int colours = 0;
     int dn = 1, co = 1;
-    std::string path;
+    std::string path;  // empty: the generations only, no figure
+    int threads = 1;   // 1: one zlib stream; more: pieces deflated at once, one bit a pixel where it can
 };
 
 // Throws OutputRefused when the file cannot be made, std::runtime_error when it cannot be

@@ -22,7 +22,7 @@ void pngWarning(png_structp, png_const_charp) {}
 // libpng reports errors by longjmp; every call that may fail sits under setjmp in the
 // function that makes it, and the error text is thrown from there.
 PngRows::PngRows(const std::string& path, int width, int height, const std::array<std::array<uint8_t, 3>, 4>& palette)
-    : width_(width), packed_(static_cast<size_t>((width + 3) / 4)) {
+{
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) throw OutputRefused("cannot write " + path);
     png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error_, pngError, pngWarning);
@@ -46,13 +46,6 @@ PngRows::PngRows(const std::string& path, int width, int height, const std::arra
     for (int c = 0; c < 4; ++c) colours[c] = {palette[c][0], palette[c][1], palette[c][2]};
     png_set_PLTE(png_, info_, colours, 4);
     png_write_info(png_, info_);
-}
-
-void PngRows::row(const uint8_t* colours) {
-    std::fill(packed_.begin(), packed_.end(), 0);
-    for (int x = 0; x < width_; ++x)
-        packed_[x >> 2] = static_cast<uint8_t>(packed_[x >> 2] | (colours[x] & 3) << (6 - 2 * (x & 3)));
-    packedRow(packed_.data());
 }
 
 void PngRows::packedRow(const uint8_t* packed) {

@@ -25,8 +25,6 @@ public:
     PngRows(const PngRows&) = delete;
     PngRows& operator=(const PngRows&) = delete;
 
-    // One row of colour numbers 0 ... 3, `width` of them.
-    void row(const uint8_t* colours);
     // One row already packed: four pixels a byte, the first in the two highest bits.
     void packedRow(const uint8_t* packed);
     // Ends the file; throws when it could not be written whole.
@@ -37,8 +35,6 @@ private:
     std::FILE* file_ = nullptr;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
-    int width_;
-    std::vector<uint8_t> packed_;
     std::string error_;  // libpng's message of the last failure
 };
 

@@ -4,6 +4,7 @@
 // carries on after the last of them.
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include "cli/commands.h"
+#include "research/field_reference.h"
 #include "cli/progress_bar.h"
 #include "cli/stop_signal.h"
 #include "debruijn/basins.h"
@@ -42,14 +44,16 @@ struct SurveyOptions {
 };
 
 void parseShard(const std::string& text, int& k, int& n) {
-    char slash = 0;
-    std::istringstream in(text);
-    if (!(in >> k >> slash >> n) || slash != '/' || !in.eof() || n < 1 || k < 1 || k > n)
-        throw BadArgument("bad --shard " + text + ": give K/N with 1 <= K <= N");
+    const size_t slash = text.find('/');
+    const auto parts = slash == std::string::npos ? std::nullopt : parseWholeNumber(std::string_view(text).substr(slash + 1), 1, INT32_MAX);
+    const auto part = parts ? parseWholeNumber(std::string_view(text).substr(0, slash), 1, *parts) : std::nullopt;
+    if (!part) throw BadArgument("bad --shard " + text + ": give K/N with 1 <= K <= N");
+    k = *part;
+    n = *parts;
 }
 
 // The lines before the rows: the settings as comments, then the field names.
-std::string tableHeader(const SurveyOptions& o, const std::vector<std::string>& columns) {
+std::string tableHeader(const SurveyOptions& o, const research::RuleSet& set, const std::vector<std::string>& columns) {
     std::string header = "# kesh survey --rules " + o.rules + " --columns " + o.columns +
                          " --generations " + std::to_string(o.generations) + " --window " + std::to_string(o.window) +
                          " --density " + std::to_string(o.density) + " --seed " + std::to_string(o.seed) + " --dn " +
@@ -58,26 +62,77 @@ std::string tableHeader(const SurveyOptions& o, const std::vector<std::string>& 
     if (std::find(columns.begin(), columns.end(), "basins") != columns.end())
         header += " --basin-length " + std::to_string(o.basinLength);
     header += "\n";
+    // A file's rules can change between runs while its name stays.
+    if (!set.digest().empty())
+        header += "# the rules: " + std::to_string(set.size()) + ", sha256 " + set.digest() + "\n";
     header += "# one row a rule; its random line from the seed and its place; generation g is the line after g steps, "
               "the last --window of them measured\n";
     return header + research::csvLine(research::rowFields(columns));
 }
 
-// The rows a table already holds after its header; a last line without its end (a row cut
-// short) is dropped from the file.
-uint64_t completeRows(const std::string& path, const std::string& header, bool withHeader) {
+// The fields of a CSV row as csvLine writes them (a quoted field may hold commas and "").
+std::size_t csvFieldCount(std::string_view row) {
+    std::size_t fields = 1;
+    bool quoted = false;
+    for (const char c : row) {
+        if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) ++fields;
+    }
+    return fields;
+}
+
+// What is wrong with a kept row, or "" when nothing is.
+std::string rowFault(std::string_view row, std::size_t fieldCount, uint64_t place) {
+    if (row.find('\0') != std::string_view::npos) return "a NUL byte in the row";
+    if (const std::size_t count = csvFieldCount(row); count != fieldCount)
+        return std::to_string(count) + " fields where the columns give " + std::to_string(fieldCount);
+    const std::string_view first = row.substr(0, row.find(','));
+    uint64_t value = 0;
+    const auto [end, error] = std::from_chars(first.data(), first.data() + first.size(), value);
+    if (first.empty() || error != std::errc() || end != first.data() + first.size() || value != place)
+        return "place " + quotedText(first) + " where place " + std::to_string(place) + " belongs";
+    return "";
+}
+
+// The rows a table already holds after its header, read a line at a time and each checked: as
+// many fields as the columns give, the places in order from `firstPlace`. A last line without
+// its end (a row cut short by a stop) is dropped from the file, and so is a header cut short
+// (the table begins again); anything else amiss refuses the table, naming the line.
+uint64_t keptRows(const std::string& path, const std::string& header, bool withHeader, std::size_t fieldCount, uint64_t firstPlace) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw BadArgument("--resume: cannot read " + path);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (withHeader && content.compare(0, header.size(), header) != 0)
-        throw BadArgument("--resume: " + path + " was made with other settings or columns");
-    const size_t start = withHeader ? header.size() : 0;
-    const size_t end = content.rfind('\n');
-    const size_t complete = end == std::string::npos || end + 1 < start ? start : end + 1;
-    if (complete < content.size() && truncate(path.c_str(), static_cast<off_t>(complete)) != 0)
-        throw BadArgument("--resume: cannot cut the unfinished row of " + path);
+    if (!in) throw BadArgument("--resume: cannot read " + path + ": " + std::strerror(errno));
+    auto cutTo = [&path](std::size_t size) {
+        if (truncate(path.c_str(), static_cast<off_t>(size)) != 0)
+            throw BadArgument("--resume: cannot cut the unfinished row of " + path + ": " + std::strerror(errno));
+    };
+    std::size_t offset = 0;
+    int line = 0;
+    if (withHeader) {
+        std::string head(header.size(), '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<std::size_t>(in.gcount()));
+        if (head.size() < header.size() && header.compare(0, head.size(), head) == 0) {
+            cutTo(0);
+            return 0;
+        }
+        if (head != header) throw BadArgument("--resume: " + path + " was made with other settings or columns");
+        offset = header.size();
+        line = static_cast<int>(std::count(header.begin(), header.end(), '\n'));
+    }
     uint64_t rows = 0;
-    for (size_t k = start; k < complete; ++k) rows += content[k] == '\n';
+    std::string row;
+    while (std::getline(in, row)) {
+        ++line;
+        if (in.eof()) {  // no line end: cut short
+            cutTo(offset);
+            break;
+        }
+        if (const std::string fault = rowFault(row, fieldCount, firstPlace + rows); !fault.empty())
+            throw BadArgument("--resume: " + path + ":" + std::to_string(line) + ": " + fault + "; the table is left as it is");
+        offset += row.size() + 1;
+        ++rows;
+    }
+    if (in.bad()) throw BadArgument("--resume: cannot read " + path + ": " + std::strerror(errno));
     return rows;
 }
 
@@ -96,6 +151,7 @@ void writeWhole(int fd, const std::string& text) {
 
 void addSurvey(CLI::App& parent, std::function<int()>& run) {
     auto* app = parent.add_subcommand("survey", "one row a rule over a set of rules, the columns chosen, on every core");
+    app->footer(research::fieldHelp("survey"));
     auto o = std::make_shared<SurveyOptions>();
     std::string columnHelp = "columns, ',' between:";
     for (const auto& c : research::allColumns()) columnHelp += "\n  " + c.name + ": " + c.meaning;
@@ -104,24 +160,25 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
                     "file:RULES.txt")
         ->required();
     app->add_option("--columns", o->columns, columnHelp);
-    app->add_option("--threads", o->threads, "threads (default: every core)")->check(CLI::Range(1, 1024));
+    app->add_option("--threads", o->threads, "threads (default: every core)")->check(wholeNumber(1, research::MAX_THREADS));
     app->add_option("--shard", o->shard, "K/N: the K-th of N equal runs of the set; the tables concatenated in order are "
                                          "the whole table (only shard 1 holds the header, the others keep their "
                                          "settings in TABLE.settings)");
     app->add_flag("--resume", o->resume, "carry on after the last complete row of the table");
     app->add_option("-o,--output", o->output, "the table (CSV)")->required();
     app->add_option("--generations", o->generations, "generations evolved for each rule (default 500)")
-        ->check(CLI::Range(1, 10000000));
+        ->check(wholeNumber(1, research::MAX_GENERATIONS));
     app->add_option("--window", o->window, "the last so many generations measured (default 100)")
-        ->check(CLI::Range(1, 10000000));
+        ->check(wholeNumber(1, research::MAX_GENERATIONS));
     app->add_option("--density", o->density, "density of each rule's random line, thousandths (default 500)")
-        ->check(CLI::Range(0, 1000));
-    app->add_option("--seed", o->seed, "seed of the random lines and random rules (default 1)");
-    app->add_option("--dn", o->dn, "geometry (default 1)")->check(CLI::IsMember({1, 2, 3, 4, 5, 6, 7}));
-    app->add_option("--co", o->co, "write-back of the ring (default 1)")->check(CLI::Range(0, 6));
+        ->check(wholeNumber(0, 1000));
+    app->add_option("--seed", o->seed, "seed of the random lines and random rules (default 1)")
+        ->check(wholeNumber<uint64_t>(0, UINT64_MAX));
+    app->add_option("--dn", o->dn, "geometry (default 1)")->check(wholeNumber(1, 7));
+    app->add_option("--co", o->co, "write-back of the ring (default 1)")->check(wholeNumber(0, 6));
     app->add_option("--basin-length", o->basinLength,
                     "cells of the ring of the basins column (default 16; 2^L states, a few bytes each, on every thread)")
-        ->check(CLI::Range(1, debruijn::MAX_BASIN_RING));
+        ->check(wholeNumber(1, debruijn::MAX_BASIN_RING));
     app->callback([o, &run] {
         run = [o] {
             research::RuleSet set;
@@ -149,7 +206,7 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
             job.threads = o->threads > 0 ? o->threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
             research::shardRange(set.size(), k, n, job.first, job.last);
 
-            const std::string header = tableHeader(*o, columns);
+            const std::string header = tableHeader(*o, set, columns);
             // Only the first shard's table begins with the settings, so that the shards'
             // tables concatenated are the whole table; every other shard keeps them beside
             // its table, in TABLE.settings.
@@ -164,7 +221,7 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
                     if (settings != header + shardNote)
                         throw BadArgument("--resume: " + o->output + " was made with other settings or columns");
                 }
-                done = completeRows(o->output, header, withHeader);
+                done = keptRows(o->output, header, withHeader, research::rowFields(columns).size(), job.first);
             }
             const int fd = ::open(o->output.c_str(), O_WRONLY | O_CREAT | (done > 0 || o->resume ? O_APPEND : O_TRUNC), 0644);
             if (fd < 0) throw BadArgument("cannot write " + o->output + ": " + std::strerror(errno));

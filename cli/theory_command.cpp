@@ -1,5 +1,6 @@
 // kesh theory: what the workbench's theories say of a rule, from its table alone.
 #include "cli/commands.h"
+#include "research/field_reference.h"
 #include "research/theory_facts.h"
 
 namespace kesh::cli {
@@ -17,6 +18,7 @@ struct TheoryOptions {
 void addTheory(CLI::App& parent, std::function<int()>& run) {
     auto* app = parent.add_subcommand(
         "theory", "lambda, mean field and its fixed points, n-block local structure, two-step polynomial, pair point");
+    app->footer(research::fieldHelp("theory"));
     auto o = std::make_shared<TheoryOptions>();
     o->rule.add(*app);
     app->add_option("--format", o->format, "json (one JSON line, the default) or csv")->check(CLI::IsMember({"csv", "json"}));
@@ -45,7 +47,7 @@ void addTheory(CLI::App& parent, std::function<int()>& run) {
                 }
                 r.raw(std::string("mf_") + research::kindName(kind), "[" + json + "]", csv);
             }
-            r.integer("mf_identity", fixed.identity ? 1 : 0);
+            r.boolean("mf_identity", fixed.identity);
 
             for (int n = 1; n <= MAX_BLOCK_LENGTH; ++n) {
                 const research::LocalStructurePoint point = research::localStructurePoint(rule, n);
@@ -57,7 +59,7 @@ void addTheory(CLI::App& parent, std::function<int()>& run) {
                         r.number(stem + "p" + std::to_string(ab >> 1) + std::to_string(ab & 1), point.marginals.two[ab]);
                 r.integer(stem + "iterates", point.iterates);
                 r.number(stem + "step", point.step);
-                r.integer(stem + "settled", point.settled ? 1 : 0);
+                r.boolean(stem + "settled", point.settled);
             }
 
             const BernsteinCoefficients twoStep = twoStepCoefficients(rule);
@@ -68,7 +70,7 @@ void addTheory(CLI::App& parent, std::function<int()>& run) {
             r.number("pair_p11", pair.pair11);
             r.integer("pair_iterates", pair.iterates);
             r.number("pair_step", pair.step);
-            r.integer("pair_converged", pair.converged ? 1 : 0);
+            r.boolean("pair_converged", pair.converged);
             r.integer("pair_cycle", pair.cycle);
 
             out.write(o->format == "csv" ? r.csvHeader() + r.csvRow() : r.json());

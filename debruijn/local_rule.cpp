@@ -1,5 +1,7 @@
 #include "debruijn/local_rule.h"
 
+#include "rules/eight_cells.h"
+
 namespace kesh::debruijn {
 
 RuleTable ruleTableOf(const std::array<char, BASE_LINKS>& ruleText) {
@@ -24,20 +26,26 @@ void LocalRule::set(uint32_t window, int value) {
 
 namespace {
 
+// The eight bits of a byte in the opposite order.
+constexpr std::array<uint8_t, 256> REVERSED_BYTE = [] {
+    std::array<uint8_t, 256> r{};
+    for (int x = 0; x < 256; ++x)
+        for (int b = 0; b < 8; ++b) r[x] = static_cast<uint8_t>(r[x] | ((x >> b) & 1) << (7 - b));
+    return r;
+}();
+
 // x moved up by s bits, or down by -s.
 constexpr uint64_t shiftBy(uint64_t x, int s) { return s >= 0 ? x << s : x >> -s; }
 
 // One generation of a line of cells, eight cells at a time, the leftmost cell highest.
 class LineStep {
 public:
-    explicit LineStep(const RuleTable& rule) : eight_(1 << 16) {
+    explicit LineStep(const RuleTable& rule) : eight_(eightCellTable(rule)) {
         // Entry c: the next states of cells j ... j+7 (j highest) when bit 15 - b of c is
-        // cell j - 4 + b.
-        for (uint32_t c = 0; c < eight_.size(); ++c) {
-            uint32_t out = 0;
-            for (int k = 0; k < 8; ++k) out |= uint32_t{rule[(c >> (7 - k)) & (BASE_LINKS - 1)]} << (7 - k);
-            eight_[c] = static_cast<uint8_t>(out);
-        }
+        // cell j - 4 + b: the packed table read the other way round.
+        const std::vector<uint8_t> packed = eight_;
+        for (uint32_t c = 0; c < eight_.size(); ++c)
+            eight_[c] = REVERSED_BYTE[packed[REVERSED_BYTE[c & 0xFF] << 8 | REVERSED_BYTE[c >> 8]]];
     }
     // The m - 8 middle cells of a line of m cells (m >= 9) after one generation.
     template <int M>

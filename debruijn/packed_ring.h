@@ -32,7 +32,7 @@ private:
     // Cells -4 ... n+3 of a ring of fewer than four cells, cell -4 in bit 0.
     static uint64_t shortRing(uint64_t x, int n);
 
-    // Entry c: the next states of cells j ... j+7 when bit b of c is cell j - 4 + b.
+    // The rule eight cells at a time (rules/eight_cells.h).
     std::vector<uint8_t> eight_;
 };
 

@@ -1,14 +1,44 @@
 #include "files/session_format.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "files/text_file.h"
 #include "state/program_state.h"
+
+namespace kesh {
+
+namespace {
+
+// A whole word as a double, in the C locale's form: no sign '+', no blanks, no hex.
+std::optional<double> parseReal(std::string_view word) {
+    double value = 0;
+#if __cpp_lib_to_chars >= 201611L
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+#else
+    // A library without from_chars for doubles (emscripten's): strtod, held to the same form.
+    if (word.empty() || word.find_first_not_of("0123456789.-eEinfatyINFATY") != std::string_view::npos) return std::nullopt;
+    const std::string text(word);
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
+    if (errno == ERANGE || end != text.c_str() + text.size()) return std::nullopt;
+#endif
+    return value;
+}
+
+}  // namespace
+
+}  // namespace kesh
 
 namespace kesh {
 
@@ -80,10 +110,9 @@ public:
     }
 
     double real(const std::string& key, std::string_view word) const {
-        double value = 0;
-        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (word.empty() || error != std::errc() || end != word.data() + word.size()) fail(key, quotedText(word) + " is not a number");
-        return value;
+        const auto value = parseReal(word);
+        if (!value) fail(key, quotedText(word) + " is not a number");
+        return *value;
     }
 
     template <std::size_t N>
@@ -139,6 +168,35 @@ bool isRepeatable(std::string_view key) {
     return key == "cells" || key == "nextCells" || key == "screenChars" || key == "screenAttrs" || key == "screenPixels";
 }
 
+constexpr std::string_view KEYS[] = {
+    "place", "random", "colourScheme", "ruleText", "ruleMask", "ruleTable", "bornLive", "totalRule", "chooserRow",
+    "chooserColumn", "lineCursorColumn", "lineCursorRow", "pl", "pr", "co", "dn", "bi", "mf", "bFactors", "bernsteinCoef",
+    "lowFixedPoint", "highFixedPoint", "lowPreimage", "quarticCoef", "measuredWindowSums", "modelWindowSums", "cells",
+    "nextCells", "screenMode", "screenPalette", "screenCursor", "screenChars", "screenAttrs", "screenPixels"};
+
+// The edits (insertions, deletions, changes, swaps of neighbours) that turn a into b.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+// Why a line's key is not taken: not a key at all, perhaps a misspelt one.
+std::string unknownKeyMessage(std::string_view key) {
+    constexpr std::size_t MAX_KEY = 40, CLOSE = 2;
+    std::string message = quotedText(key) + " is not a key of a session file";
+    if (key.size() > MAX_KEY) return message;
+    for (const std::string_view known : KEYS)
+        if (editDistance(key, known) <= CLOSE) return message + " (misspelt \"" + std::string(known) + "\"?)";
+    return message;
+}
+
 std::string realText(double value) {
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", value);
@@ -173,11 +231,10 @@ std::string digitText(const std::array<uint8_t, N>& values) {
 
 template <std::size_t N>
 std::string hexText(const std::array<uint8_t, N>& values) {
-    static constexpr char HEX[] = "0123456789abcdef";
     std::string text(2 * N, '0');
     for (std::size_t k = 0; k < N; ++k) {
-        text[2 * k] = HEX[values[k] >> 4];
-        text[2 * k + 1] = HEX[values[k] & 15];
+        text[2 * k] = HEX_DIGITS[values[k] >> 4];
+        text[2 * k + 1] = HEX_DIGITS[values[k] & 15];
     }
     return text;
 }
@@ -239,6 +296,7 @@ void parseSession(std::string_view content, const std::string& source, ProgramSt
         if (line.empty() || line.front() == '#') continue;
         const std::size_t space = line.find_first_of(" \t");
         const std::string key(line.substr(0, space));
+        if (std::find(std::begin(KEYS), std::end(KEYS), key) == std::end(KEYS)) throw FormatError(source, lineNumber, unknownKeyMessage(key));
         const std::string_view value = space == std::string_view::npos ? std::string_view() : trimmed(line.substr(space));
         auto [entry, added] = entries.try_emplace(key);
         if (added) {
@@ -262,7 +320,7 @@ void parseSession(std::string_view content, const std::string& source, ProgramSt
     else if (place == "debruijn") e.place = Place::DeBruijn;
     else r.fail("place", quotedText(place) + " is not main, workbench or debruijn");
     e.randomState = r.single<uint32_t>("random", 0, 0xFFFFFFFFll);
-    e.colourScheme = r.single<int16_t>("colourScheme", -32768, 32767);
+    e.colourScheme = r.single<int16_t>("colourScheme", 0, COLOUR_SCHEMES - 1);
     r.characters("ruleText", RULE_DIGITS, s->ruleText);
     r.characters("ruleMask", MASK_MARKS, s->ruleMask);
     for (char& c : s->ruleMask)
@@ -275,10 +333,16 @@ void parseSession(std::string_view content, const std::string& source, ProgramSt
         s->bornLive[1][k] = bornLive[9 + k];
     }
     r.characters("totalRule", RULE_DIGITS, s->totalRule);
-    const std::pair<const char*, int16_t*> small[] = {
-        {"chooserRow", &s->chooserRow}, {"chooserColumn", &s->chooserColumn}, {"lineCursorColumn", &s->lineCursorColumn},
-        {"lineCursorRow", &s->lineCursorRow}, {"pl", &s->pl}, {"pr", &s->pr}, {"co", &s->co}, {"dn", &s->dn}, {"bi", &s->bi}};
-    for (const auto& [key, field] : small) *field = r.single<int16_t>(key, -32768, 32767);
+    s->chooserRow = r.single<int16_t>("chooserRow", 0, CHOOSER_ROWS - 1);
+    s->chooserColumn = r.single<int16_t>("chooserColumn", CHOOSER_LEFT_COLUMN, CHOOSER_RIGHT_COLUMN);
+    if (s->chooserColumn != CHOOSER_LEFT_COLUMN && s->chooserColumn != CHOOSER_RIGHT_COLUMN)
+        r.fail("chooserColumn", std::to_string(s->chooserColumn) + " is not " + std::to_string(CHOOSER_LEFT_COLUMN) + " or " +
+                                    std::to_string(CHOOSER_RIGHT_COLUMN));
+    s->lineCursorColumn = r.single<int16_t>("lineCursorColumn", 0, VIEW_COLUMNS - 1);
+    s->lineCursorRow = r.single<int16_t>("lineCursorRow", 0, VIEW_ROWS - 1);
+    // The workbench parameters are kept as typed, any 16-bit value.
+    const std::pair<const char*, int16_t*> typed[] = {{"pl", &s->pl}, {"pr", &s->pr}, {"co", &s->co}, {"dn", &s->dn}, {"bi", &s->bi}};
+    for (const auto& [key, field] : typed) *field = r.single<int16_t>(key, -32768, 32767);
     const auto mf = r.words("mf");
     if (mf.size() != 1) r.fail("mf", "needs one number");
     s->mf = r.real("mf", mf[0]);
@@ -298,7 +362,7 @@ void parseSession(std::string_view content, const std::string& source, ProgramSt
     r.digits("nextCells", 2, s->nextCells);
     if (r.has("screenMode")) {
         ScreenPicture& p = e.screen.emplace();
-        p.mode = r.single<int>("screenMode", 0, 8);
+        p.mode = r.single<int>("screenMode", 3, 4);
         p.palette = r.single<int>("screenPalette", 0, 1);
         const auto cursor = r.words("screenCursor");
         if (cursor.size() != 2) r.fail("screenCursor", "needs a row and a column");

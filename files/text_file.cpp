@@ -109,6 +109,9 @@ std::string versionLine(std::string_view kind) {
 void expectVersionLine(const std::vector<std::string_view>& lines, std::string_view kind, const std::string& source) {
     if (lines.empty()) throw FormatError(source, 0, "is empty; a " + std::string(kind) + " file begins \"" + versionLine(kind) + "\"");
     const std::string_view first = trimmed(lines[0]);
+    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+    if (first.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK)
+        throw FormatError(source, 1, "begins with a UTF-8 byte-order mark; kesh files are plain text without one");
     if (first != versionLine(kind)) {
         const std::string prefix = "kesh " + std::string(kind) + " ";
         if (first.substr(0, prefix.size()) == prefix)

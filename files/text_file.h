@@ -8,6 +8,9 @@
 
 namespace kesh {
 
+// The hex digits the formats write: digit d at place d, lower case.
+constexpr char HEX_DIGITS[] = "0123456789abcdef";
+
 // Files larger than this are refused before they are read.
 constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
 

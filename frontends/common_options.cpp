@@ -6,14 +6,6 @@
 
 namespace kesh {
 
-std::optional<uint32_t> parseWholeNumber(const std::string& text, uint32_t max) {
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
-    if (value > max) return std::nullopt;
-    return static_cast<uint32_t>(value);
-}
-
 OptionResult takeCommonOption(int argc, char** argv, int& k, CommonOptions& options, std::string& error) {
     const std::string option = argv[k];
     if (option == "--resume") {
@@ -32,7 +24,7 @@ OptionResult takeCommonOption(int argc, char** argv, int& k, CommonOptions& opti
     }
     const std::string value = argv[++k];
     if (!text) {
-        if (const auto seed = parseWholeNumber(value, 0xFFFFFFFFu)) {
+        if (const auto seed = parseWholeNumber<uint32_t>(value, 0, 0xFFFFFFFFu)) {
             options.seed = *seed;
             return OptionResult::Taken;
         }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/run_files.h"
+#include "files/whole_number.h"
 
 namespace kesh {
 
@@ -13,9 +14,6 @@ struct CommonOptions {
     std::optional<std::string> rule, line, session, record;
     bool resume = false;
 };
-
-// A whole number 0 ... max written in decimal digits only (no sign, no spaces); nullopt else.
-std::optional<uint32_t> parseWholeNumber(const std::string& text, uint32_t max);
 
 enum class OptionResult { Taken, NotCommon, Bad };
 

@@ -5,11 +5,6 @@
 
 namespace kesh {
 
-// The visible window: cells 0 ... 319, eight rows of 40.
-constexpr int VIEW_ROWS = 8;
-constexpr int VIEW_COLUMNS = 40;
-constexpr int VIEW_CELLS = VIEW_ROWS * VIEW_COLUMNS;
-
 // Every cell of the ring, in order, one draw each: 1 when the draw mod 1000 is below density.
 void randomLine(ProgramState& state, Random& random, int density);
 // All 0 but cells 4096 and 8192, both outside the window.

@@ -151,7 +151,10 @@ void editLine(Session& s, int rows, int columns) {
     screen.putText("with keyboard arrows, space or backspace.");
     screen.setCursor(0, 22, 0);
     screen.putText("carriage return exits");
-    Editor editor{s, rows, columns, s.state.lineCursorRow, s.state.lineCursorColumn};
+    // A cursor outside the window (a state from outside) starts at its first cell.
+    const bool inside = s.state.lineCursorRow >= 0 && s.state.lineCursorRow < rows && s.state.lineCursorColumn >= 0 &&
+                        s.state.lineCursorColumn < columns;
+    Editor editor{s, rows, columns, inside ? s.state.lineCursorRow : 0, inside ? s.state.lineCursorColumn : 0};
     for (;;) {
         screen.setCursor(0, FIRST_ROW + editor.y, editor.x);
         const int key = s.keyboard.readKey();

@@ -13,6 +13,9 @@
 
 namespace kesh::research {
 
+// The most generations, and the widest measured window, a measurement or a survey takes.
+constexpr int MAX_GENERATIONS = 10000000;
+
 struct EvolutionSettings {
     int generations = 500;  // steps made; generation g is the ring after g steps
     int window = 100;       // the last `window` of them are measured (all when larger)

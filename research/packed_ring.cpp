@@ -1,10 +1,12 @@
 #include "research/packed_ring.h"
 
 #include <bit>
-#include <cstring>
 
+#include "evolve/kernel_choice.h"
 #include "evolve/live_cell.h"
-#include "evolve/step_rule.h"
+#include "evolve/word_lanes.h"
+#include "measure/cell_bits.h"
+#include "rules/eight_cells.h"
 
 namespace kesh::research {
 
@@ -25,20 +27,7 @@ inline uint64_t shifted(const PackedRing& r, int k, int shift) {
 
 }  // namespace
 
-PackedRule packedRuleOf(const RuleEntries& ruleTable) {
-    // The byte step's four-cell form, its next states one byte each in memory order, as bits.
-    const StepRule& step = stepRuleFor(ruleTable);
-    std::array<uint8_t, 4096> fourCells;
-    for (int w = 0; w < 4096; ++w) {
-        uint8_t next[4];
-        std::memcpy(next, &step.fourCells[w], sizeof next);
-        fourCells[w] = static_cast<uint8_t>(next[0] | next[1] << 1 | next[2] << 2 | next[3] << 3);
-    }
-    PackedRule rule;
-    for (int w = 0; w < 65536; ++w)
-        rule.eightCells[w] = static_cast<uint8_t>(fourCells[w & 0xFFF] | fourCells[w >> 4] << 4);
-    return rule;
-}
+PackedRule packedRuleOf(const RuleEntries& ruleTable) { return {eightCellTable(ruleTable), slicedRuleOf(ruleTable)}; }
 
 PackedRing packRing(const uint8_t* cells) {
     PackedRing ring{};
@@ -51,6 +40,13 @@ void unpackRing(const PackedRing& ring, uint8_t* cells) {
 }
 
 void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next) {
+    // Without AVX2 the sliced step is slower than the table's.
+    if (rule.sliced && kernelWidth() != KernelWidth::Baseline)
+        return slicedStep(*rule.sliced, ring.data(), next.data(), RING_WORDS);
+    tableStep(rule, ring, next);
+}
+
+void tableStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next) {
     const uint8_t* table = rule.eightCells.data();
     uint64_t before = ring[RING_WORDS - 1];
     uint64_t cur = ring[0];
@@ -69,13 +65,6 @@ void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next
     }
 }
 
-// Hardware popcounts where the processor has them, chosen when the program starts.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define KESH_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
-#else
-#define KESH_POPCOUNT_CLONES
-#endif
-
 KESH_POPCOUNT_CLONES RingCensus packedCensus(const PackedRing& ring) {
     int ones = 0, both = 0;
     for (int k = 0; k < RING_WORDS; ++k) {
@@ -92,26 +81,8 @@ KESH_POPCOUNT_CLONES RingCensus packedCensus(const PackedRing& ring) {
     return census;
 }
 
-KESH_POPCOUNT_CLONES void packedWindowSums(const PackedRing& ring, std::array<uint32_t, WINDOW_SUM_BINS>& hist) {
-    hist.fill(0);
-    for (int k = 0; k < RING_WORDS; ++k) {
-        // A bit-sliced counter of the nine cells over each centre: s0 ... s3, bit 3 the highest.
-        uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-        for (int d = -4; d <= 4; ++d) {
-            const uint64_t x = shifted(ring, k, d);
-            const uint64_t c0 = s0 & x;
-            s0 ^= x;
-            const uint64_t c1 = s1 & c0;
-            s1 ^= c0;
-            const uint64_t c2 = s2 & c1;
-            s2 ^= c1;
-            s3 |= c2;
-        }
-        for (int sum = 0; sum < WINDOW_SUM_BINS; ++sum) {
-            const uint64_t m = (sum & 1 ? s0 : ~s0) & (sum & 2 ? s1 : ~s1) & (sum & 4 ? s2 : ~s2) & (sum & 8 ? s3 : ~s3);
-            hist[sum] += static_cast<uint32_t>(std::popcount(m));
-        }
-    }
+void packedWindowSums(const PackedRing& ring, std::array<uint32_t, WINDOW_SUM_BINS>& hist) {
+    windowSumsOfBits(ring.data(), RING_SIZE, hist);
 }
 
 }  // namespace kesh::research

@@ -5,9 +5,12 @@
 // Pure: no screen, no keyboard, no state between calls.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "measure/ring_census.h"
 #include "measure/window_sums.h"
+#include "research/sliced_step.h"
 #include "state/program_state.h"
 
 namespace kesh::research {
@@ -16,11 +19,13 @@ constexpr int RING_WORDS = RING_SIZE / 64;
 // Cell i is bit i % 64 of word i / 64.
 using PackedRing = std::array<uint64_t, RING_WORDS>;
 
-// The rule for the packed step: a window of sixteen cells p-4 ... p+11 (cell p-4 in bit 0)
-// gives the next states of p ... p+7 in bits 0 ... 7. A cell or entry counts as 1 only when
-// it holds exactly 1, as in the byte step.
+// The rule for the packed step, eight cells at a time (rules/eight_cells.h). A cell counts as
+// 1 only when it holds exactly 1, as in the byte step.
+// A rule with a born/live form is stepped bit-sliced instead where the processor has AVX2,
+// to the same generations.
 struct PackedRule {
-    std::array<uint8_t, 65536> eightCells{};
+    std::vector<uint8_t> eightCells;
+    std::optional<SlicedRule> sliced;
 };
 PackedRule packedRuleOf(const RuleEntries& ruleTable);
 
@@ -29,6 +34,8 @@ void unpackRing(const PackedRing& ring, uint8_t* cells);
 
 // One generation of the whole ring; `next` must not be `ring`.
 void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next);
+// The same by the sixteen-cell table alone, whatever form the rule has.
+void tableStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next);
 
 // The census of cells and adjacent pairs (the pair (16383, 0) included).
 RingCensus packedCensus(const PackedRing& ring);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include <nettle/sha2.h>
+
 #include "files/format_error.h"
 #include "files/rule_format.h"
 #include "files/text_file.h"
@@ -13,6 +15,18 @@
 namespace kesh::research {
 
 namespace {
+
+std::string rulesDigest(const std::vector<RuleText>& rules) {
+    sha256_ctx context;
+    sha256_init(&context);
+    for (const RuleText& rule : rules) sha256_update(&context, rule.size(), reinterpret_cast<const uint8_t*>(rule.data()));
+    uint8_t digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&context, SHA256_DIGEST_SIZE, digest);
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string text;
+    for (const uint8_t byte : digest) text += {HEX[byte >> 4], HEX[byte & 15]};
+    return text;
+}
 
 bool number(const std::string& text, uint64_t& value) {
     if (text.empty()) return false;
@@ -76,6 +90,7 @@ RuleSet RuleSet::parse(const std::string& text) {
         }
         if (set.fileRules_.empty()) throw RuleSetError("rule file " + body + " holds no rule");
         set.size_ = set.fileRules_.size();
+        set.digest_ = rulesDigest(set.fileRules_);
     } else {
         throw RuleSetError("unknown rule set '" + kind +
                            "': give random:COUNT[:DENSITY], totalistic:A-B, bornlive:A-B, elementary:A-B or file:PATH");

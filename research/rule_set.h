@@ -29,6 +29,9 @@ public:
     // the place itself for random and file sets). The random rules come from `seed`.
     RuleText ruleAt(uint64_t place, uint64_t seed) const;
     uint64_t numberAt(uint64_t place) const { return kind_ == Kind::Random || kind_ == Kind::File ? place : first_ + place; }
+    // What the rules of a file set were when it was read: the SHA-256 of their 512 digits each,
+    // in order, as hex; "" for the other kinds, whose text says their rules.
+    const std::string& digest() const { return digest_; }
 
 private:
     enum class Kind { Random, Totalistic, BornLive, Elementary, File };
@@ -38,6 +41,7 @@ private:
     uint64_t size_ = 0;
     int density_ = 500;
     std::vector<RuleText> fileRules_;
+    std::string digest_;
 };
 
 }  // namespace kesh::research

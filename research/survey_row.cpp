@@ -11,6 +11,7 @@
 #include "evolve/generation.h"
 #include "files/rule_format.h"
 #include "line/random_cells.h"
+#include "research/field_reference.h"
 #include "research/seeds.h"
 #include "research/theory_facts.h"
 #include "state/random.h"
@@ -19,51 +20,6 @@
 namespace kesh::research {
 
 namespace {
-
-std::vector<std::string> numbered(const std::string& stem, int count) {
-    std::vector<std::string> fields;
-    for (int k = 0; k < count; ++k) fields.push_back(stem + std::to_string(k));
-    return fields;
-}
-
-std::vector<ColumnInfo> makeColumns() {
-    std::vector<ColumnInfo> columns = {
-        {"density", "mean and deviation of the density over the measured generations", {"density_mean", "density_dev"}},
-        {"pairs", "pair probabilities of the last generation", {"p00", "p01", "p10", "p11"}},
-        {"entropy", "cell and pair entropy of the last generation, bits per cell", {"entropy", "pair_entropy"}},
-        {"windowsums", "fractions of nine-cell windows with 0 ... 9 ones, over the measured generations",
-         numbered("ws", 10)},
-        {"lambda", "fraction of rule entries that are 1, and its entropy in bits", {"lambda", "rule_entropy"}},
-        {"meanfield",
-         "fixed points of the mean-field map in 0 ... 1 (';' between), decided exactly: stable, unstable, neutral; "
-         "mf_identity 1 when the map is the identity (every point fixed, none listed)",
-         {"mf_stable", "mf_unstable", "mf_neutral", "mf_identity"}},
-    };
-    for (int n = 1; n <= 5; ++n) {
-        const std::string name = "lst" + std::to_string(n);
-        columns.push_back({name, std::to_string(n) + "-block local structure from equal blocks: the density it settles "
-                                                      "on, the iterates (negative: no step below 1e-12 in 10000) and "
-                                                      "the size of the last step",
-                           {name + "_density", name + "_iterates", name + "_step"}});
-    }
-    columns.push_back({"twostep", "coefficients of the two-step polynomial (counts of 2^17 windows)", numbered("ts", 18)});
-    columns.push_back({"pair",
-                       "point of the pair approximation from (0.5, 0.25): P(1), P(11) when a step moves it by less "
-                       "than 1e-12 (else empty), the size of the last step, and the period of a cycle it runs round "
-                       "(0 when none)",
-                       {"pair_density", "pair_p11", "pair_step", "pair_cycle"}});
-    columns.push_back({"onto",
-                       "1 when the rule is onto; else 0 (at once for a rule whose table has not 256 ones) and the "
-                       "length of a shortest orphan (empty when the search reached its bound first)",
-                       {"onto", "orphan_length"}});
-    columns.push_back({"injective", "1 when the rule is one-to-one on lines", {"injective"}});
-    columns.push_back({"basins",
-                       "attractor basins of the ring of --basin-length cells: attractors, states on cycles, states "
-                       "without a predecessor, longest transient, largest basin (the last two empty beyond 2^22 "
-                       "attractors)",
-                       {"attractors", "cycle_states", "gardens", "longest_transient", "largest_basin"}});
-    return columns;
-}
 
 // Measurements to ten digits; what the theories compute exactly, to every digit of the double.
 std::string real(double v, int digits = 10) {
@@ -90,10 +46,6 @@ std::string joined(const std::vector<FixedPoint>& points, FixedPointKind kind) {
     return text;
 }
 
-std::string outcomeText(debruijn::Outcome outcome) {
-    return outcome == debruijn::Outcome::boundReached ? "bound" : "stopped";
-}
-
 // Too many attractors to hold leave the totals only, which are exact all the same.
 void pushBasins(std::vector<std::string>& row, const debruijn::RuleTable& rule, int length) {
     debruijn::NoProgress progress;
@@ -111,7 +63,10 @@ void pushBasins(std::vector<std::string>& row, const debruijn::RuleTable& rule, 
 }  // namespace
 
 const std::vector<ColumnInfo>& allColumns() {
-    static const std::vector<ColumnInfo> columns = makeColumns();
+    static const std::vector<ColumnInfo> columns = [] {
+        const std::vector<FieldGroup>& groups = commandFields("survey").groups;
+        return std::vector<ColumnInfo>(groups.begin() + 1, groups.end());
+    }();
     return columns;
 }
 
@@ -134,22 +89,27 @@ std::vector<std::string> parseColumnList(const std::string& text) {
 }
 
 std::vector<std::string> rowFields(const std::vector<std::string>& columns) {
-    std::vector<std::string> fields = {"place", "number", "rule"};
+    std::vector<std::string> fields = commandFields("survey").groups.front().fieldNames();
     for (const std::string& name : columns)
         for (const ColumnInfo& c : allColumns())
-            if (c.name == name) fields.insert(fields.end(), c.fields.begin(), c.fields.end());
+            if (c.name == name)
+                for (const Field& f : c.fields) fields.push_back(f.name);
     return fields;
 }
 
+uint32_t lineSeed(const SurveySettings& settings, uint64_t place) {
+    return itemSeed(settings.seed, place, SeedStream::Line);
+}
+
 void placeLine(const SurveySettings& settings, uint64_t place, uint8_t* cells) {
-    Random random(itemSeed(settings.seed, place, SeedStream::Line));
+    Random random(lineSeed(settings, place));
     randomCells(cells, RING_SIZE, random, settings.density);
 }
 
 std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_t number,
                                    const std::vector<std::string>& columns, const SurveySettings& settings) {
     std::vector<std::string> row = {integer(static_cast<long long>(place)), integer(static_cast<long long>(number)),
-                                    ruleToHex(rule)};
+                                    ruleToHex(rule), ruleName(rule), std::to_string(lineSeed(settings, place))};
     std::optional<EvolutionMeasures> measured;
     if (std::any_of(columns.begin(), columns.end(), needsEvolution)) {
         const RuleEntries table = ruleEntriesOf(rule);
@@ -203,13 +163,15 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
         } else if (name == "onto") {
             debruijn::NoProgress progress;
             const debruijn::OntoResult onto = debruijn::checkOnto(debruijnRule, progress);
-            row.push_back(!onto.decided() ? outcomeText(onto.outcome) : onto.onto ? "1" : "0");
+            row.push_back(onto.decided() ? (onto.onto ? "1" : "0") : "");
             row.push_back(onto.orphan.empty() ? "" : integer(static_cast<long long>(onto.orphan.size())));
+            row.push_back(debruijn::outcomeText(onto.outcome));
         } else if (name == "injective") {
             debruijn::NoProgress progress;
             const debruijn::OneToOneResult one = debruijn::checkOneToOne(debruijnRule, progress);
-            row.push_back(one.outcome != debruijn::Outcome::complete ? outcomeText(one.outcome)
-                                                                      : (one.oneToOne ? "1" : "0"));
+            const bool decided = one.outcome == debruijn::Outcome::complete;
+            row.push_back(decided ? (one.oneToOne ? "1" : "0") : "");
+            row.push_back(debruijn::outcomeText(one.outcome));
         } else if (name == "basins") {
             pushBasins(row, debruijnRule, settings.basinLength);
         }

@@ -12,6 +12,9 @@
 
 namespace kesh::research {
 
+// The most threads a survey or any other batch work takes, whoever asks.
+constexpr int MAX_THREADS = 1024;
+
 struct SurveyJob {
     const RuleSet* rules = nullptr;
     std::vector<std::string> columns;

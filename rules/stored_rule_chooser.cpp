@@ -4,8 +4,8 @@ namespace kesh {
 
 namespace {
 
-constexpr int PLACE_ROWS = 20;
-constexpr int LEFT_COLUMN = 1, RIGHT_COLUMN = 32;
+constexpr int PLACE_ROWS = CHOOSER_ROWS;
+constexpr int LEFT_COLUMN = CHOOSER_LEFT_COLUMN, RIGHT_COLUMN = CHOOSER_RIGHT_COLUMN;
 
 int16_t wrappedRow(int row) { return static_cast<int16_t>((row + PLACE_ROWS) % PLACE_ROWS); }
 
@@ -27,6 +27,9 @@ void showPlaces(Screen& screen) {
 
 int chooseStoredRule(Session& s) {
     ProgramState& state = s.state;
+    // A cursor off the places (a state from outside) starts at the first.
+    if (state.chooserRow < 0 || state.chooserRow >= PLACE_ROWS) state.chooserRow = 0;
+    if (state.chooserColumn != LEFT_COLUMN && state.chooserColumn != RIGHT_COLUMN) state.chooserColumn = LEFT_COLUMN;
     s.screen.setVideoMode(3);
     showPlaces(s.screen);
     for (;;) {

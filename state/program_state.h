@@ -13,6 +13,18 @@ constexpr char FREE_MARK = ' ';
 constexpr char FIXED_MARK = '+';
 constexpr int B_FACTOR_COUNT = 25;
 
+// The visible window: cells 0 ... 319, eight rows of 40; the line editor's cursor stays in it.
+constexpr int VIEW_ROWS = 8;
+constexpr int VIEW_COLUMNS = 40;
+constexpr int VIEW_CELLS = VIEW_ROWS * VIEW_COLUMNS;
+
+// The stored-rule chooser's places: two columns of 20 rows, its cursor in screen column 1 or 32.
+constexpr int CHOOSER_ROWS = 20;
+constexpr int CHOOSER_LEFT_COLUMN = 1, CHOOSER_RIGHT_COLUMN = 32;
+
+// The colour schemes of the evolution display ('-', '+', '*').
+constexpr int COLOUR_SCHEMES = 3;
+
 // A complete rule as characters '0'/'1' (ruleText) and as numbers 0/1 (ruleTable).
 using RuleText = std::array<char, RULE_SIZE>;
 using RuleEntries = std::array<uint8_t, RULE_SIZE>;

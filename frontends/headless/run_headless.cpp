@@ -42,8 +42,8 @@ int runHeadless(int argc, char** argv) {
             if (!time) return refuseUsage("bad --clock (want \"YYYY-MM-DD HH:MM:SS\"): " + value);
             clock = std::make_unique<FixedClock>(*time);
         } else if (option == "--scale") {
-            const auto n = parseWholeNumber(value, 16);
-            if (!n || *n == 0) return refuseUsage("bad --scale (1 to 16): " + value);
+            const auto n = parseWholeNumber(value, 1, 16);
+            if (!n) return refuseUsage("bad --scale (1 to 16): " + value);
             scale = *n;
         } else if (option == "--keys" || option == "--keys-file") {
             if (haveKeys) return refuseUsage("give one of --keys and --keys-file, once");

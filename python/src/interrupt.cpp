@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "python/src/arguments.h"
+#include "research/survey_run.h"
+
 namespace py = pybind11;
 
 namespace kesh::python {
@@ -22,9 +25,8 @@ bool InterruptPoll::checkNow() {
     return PyErr_CheckSignals() != 0;
 }
 
-int threadCount(int64_t requested) {
-    if (requested < 0) throw std::invalid_argument("threads is a positive number, not " + std::to_string(requested));
-    if (requested > 0) return static_cast<int>(std::min<int64_t>(requested, 1024));
+int threadCount(const py::object& threads) {
+    if (!threads.is_none()) return static_cast<int>(integerArgument(threads, "threads", 1, research::MAX_THREADS));
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include <pybind11/pybind11.h>
+
 // Long kernels run without the GIL. These let them notice Ctrl-C: Python's signal handlers run
 // only when the interpreter gets control, so from time to time the GIL is taken back and
 // Python is asked to run them. A handler that raises (KeyboardInterrupt) leaves its exception
@@ -37,7 +39,8 @@ private:
 // exception pending. An exception thrown by a task is rethrown here.
 bool runParallel(int64_t count, int threads, const std::function<void(int64_t)>& task, std::atomic<bool>& stop);
 
-// The thread count for a `threads` argument: None (0 here) means every core.
-int threadCount(int64_t requested);
+// The thread count for a `threads` argument: None means every core; else 1 ... MAX_THREADS, as
+// the subcommands take it.
+int threadCount(const pybind11::object& threads);
 
 }  // namespace kesh::python

@@ -60,7 +60,7 @@ py::array_t<double> scoreMany(const py::handle& rules, const py::handle& lines, 
     const auto held = rulesFrom(rules);
     const Lines given = linesFrom(lines);
     const int64_t stepCount = integerArgument(steps, "steps", 0, std::numeric_limits<int64_t>::max());
-    const int threadTotal = threadCount(threads.is_none() ? 0 : integerArgument(threads, "threads", 1, 1 << 20));
+    const int threadTotal = threadCount(threads);
     py::array_t<double> scores(static_cast<py::ssize_t>(held.size()));
     double* out = scores.mutable_data();
     std::atomic<bool> stop{false};

@@ -13,9 +13,6 @@ namespace kesh::python {
 
 namespace {
 
-// As the command line takes them.
-constexpr int64_t MOST_GENERATIONS = 10000000;
-
 uint64_t seedOf(const py::handle& seed) {
     if (!PyLong_Check(seed.ptr()) && !PyIndex_Check(seed.ptr())) throw py::type_error("seed must be an integer");
     py::int_ value = py::reinterpret_steal<py::int_>(PyNumber_Index(seed.ptr()));
@@ -33,8 +30,8 @@ uint64_t seedOf(const py::handle& seed) {
 research::SurveySettings settingsFrom(const py::handle& generations, const py::handle& window, const py::handle& density,
                                       const py::handle& seed, const py::handle& dn, const py::handle& co) {
     research::SurveySettings s;
-    s.evolution.generations = static_cast<int>(integerArgument(generations, "generations", 1, MOST_GENERATIONS));
-    s.evolution.window = static_cast<int>(integerArgument(window, "window", 1, MOST_GENERATIONS));
+    s.evolution.generations = static_cast<int>(integerArgument(generations, "generations", 1, research::MAX_GENERATIONS));
+    s.evolution.window = static_cast<int>(integerArgument(window, "window", 1, research::MAX_GENERATIONS));
     const int64_t d = integerArgument(dn, "dn", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
     const int64_t c = integerArgument(co, "co", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
     checkGeometry(d, c, RING_SIZE);

@@ -75,7 +75,7 @@ py::tuple surveyTable(const py::handle& rules, const py::handle& columns, const 
     const auto size = static_cast<int64_t>(source.size());
     const int64_t from = integerArgument(first, "first", 0, size);
     const int64_t to = last.is_none() ? size : integerArgument(last, "last", from, size);
-    const int threadTotal = threadCount(threads.is_none() ? 0 : integerArgument(threads, "threads", 1, 1 << 20));
+    const int threadTotal = threadCount(threads);
 
     std::vector<std::string> lines(static_cast<size_t>(to - from));
     std::atomic<bool> stop{false};
@@ -98,7 +98,7 @@ py::tuple surveyTable(const py::handle& rules, const py::handle& columns, const 
 
 py::list columnTable() {
     py::list table;
-    for (const research::ColumnInfo& c : research::allColumns()) table.append(py::make_tuple(c.name, c.meaning, c.fields));
+    for (const research::ColumnInfo& c : research::allColumns()) table.append(py::make_tuple(c.name, c.meaning, c.fieldNames()));
     return table;
 }
 

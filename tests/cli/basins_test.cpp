@@ -6,7 +6,7 @@
 
 #include "debruijn/basins.h"
 #include "rules/rule_conversions.h"
-#include "tests/cli/run_kesh.h"
+#include "tests/support/run_kesh.h"
 
 namespace kesh::test {
 namespace {
@@ -48,15 +48,15 @@ TEST(Basins, TotalsAndAttractorsAreTheKernelsAndFixedPointsAreDebruijnsRingsOfPe
         std::string argument;
         RuleDigits rule;
     } cases[] = {{"'#2'", storedRule(1)}, {"E110", elementaryRule(110)}, {"E30", elementaryRule(30)}};
-    Scratch scratch;
+    Folder scratch;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);
         debruijn::NoProgress progress;
         const debruijn::BasinSummary kernel = debruijn::basinsOf(debruijn::ruleTableOf(c.rule), LENGTH, progress);
         ASSERT_EQ(kernel.outcome, debruijn::Outcome::complete);
-        const Result r = runKesh(scratch, "basins --rule " + c.argument + " --length " + std::to_string(LENGTH));
-        ASSERT_EQ(r.status, 0) << r.err;
-        const std::vector<json> lines = jsonLines(r.out);
+        const KeshRun r = runKeshLine(scratch, "basins --rule " + c.argument + " --length " + std::to_string(LENGTH));
+        ASSERT_EQ(r.status, 0) << r.errors;
+        const std::vector<json> lines = jsonLines(r.output);
         ASSERT_EQ(lines.size(), 1 + kernel.attractors.size());
         const json& totals = lines[0];
         EXPECT_EQ(totals["outcome"], "complete");
@@ -76,19 +76,20 @@ TEST(Basins, TotalsAndAttractorsAreTheKernelsAndFixedPointsAreDebruijnsRingsOfPe
             EXPECT_EQ(a["basin"], sorted[k].basin);
             EXPECT_EQ(a["transient"], sorted[k].transient);
             EXPECT_EQ(a["gardens"], sorted[k].gardens);
-            EXPECT_EQ(a["state"], cells(sorted[k].state));
+            EXPECT_EQ(a["state"], sorted[k].state);  // cell k is bit k ...
+            EXPECT_EQ(a["cells"], cells(sorted[k].state));  // ... and cell 0 first in the string
             if (a["period"] == 1) ++fixedStates;
         }
         // --attractors keeps the largest basins' lines as they were.
-        const Result few = runKesh(scratch, "basins --rule " + c.argument + " --length 12 --attractors 2");
+        const KeshRun few = runKeshLine(scratch, "basins --rule " + c.argument + " --length 12 --attractors 2");
         ASSERT_EQ(few.status, 0);
         size_t end = 0;
-        for (int k = 0; k < 3; ++k) end = r.out.find('\n', end) + 1;
-        EXPECT_EQ(few.out, r.out.substr(0, end));
+        for (int k = 0; k < 3; ++k) end = r.output.find('\n', end) + 1;
+        EXPECT_EQ(few.output, r.output.substr(0, end));
 
-        const Result rings = runKesh(scratch, "debruijn --rule " + c.argument + " --period 1 --length 12");
-        ASSERT_EQ(rings.status, 0) << rings.err;
-        EXPECT_EQ(jsonLines(rings.out).at(1)["rings"].at(LENGTH - 1), fixedStates);
+        const KeshRun rings = runKeshLine(scratch, "debruijn --rule " + c.argument + " --period 1 --length 12");
+        ASSERT_EQ(rings.status, 0) << rings.errors;
+        EXPECT_EQ(jsonLines(rings.output).at(1)["rings"].at(LENGTH - 1), fixedStates);
     }
 }
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/cli/run_kesh.h"
+#include "tests/support/run_kesh.h"
 
 namespace kesh::test {
 namespace {
@@ -15,44 +15,44 @@ const std::string SURVEY = "survey --rules random:40 --columns density,pairs,ent
                            "--generations 60 --window 20 --seed 5";
 
 TEST(Survey, TheTableIsTheSameForOneFourAndFifteenThreadsAndForTwoShards) {
-    Scratch scratch;
-    ASSERT_EQ(runKesh(scratch, SURVEY + " --threads 1 -o one.csv").status, 0);
-    const std::string one = slurp(scratch / "one.csv");
+    Folder scratch;
+    ASSERT_EQ(runKeshLine(scratch, SURVEY + " --threads 1 -o one.csv").status, 0);
+    const std::string one = readAll(scratch / "one.csv");
     ASSERT_NE(one.find("# kesh survey --rules random:40"), std::string::npos);
     EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 2 + 1 + 40);  // settings, field names, rows
     for (const char* threads : {"4", "15"}) {
-        ASSERT_EQ(runKesh(scratch, SURVEY + " --threads " + threads + " -o more.csv").status, 0);
-        EXPECT_EQ(slurp(scratch / "more.csv"), one) << threads << " threads";
+        ASSERT_EQ(runKeshLine(scratch, SURVEY + " --threads " + threads + " -o more.csv").status, 0);
+        EXPECT_EQ(readAll(scratch / "more.csv"), one) << threads << " threads";
     }
-    ASSERT_EQ(runKesh(scratch, SURVEY + " --shard 1/2 -o a.csv").status, 0);
-    ASSERT_EQ(runKesh(scratch, SURVEY + " --shard 2/2 --threads 3 -o b.csv").status, 0);
-    EXPECT_EQ(slurp(scratch / "a.csv") + slurp(scratch / "b.csv"), one);
+    ASSERT_EQ(runKeshLine(scratch, SURVEY + " --shard 1/2 -o a.csv").status, 0);
+    ASSERT_EQ(runKeshLine(scratch, SURVEY + " --shard 2/2 --threads 3 -o b.csv").status, 0);
+    EXPECT_EQ(readAll(scratch / "a.csv") + readAll(scratch / "b.csv"), one);
     // The second shard's settings stand beside it.
-    const std::string settings = slurp(scratch / "b.csv.settings");
+    const std::string settings = readAll(scratch / "b.csv.settings");
     EXPECT_EQ(settings, one.substr(0, one.find("\n0,") + 1) + "# shard 2/2\n");
 }
 
 TEST(Survey, BasinColumnsAreTheSameForOneFourAndFifteenThreadsAndTheirRingStandsInTheSettings) {
-    Scratch scratch;
+    Folder scratch;
     const std::string args = "survey --rules random:30 --columns basins,onto --basin-length 11 --seed 7";
-    ASSERT_EQ(runKesh(scratch, args + " --threads 1 -o one.csv").status, 0);
-    const std::string one = slurp(scratch / "one.csv");
+    ASSERT_EQ(runKeshLine(scratch, args + " --threads 1 -o one.csv").status, 0);
+    const std::string one = readAll(scratch / "one.csv");
     EXPECT_EQ(one.find("# kesh survey --rules random:30 --columns basins,onto --generations 500 --window 100 "
                        "--density 500 --seed 7 --dn 1 --co 1 --basin-length 11\n"),
               0u);
-    EXPECT_NE(one.find("\nplace,number,rule,attractors,cycle_states,gardens,longest_transient,largest_basin,onto,"),
+    EXPECT_NE(one.find("\nplace,number,rule,rule_name,line_seed,attractors,cycle_states,gardens,longest_transient,largest_basin,onto,"),
               std::string::npos);
     for (const char* threads : {"4", "15"}) {
-        ASSERT_EQ(runKesh(scratch, args + " --threads " + threads + " -o more.csv").status, 0);
-        EXPECT_EQ(slurp(scratch / "more.csv"), one) << threads << " threads";
+        ASSERT_EQ(runKeshLine(scratch, args + " --threads " + threads + " -o more.csv").status, 0);
+        EXPECT_EQ(readAll(scratch / "more.csv"), one) << threads << " threads";
     }
 }
 
 TEST(Survey, ASignalLeavesCompleteRowsAndAResumeMakesTheWholeTable) {
-    Scratch scratch;
+    Folder scratch;
     const std::string args = "survey --rules random:1500 --columns density,lst5 --generations 100 --window 50";
-    ASSERT_EQ(runKesh(scratch, args + " -o whole.csv").status, 0);
-    const std::string whole = slurp(scratch / "whole.csv");
+    ASSERT_EQ(runKeshLine(scratch, args + " -o whole.csv").status, 0);
+    const std::string whole = readAll(scratch / "whole.csv");
 
     const std::string command = "cd " + scratch.path.string() + " && exec " + keshPath() + " " + args +
                                 " --threads 2 -o cut.csv 2>stopped.txt";
@@ -64,7 +64,7 @@ TEST(Survey, ASignalLeavesCompleteRowsAndAResumeMakesTheWholeTable) {
     }
     // The signal comes once some rows are written, while many are still to come.
     auto lines = [&] {
-        const std::string text = slurp(scratch / "cut.csv");
+        const std::string text = readAll(scratch / "cut.csv");
         return std::count(text.begin(), text.end(), '\n');
     };
     for (int wait = 0; wait < 2000 && lines() < 8; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -72,37 +72,87 @@ TEST(Survey, ASignalLeavesCompleteRowsAndAResumeMakesTheWholeTable) {
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    const std::string cut = slurp(scratch / "cut.csv");
+    const std::string cut = readAll(scratch / "cut.csv");
     if (WEXITSTATUS(status) == 0) GTEST_SKIP() << "the survey ended before the signal";
     EXPECT_EQ(WEXITSTATUS(status), 130);
-    EXPECT_NE(slurp(scratch / "stopped.txt").find("--resume carries on"), std::string::npos);
+    EXPECT_NE(readAll(scratch / "stopped.txt").find("--resume carries on"), std::string::npos);
     ASSERT_LT(cut.size(), whole.size());
     EXPECT_EQ(whole.compare(0, cut.size(), cut), 0) << "the stopped table is a run of whole rows of the full one";
     EXPECT_EQ(cut.back(), '\n');
 
-    ASSERT_EQ(runKesh(scratch, args + " --threads 4 --resume -o cut.csv").status, 0);
-    EXPECT_EQ(slurp(scratch / "cut.csv"), whole);
+    ASSERT_EQ(runKeshLine(scratch, args + " --threads 4 --resume -o cut.csv").status, 0);
+    EXPECT_EQ(readAll(scratch / "cut.csv"), whole);
     // A table made with other settings is not carried on.
-    const Result other = runKesh(scratch, "survey --rules random:1500 --columns density --resume -o cut.csv");
+    const KeshRun other = runKeshLine(scratch, "survey --rules random:1500 --columns density --resume -o cut.csv");
     EXPECT_EQ(other.status, 2);
-    EXPECT_NE(other.err.find("other settings"), std::string::npos) << other.err;
+    EXPECT_NE(other.errors.find("other settings"), std::string::npos) << other.errors;
 }
 
 TEST(Survey, AHalfRowLeftByACrashIsCutBeforeTheResume) {
-    Scratch scratch;
+    Folder scratch;
     const std::string args = "survey --rules totalistic:0-9 --columns lambda";
-    ASSERT_EQ(runKesh(scratch, args + " -o whole.csv").status, 0);
-    const std::string whole = slurp(scratch / "whole.csv");
+    ASSERT_EQ(runKeshLine(scratch, args + " -o whole.csv").status, 0);
+    const std::string whole = readAll(scratch / "whole.csv");
     {
         std::ofstream cut(scratch / "cut.csv", std::ios::binary);
         cut << whole.substr(0, whole.size() - 30);
     }
-    ASSERT_EQ(runKesh(scratch, args + " --resume -o cut.csv").status, 0);
-    EXPECT_EQ(slurp(scratch / "cut.csv"), whole);
+    ASSERT_EQ(runKeshLine(scratch, args + " --resume -o cut.csv").status, 0);
+    EXPECT_EQ(readAll(scratch / "cut.csv"), whole);
+}
+
+// A file set's rules are part of the settings: changed between runs, the table is refused.
+TEST(Survey, AResumeRefusesATableOfAFileSetWhoseRulesChanged) {
+    Folder scratch;
+    std::ofstream(scratch / "rules.txt") << "E110\nE30\nE90\n";
+    const std::string args = "survey --rules file:rules.txt --columns lambda -o t.csv";
+    ASSERT_EQ(runKeshLine(scratch, args).status, 0);
+    const std::string table = readAll(scratch / "t.csv");
+    // The same rules, written otherwise, are the same set.
+    std::ofstream(scratch / "rules.txt") << "\nE110\n  E30\nE90\n";
+    EXPECT_EQ(runKeshLine(scratch, args + " --resume").status, 0);
+    std::ofstream(scratch / "rules.txt") << "E110\nE54\nE90\n";
+    const KeshRun changed = runKeshLine(scratch, args + " --resume");
+    EXPECT_EQ(changed.status, 2);
+    EXPECT_NE(changed.errors.find("other settings"), std::string::npos) << changed.errors;
+    EXPECT_EQ(readAll(scratch / "t.csv"), table);
+}
+
+// Every kept row is checked before a resume adds to the table: a fault is named with its line
+// and the table is left as it is; a header cut short by a stop is written again.
+TEST(Survey, AResumeChecksEveryKeptRowAndKnowsAHeaderCutShort) {
+    Folder scratch;
+    const std::string args = "survey --rules totalistic:0-9 --columns lambda";
+    ASSERT_EQ(runKeshLine(scratch, args + " -o whole.csv").status, 0);
+    const std::string whole = readAll(scratch / "whole.csv");
+    const std::size_t rows = whole.find("\n0,");
+    const std::string header = whole.substr(0, rows + 1), firstRows = whole.substr(rows + 1, whole.find("\n3,") - rows);
+    const int rowLine = static_cast<int>(std::count(header.begin(), header.end(), '\n')) + 1;
+    const struct {
+        std::string content, says;
+    } faults[] = {
+        {header + firstRows + "garbage\n", ":" + std::to_string(rowLine + 3) + ": 1 fields where the columns give 7"},
+        {header + firstRows + std::string(20, '\0') + "\n", ":" + std::to_string(rowLine + 3) + ": a NUL byte in the row"},
+        {header + "0,0,00\n", ":" + std::to_string(rowLine) + ": 3 fields where the columns give 7"},
+        {header + firstRows.substr(firstRows.find('\n') + 1), ":" + std::to_string(rowLine) + ": place \"1\" where place 0 belongs"},
+    };
+    for (const auto& f : faults) {
+        std::ofstream(scratch / "t.csv", std::ios::binary) << f.content;
+        const KeshRun r = runKeshLine(scratch, args + " --resume -o t.csv");
+        EXPECT_EQ(r.status, 2) << f.says;
+        EXPECT_NE(r.errors.find("t.csv" + f.says), std::string::npos) << r.errors;
+        EXPECT_EQ(readAll(scratch / "t.csv"), f.content) << f.says;
+    }
+    for (const std::size_t cut : {std::size_t{0}, std::size_t{10}, header.size() - 1}) {
+        std::ofstream(scratch / "t.csv", std::ios::binary) << header.substr(0, cut);
+        const KeshRun r = runKeshLine(scratch, args + " --resume -o t.csv");
+        EXPECT_EQ(r.status, 0) << cut << ": " << r.errors;
+        EXPECT_EQ(readAll(scratch / "t.csv"), whole) << cut;
+    }
 }
 
 TEST(Arguments, EachBadArgumentIsRefusedWithOneLineAndExitTwo) {
-    Scratch scratch;
+    Folder scratch;
     const struct {
         std::string args, says;
     } cases[] = {
@@ -127,26 +177,42 @@ TEST(Arguments, EachBadArgumentIsRefusedWithOneLineAndExitTwo) {
         {"basins --rule E110 --length twelve", "--length"},
         {"survey --rules elementary:0-3 --columns basins --basin-length 29 -o t.csv", "--basin-length"},
         {"help frobnicate", "no subcommand frobnicate"},
+        // Every number read by one reader: no empty value, sign, overflow or other form taken.
+        {"survey --rules totalistic:0-3 --dn '' -o t.csv", "--dn: \"\" is not a whole number 1 ... 7"},
+        {"measure --rule E110 --seed ''", "--seed: \"\" is not a whole number 0 ... 4294967295"},
+        {"survey --rules totalistic:0-3 --seed -1 -o t.csv", "--seed: \"-1\" is not a whole number 0 ... 18446744073709551615"},
+        {"survey --rules totalistic:0-3 --seed 18446744073709551616 -o t.csv", "--seed: \"18446744073709551616\" is not"},
+        {"survey --rules totalistic:0-3 --seed 99999999999999999999999999 -o t.csv", "--seed: \"999999999999999999999999...\" is not"},
+        {"basins --rule E110 --attractors -1", "--attractors: \"-1\" is not a whole number 1 ... 4194304"},
+        {"basins --rule E110 --attractors ''", "--attractors: \"\" is not"},
+        {"survey --rules totalistic:0-3 --threads 1e3 -o t.csv", "--threads: \"1e3\" is not a whole number 1 ... 1024"},
+        {"survey --rules totalistic:0-3 --threads +3 -o t.csv", "--threads: \"+3\" is not"},
+        {"survey --rules totalistic:0-3 --threads 0x10 -o t.csv", "--threads: \"0x10\" is not"},
+        {"survey --rules totalistic:0-3 --generations ' 5' -o t.csv", "--generations: \" 5\" is not"},
+        {"survey --rules totalistic:0-3 --shard +1/2 -o t.csv", "bad --shard +1/2"},
+        {"evolve --rule E110 --cells ' 0:5' -o f.png", "bad --cells  0:5"},
+        {"evolve --rule E110 --threads 1025 -o f.png", "--threads: \"1025\" is not a whole number 0 ... 1024"},
+        {"debruijn --rule E110 --period 1 --shift 4.0", "--shift: \"4.0\" is not"},
     };
     for (const auto& c : cases) {
-        const Result r = runKesh(scratch, c.args);
+        const KeshRun r = runKeshLine(scratch, c.args);
         EXPECT_EQ(r.status, 2) << c.args;
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
-        EXPECT_TRUE(r.out.empty()) << c.args;
+        EXPECT_NE(r.errors.find(c.says), std::string::npos) << c.args << ": " << r.errors;
+        EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << c.args << ": " << r.errors;
+        EXPECT_TRUE(r.output.empty()) << c.args;
     }
-    EXPECT_FALSE(fs::exists(scratch / "f.png"));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "f.png"));
 }
 
 TEST(Arguments, HelpForEachSubcommand) {
-    Scratch scratch;
+    Folder scratch;
     for (const char* sub : {"evolve", "measure", "theory", "debruijn", "basins", "survey"}) {
-        const Result viaHelp = runKesh(scratch, std::string("help ") + sub);
+        const KeshRun viaHelp = runKeshLine(scratch, std::string("help ") + sub);
         EXPECT_EQ(viaHelp.status, 0) << sub;
-        EXPECT_NE(viaHelp.out.find("--rule"), std::string::npos) << sub;
-        const Result viaOption = runKesh(scratch, std::string(sub) + " --help");
+        EXPECT_NE(viaHelp.output.find("--rule"), std::string::npos) << sub;
+        const KeshRun viaOption = runKeshLine(scratch, std::string(sub) + " --help");
         EXPECT_EQ(viaOption.status, 0) << sub;
-        EXPECT_EQ(viaOption.out, viaHelp.out) << sub;
+        EXPECT_EQ(viaOption.output, viaHelp.output) << sub;
     }
 }
 

@@ -11,7 +11,7 @@
 #include "rules/rule_conversions.h"
 #include "rules/rule_tables.h"
 #include "state/random.h"
-#include "tests/cli/run_kesh.h"
+#include "tests/support/run_kesh.h"
 
 namespace kesh::test {
 namespace {
@@ -89,50 +89,50 @@ class WorkbenchNumbers : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(WorkbenchNumbers, TheoryMeasureAndDebruijnPrintWhatTheWorkbenchShows) {
     const RuleCase& rc = GetParam();
-    Scratch scratch;
+    Folder scratch;
     std::string script = "{ahead}x" + rc.keys + "t";
     script += "a{text:a.txt}x*{text:coef.txt}";
     for (int n = 1; n <= 5; ++n) script += std::to_string(n) + "{text:block" + std::to_string(n) + ".txt}";
     script += "n{text:sums.txt}M{text:mc.txt}{Enter}de{text:eden.txt}c{text:rings.txt}";
-    const Result program = runKesh(scratch, "--headless --seed " + std::to_string(SEED) + " --keys '" + script + "'");
-    ASSERT_EQ(program.status, 0) << program.err;
+    const KeshRun program = runKeshLine(scratch, "--headless --seed " + std::to_string(SEED) + " --keys '" + script + "'");
+    ASSERT_EQ(program.status, 0) << program.errors;
 
-    const Result theory = runKesh(scratch, "theory --rule " + rc.cliRule);
-    ASSERT_EQ(theory.status, 0) << theory.err;
-    const json t = json::parse(theory.out);
-    const std::string a = slurp(scratch / "a.txt");
+    const KeshRun theory = runKeshLine(scratch, "theory --rule " + rc.cliRule);
+    ASSERT_EQ(theory.status, 0) << theory.errors;
+    const json t = json::parse(theory.output);
+    const std::string a = readAll(scratch / "a.txt");
     EXPECT_EQ(valuesAfter(a, "lambda:", 1), std::vector<std::string>{mils(t["lambda"])});
     EXPECT_EQ(valuesAfter(a, "entropy:", 1), std::vector<std::string>{mils(t["rule_entropy"])});
     std::vector<std::string> coef;
     for (int k = 0; k < 10; ++k) coef.push_back(mils(t["mf_c" + std::to_string(k)].get<double>() / 512));
-    EXPECT_EQ(valuesAfter(slurp(scratch / "coef.txt"), "0:", 10), coef);
+    EXPECT_EQ(valuesAfter(readAll(scratch / "coef.txt"), "0:", 10), coef);
     // A chart stops once a step changes its table by 1e-4 or less, kesh theory only below 1e-12:
     // where the map settles, the chart's three decimals lie within a few thousandths of the limit.
     for (int n = 1; n <= 5; ++n) {
         const std::string stem = "lst" + std::to_string(n) + "_";
-        ASSERT_EQ(t[stem + "settled"], 1) << n << "-block";
+        ASSERT_TRUE(t[stem + "settled"].get<bool>()) << n << "-block";
         std::vector<double> limit = {t[stem + "p0"], t[stem + "p1"]};
         if (n >= 2)
             for (const char* ab : {"00", "01", "10", "11"}) limit.push_back(t[stem + "p" + ab]);
-        const std::vector<std::string> shown = blockValues(slurp(scratch / ("block" + std::to_string(n) + ".txt")), n);
+        const std::vector<std::string> shown = blockValues(readAll(scratch / ("block" + std::to_string(n) + ".txt")), n);
         ASSERT_EQ(shown.size(), limit.size()) << n << "-block";
         for (size_t k = 0; k < shown.size(); ++k) EXPECT_NEAR(std::stod(shown[k]), limit[k], 0.002) << n << "-block " << k;
     }
 
     // 'n' measures generations 1 ... 25 of the start-up line, 'M' then 26 ... 75.
     const std::string line = "--seed " + std::to_string(lineSeed()) + " --density 500";
-    const Result sums = runKesh(scratch, "measure --format json --rule " + rc.cliRule + " " + line + " --generations 25 --window 25");
-    ASSERT_EQ(sums.status, 0) << sums.err;
-    const json s = json::parse(sums.out);
+    const KeshRun sums = runKeshLine(scratch, "measure --format json --rule " + rc.cliRule + " " + line + " --generations 25 --window 25");
+    ASSERT_EQ(sums.status, 0) << sums.errors;
+    const json s = json::parse(sums.output);
     std::vector<std::string> ws;
     for (int k = 0; k < 10; ++k) ws.push_back(mils(s["ws" + std::to_string(k)]));
-    EXPECT_EQ(valuesAfter(slurp(scratch / "sums.txt"), "0:", 10), ws);
+    EXPECT_EQ(valuesAfter(readAll(scratch / "sums.txt"), "0:", 10), ws);
 
-    const Result mc = runKesh(scratch, "measure --format json --rule " + rc.cliRule + " " + line + " --generations 75 --window 50");
-    ASSERT_EQ(mc.status, 0) << mc.err;
-    const json m = json::parse(mc.out);
-    const std::string shown = slurp(scratch / "mc.txt");
-    EXPECT_EQ(valuesAfter(shown, "lambda       =", 1), std::vector<std::string>{mils(m["lambda"])});
+    const KeshRun mc = runKeshLine(scratch, "measure --format json --rule " + rc.cliRule + " " + line + " --generations 75 --window 50");
+    ASSERT_EQ(mc.status, 0) << mc.errors;
+    const json m = json::parse(mc.output);
+    const std::string shown = readAll(scratch / "mc.txt");
+    EXPECT_EQ(valuesAfter(shown, "lambda       =", 1), std::vector<std::string>{mils(m["last_density"])});
     EXPECT_EQ(valuesAfter(shown, "entropy      =", 2), (std::vector<std::string>{mils(m["entropy"]), mils(m["pair_entropy"])}));
     EXPECT_EQ(valuesAfter(shown, "average      =", 2), (std::vector<std::string>{mils(m["mean0"]), mils(m["mean1"])}));
     EXPECT_EQ(valuesAfter(shown, "deviation    =", 2),
@@ -141,11 +141,11 @@ TEST_P(WorkbenchNumbers, TheoryMeasureAndDebruijnPrintWhatTheWorkbenchShows) {
               (std::vector<std::string>{mils(m["f0"]), mils(m["f1"]), mils(m["p00"]), mils(m["p01"]), mils(m["p10"]),
                                         mils(m["p11"])}));
 
-    const Result db = runKesh(scratch, "debruijn --rule " + rc.cliRule);
-    ASSERT_EQ(db.status, 0) << db.err;
-    const json d = json::parse(db.out.substr(0, db.out.find('\n')));
-    const std::string eden = slurp(scratch / "eden.txt");
-    if (d["onto"] == 1) {
+    const KeshRun db = runKeshLine(scratch, "debruijn --rule " + rc.cliRule);
+    ASSERT_EQ(db.status, 0) << db.errors;
+    const json d = json::parse(db.output.substr(0, db.output.find('\n')));
+    const std::string eden = readAll(scratch / "eden.txt");
+    if (d["onto"] == true) {
         EXPECT_NE(eden.find("the rule is onto"), std::string::npos) << eden;
     } else {
         EXPECT_NE(eden.find("without an ancestor (" + std::to_string(d["orphan_length"].get<int>()) + " cells)"),
@@ -156,11 +156,11 @@ TEST_P(WorkbenchNumbers, TheoryMeasureAndDebruijnPrintWhatTheWorkbenchShows) {
 
     // The menu's ring counts of still patterns (period 1, shift 0) for rings of 1 ... 32 cells,
     // three columns of "%3d %11llu %10llu".
-    const Result counts = runKesh(scratch, "debruijn --rule " + rc.cliRule + " --period 1 --shift 0 --length 32");
-    ASSERT_EQ(counts.status, 0) << counts.err;
-    const json c = json::parse(counts.out.substr(counts.out.find('\n') + 1));
+    const KeshRun counts = runKeshLine(scratch, "debruijn --rule " + rc.cliRule + " --period 1 --shift 0 --length 32");
+    ASSERT_EQ(counts.status, 0) << counts.errors;
+    const json c = json::parse(counts.output.substr(counts.output.find('\n') + 1));
     std::map<int, std::pair<unsigned long long, unsigned long long>> shownCounts;
-    std::istringstream rows(slurp(scratch / "rings.txt"));
+    std::istringstream rows(readAll(scratch / "rings.txt"));
     for (std::string row; std::getline(rows, row);)
         for (size_t column = 0; column < row.size(); column += 26) {
             int length = 0;
@@ -189,16 +189,16 @@ TEST(EvolveFigure, EqualsTheEvolutionDisplayPixelForPixel) {
     for (const auto& c : cases) {
         SCOPED_TRACE("scheme " + std::to_string(c.scheme) + " from " + std::to_string(c.from) + " scale " +
                      std::to_string(c.scale));
-        Scratch scratch;
+        Folder scratch;
         const std::string schemeKey = c.scheme == 0 ? "-" : c.scheme == 1 ? "+" : "*";
-        const Result program = runKesh(scratch, "--headless --seed " + std::to_string(SEED) + " --keys '{ahead}x" + "r" +
+        const KeshRun program = runKeshLine(scratch, "--headless --seed " + std::to_string(SEED) + " --keys '{ahead}x" + "r" +
                                                     elementaryDigits(110) + "{Enter}" + schemeKey + "g' --png display.png");
-        ASSERT_EQ(program.status, 0) << program.err;
-        const Result figure = runKesh(scratch, "evolve --rule E110 --seed " + std::to_string(lineSeed()) + " --cells " +
+        ASSERT_EQ(program.status, 0) << program.errors;
+        const KeshRun figure = runKeshLine(scratch, "evolve --rule E110 --seed " + std::to_string(lineSeed()) + " --cells " +
                                                    std::to_string(c.from) + ":320 --generations 192 --scale " +
                                                    std::to_string(c.scale) + " --colours " + std::to_string(c.scheme) +
                                                    " -o figure.png");
-        ASSERT_EQ(figure.status, 0) << figure.err;
+        ASSERT_EQ(figure.status, 0) << figure.errors;
         const Picture display = readPng(scratch / "display.png"), made = readPng(scratch / "figure.png");
         ASSERT_EQ(made.width, (320 - c.from) * c.scale);
         ASSERT_EQ(made.height, 192 * c.scale);

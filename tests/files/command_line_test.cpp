@@ -2,7 +2,7 @@
 // (0 done, 1 a failure while running, 2 bad usage or no way to run).
 #include <gtest/gtest.h>
 
-#include "tests/files/run_kesh.h"
+#include "tests/support/run_kesh.h"
 
 namespace kesh::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "app/run_files.h"
 #include "files/line_format.h"
 #include "files/rule_format.h"
-#include "tests/files/run_kesh.h"
+#include "tests/support/run_kesh.h"
 #include "tests/support/harness.h"
 
 namespace kesh::test {

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "files/record_format.h"
-#include "tests/files/run_kesh.h"
+#include "tests/support/run_kesh.h"
 
 namespace kesh::test {
 namespace {

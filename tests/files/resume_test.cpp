@@ -2,7 +2,7 @@
 // new process goes on exactly as the run that went on.
 #include <gtest/gtest.h>
 
-#include "tests/files/run_kesh.h"
+#include "tests/support/run_kesh.h"
 
 namespace kesh::test {
 namespace {

@@ -33,8 +33,8 @@ std::unique_ptr<ProgramState> busyState(unsigned seed) {
     for (auto& c : s->totalRule) c = static_cast<char>('0' + random.rand() % 2);
     s->chooserRow = 19;
     s->chooserColumn = 32;
-    s->lineCursorColumn = -7;
-    s->lineCursorRow = 32767;
+    s->lineCursorColumn = 39;
+    s->lineCursorRow = 7;
     s->pl = -32768;
     s->pr = 1001;
     s->co = 6;
@@ -80,7 +80,8 @@ TEST(SessionFile, EveryValueComesBack) {
         EXPECT_EQ(loaded->bornLive, saved->bornLive);
         EXPECT_EQ(loaded->totalRule, saved->totalRule);
         EXPECT_EQ(loaded->chooserRow, 19);
-        EXPECT_EQ(loaded->lineCursorColumn, -7);
+        EXPECT_EQ(loaded->lineCursorColumn, 39);
+        EXPECT_EQ(loaded->lineCursorRow, 7);
         EXPECT_EQ(loaded->pl, -32768);
         EXPECT_EQ(loaded->mf, 0.1 + 0.2);
         for (std::size_t k = 0; k < 25; ++k) {
@@ -117,7 +118,7 @@ TEST(SessionFile, MalformedFilesChangeNothing) {
         std::string content;
         std::string message;
     } cases[] = {
-        {text.substr(0, text.size() / 2), "s:28: cells: needs 16384 digits, has 15031"},
+        {text.substr(0, text.size() / 2), "s:28: cells: needs 16384 digits, has 15033"},
         {text.substr(0, text.find("\ncells ")), "s: has no \"cells\" line (the file is cut short?)"},
         {text.substr(0, text.size() - 200), "s:156: nextCells: needs 16384 digits, has 16196"},
         {"kesh session 2" + text.substr(text.find('\n')), "s:1: version \"2\" is not known; this kesh reads version 1"},
@@ -130,6 +131,17 @@ TEST(SessionFile, MalformedFilesChangeNothing) {
         {changed("ruleText", "ruleText x" + std::string(511, '0')), "s:5: ruleText: character 1 is \"x\""},
         {changed("bFactors", "bFactors 1 2"), "s:20: bFactors: needs 25 numbers, has 2"},
         {"", "s: is empty; a session file begins \"kesh session 1\""},
+        {"\xEF\xBB\xBF" + text, "s:1: begins with a UTF-8 byte-order mark; kesh files are plain text without one"},
+        // Each field within what the program itself can hold there.
+        {changed("lineCursorRow", "lineCursorRow 20000"), "s:13: lineCursorRow: \"20000\" is not a whole number from 0 to 7"},
+        {changed("lineCursorRow", "lineCursorRow -32768"), "s:13: lineCursorRow: \"-32768\" is not a whole number from 0 to 7"},
+        {changed("lineCursorColumn", "lineCursorColumn 40"), "s:12: lineCursorColumn: \"40\" is not a whole number from 0 to 39"},
+        {changed("chooserRow", "chooserRow 20"), "s:10: chooserRow: \"20\" is not a whole number from 0 to 19"},
+        {changed("chooserColumn", "chooserColumn 2"), "s:11: chooserColumn: 2 is not 1 or 32"},
+        {changed("colourScheme", "colourScheme 3"), "s:4: colourScheme: \"3\" is not a whole number from 0 to 2"},
+        // A key not known is named where it stands, not as the key it was meant for missing.
+        {changed("lineCursorRow", "lineCursorRw 3"), "s:13: \"lineCursorRw\" is not a key of a session file (misspelt \"lineCursorRow\"?)"},
+        {changed("co", "co 6\nwhatever 1"), "s:17: \"whatever\" is not a key of a session file"},
     };
     for (const auto& c : cases) {
         auto state = busyState(9);

@@ -24,13 +24,9 @@
 #include <vector>
 
 #include "tests/frontends/terminal_model.h"
+#include "tests/support/run_kesh.h"
 
 namespace kesh::test {
-
-inline const char* keshPath() {
-    const char* path = std::getenv("KESH");
-    return path ? path : "./kesh";
-}
 
 class PtyRun {
 public:
@@ -180,7 +176,7 @@ private:
         std::vector<char*> argv{const_cast<char*>("kesh")};
         for (auto& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
-        execv(keshPath(), argv.data());
+        execv(keshPath().c_str(), argv.data());
         _exit(127);
     }
     pid_t programGroup() const { return master_ >= 0 ? tcgetpgrp(master_) : -1; }

@@ -238,7 +238,7 @@ PlainRun runPlain(std::vector<std::string> arguments, const char* display = null
         std::vector<char*> argv{const_cast<char*>("kesh")};
         for (auto& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
-        execv(test::keshPath(), argv.data());
+        execv(test::keshPath().c_str(), argv.data());
         _exit(127);
     }
     close(pipeFds[1]);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "frontends/window/window_keyboard.h"
 #include "help/help_keyboard.h"
 #include "screen/render.h"
+#include "tests/support/run_kesh.h"
 
 namespace kesh {
 namespace {
@@ -96,19 +96,6 @@ struct OffscreenWindow : ::testing::Test {
     std::unique_ptr<WindowKeyboard> keyboard;
 };
 
-RgbImage readPng(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    RgbImage out;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-    image.format = PNG_FORMAT_RGB;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.pixels.resize(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr);
-    return out;
-}
-
 TEST_F(OffscreenWindow, TheProgramShowsItsBannerTakesKeysAndSavesAScreenshot) {
     const fs::path folder = fs::temp_directory_path() / ("kesh-window-" + std::to_string(getpid()));
     fs::create_directories(folder);
@@ -143,7 +130,7 @@ TEST_F(OffscreenWindow, TheProgramShowsItsBannerTakesKeysAndSavesAScreenshot) {
     runSteps(session, steps);
 
     ASSERT_EQ(screenshot.rfind("kesh-", 0), 0u);
-    const RgbImage saved = readPng((folder / screenshot).string());
+    const test::Picture saved = test::readPng(folder / screenshot);
     const RgbImage want = basePicture(banner);
     EXPECT_EQ(saved.width, 640);
     EXPECT_EQ(saved.height, 400);

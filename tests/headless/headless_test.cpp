@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,9 @@
 #include "frontends/headless/dump.h"
 #include "frontends/headless/headless_keyboard.h"
 #include "frontends/headless/run_headless.h"
+#include "files/session_format.h"
+#include "state/program_state.h"
+#include "tests/support/run_kesh.h"
 
 namespace kesh {
 namespace {
@@ -21,23 +25,6 @@ std::vector<ScriptStep> steps(const std::string& script) {
     std::string error;
     return *parseKeyScript(script, false, error);
 }
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct TempDir {
-    TempDir() : path(fs::temp_directory_path() / ("kesh-test-" + std::to_string(::getpid()) + "-" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-    fs::path path;
-};
 
 TEST(HeadlessKeyboard, AKeyArrivesAfterTheProgramHasPolledLongEnough) {
     Screen screen;
@@ -64,11 +51,11 @@ TEST(HeadlessKeyboard, ATypedAheadKeyIsThereAtOnce) {
 }
 
 TEST(HeadlessKeyboard, DumpsShowTheScreenWhenTheProgramNextWaits) {
-    TempDir dir;
+    test::Folder dir;
     Screen screen;
     HeadlessKeyboard::Options options;
     options.finalText = dir / "end.txt";
-    HeadlessKeyboard k(screen, steps("a{text:" + (dir / "mid.txt") + "}b"), options);
+    HeadlessKeyboard k(screen, steps("a{text:" + (dir / "mid.txt").string() + "}b"), options);
     EXPECT_EQ(k.readKey(), 'a');
     screen.setCursor(0, 2, 3);
     screen.putText("drawn after a");
@@ -76,10 +63,10 @@ TEST(HeadlessKeyboard, DumpsShowTheScreenWhenTheProgramNextWaits) {
     screen.setVideoMode(4);
     screen.putText("graphics");
     EXPECT_THROW(k.readKey(), InputEnded);
-    EXPECT_EQ(slurp(dir / "mid.txt"), "\n\n   drawn after a" + std::string(23, '\n'));
-    EXPECT_EQ(slurp(dir / "end.txt"), "graphics" + std::string(25, '\n'));
+    EXPECT_EQ(test::readAll(dir / "mid.txt"), "\n\n   drawn after a" + std::string(23, '\n'));
+    EXPECT_EQ(test::readAll(dir / "end.txt"), "graphics" + std::string(25, '\n'));
     ASSERT_TRUE(k.screenAtEnd());
-    EXPECT_EQ(screenText(*k.screenAtEnd()), slurp(dir / "end.txt"));
+    EXPECT_EQ(screenText(*k.screenAtEnd()), test::readAll(dir / "end.txt"));
 }
 
 TEST(TextDump, ShowsTheCodePageAsUnicode) {
@@ -97,13 +84,16 @@ int run(std::vector<std::string> args) {
 }
 
 TEST(RunHeadless, RefusesBadOptionsBeforeTheRun) {
-    TempDir dir;
+    test::Folder dir;
     const std::vector<std::vector<std::string>> bad = {
         {"--headless"},
         {"--headless", "--keys"},
         {"--headless", "--keys", "q", "--keys-file", "f"},
         {"--headless", "--keys", "{nope}", "--png", dir / "never.png"},
         {"--headless", "--keys", "q", "--seed", "-3"},
+        {"--headless", "--keys", "q", "--seed", ""},
+        {"--headless", "--keys", "q", "--seed", "4294967296"},
+        {"--headless", "--keys", "q", "--scale", "+2"},
         {"--headless", "--keys", "q", "--scale", "0"},
         {"--headless", "--keys", "q", "--clock", "2026-02-30 10:00:00"},
         {"--headless", "--keys", "q", "--frobnicate", "1"},
@@ -114,10 +104,10 @@ TEST(RunHeadless, RefusesBadOptionsBeforeTheRun) {
 }
 
 TEST(RunHeadless, EndsCleanlyAtTheEndOfTheScriptWritingTheDumps) {
-    TempDir dir;
+    test::Folder dir;
     {
         std::ofstream keys(dir / "run.keys");
-        keys << "x\n{png:" << (dir / "menu.png") << "}\n";
+        keys << "x\n{png:" << (dir / "menu.png").string() << "}\n";
     }
     EXPECT_EQ(run({"--headless", "--keys-file", dir / "run.keys", "--scale", "2", "--png", dir / "end.png", "--text",
                    dir / "end.txt", "--clock", "2026-12-22 14:00:00", "--seed", "7"}),
@@ -126,6 +116,34 @@ TEST(RunHeadless, EndsCleanlyAtTheEndOfTheScriptWritingTheDumps) {
     EXPECT_GT(fs::file_size(dir / "end.png"), 100u);
     EXPECT_TRUE(fs::exists(dir / "end.txt"));
     EXPECT_EQ(run({"--headless", "--keys", "xq", "--png", dir / "no-such-dir/end.png"}), 1);
+}
+
+// A session field outside what the program can hold is refused before the run, naming the file,
+// the line and the field; the same session within range runs.
+TEST(RunHeadless, ASessionFieldOutOfRangeIsRefusedBeforeTheRun) {
+    test::Folder dir;
+    auto state = std::make_unique<ProgramState>();
+    setDefaults(*state);
+    state->ruleText.fill('0');
+    state->ruleMask.fill(FREE_MARK);
+    state->chooserColumn = 1;
+    const std::string good = formatSession(*state, SessionExtras{});
+    for (const std::string bad : {"lineCursorRow 20000", "lineCursorRow -32768", "lineCursorColumn 40"}) {
+        std::string text = good;
+        const std::string key = bad.substr(0, bad.find(' '));
+        const std::size_t at = text.find("\n" + key + " ") + 1;
+        text.replace(at, text.find('\n', at) - at, bad);
+        std::ofstream(dir / "s.session") << text;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(run({"--headless", "--session", dir / "s.session", "--keys", "xl1111", "--png", dir / "never.png"}), 2) << bad;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(dir / "s.session:1"), std::string::npos) << err;
+        EXPECT_NE(err.find(": " + key + ": "), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(fs::exists(dir / "never.png"));
+    }
+    std::ofstream(dir / "good.session") << good;
+    EXPECT_EQ(run({"--headless", "--session", dir / "good.session", "--keys", "xl1111"}), 0);
 }
 
 // The peak memory of a headless run in a child process, in kilobytes.
@@ -140,7 +158,7 @@ long peakKilobytes(const std::vector<std::string>& args) {
 }
 
 TEST(RunHeadless, AKeysFileOfMillionsOfKeysCostsAFewBytesAKey) {
-    TempDir dir;
+    test::Folder dir;
     constexpr long KEYS = 3'000'000;
     {
         // '-' only sets a colour scheme: the run is quick whatever the count.

@@ -65,6 +65,19 @@ TEST(LineEditorCursor, MovesAndWraps) {
     }
 }
 
+// A cursor from outside the window (a state not made by the editor) is never used as an index:
+// the editor starts at the window's first cell.
+TEST(LineEditorCursor, OutsideTheWindowStartsAtTheFirstCell) {
+    const std::pair<int, int> outside[] = {{20000, 0}, {-32768, -32768}, {8, 0}, {0, 40}, {-1, 5}, {32767, 32767}};
+    for (const auto& [row, column] : outside) {
+        Editor h("1111", row, column);
+        h.run();
+        EXPECT_EQ(h.rowText(0), "1111" + std::string(36, '.')) << row << "," << column;
+        EXPECT_EQ(h.cursor(), std::pair(0, 4)) << row << "," << column;
+        EXPECT_EQ(std::count(h.state().cells.begin(), h.state().cells.end(), 1), 4) << row << "," << column;
+    }
+}
+
 TEST(LineEditorStates, TypedZeroedCopiedAndCleared) {
     {
         Editor h("1{Left}{Left}1{Down}<1", 7, 39);

@@ -118,6 +118,9 @@ CASES = [
     (lambda: kesh.survey([RULE, 3.5], "density"), TypeError, "rules"),
     (lambda: kesh.survey(["E999"], "density"), ValueError, "rule 0"),
     (lambda: kesh.survey("totalistic:0-1", "density", threads=-1), ValueError, "threads"),
+    # As many threads as the subcommands take, no more.
+    (lambda: kesh.survey("totalistic:0-1", "density", threads=1025), ValueError, "threads is 1 ... 1024, not 1025"),
+    (lambda: kesh.score_many([RULE], np.zeros((2, 9), dtype=np.uint8), 3, threads=2**20), ValueError, "1 ... 1024"),
     (lambda: kesh.survey("totalistic:0-1", "density", generations=10**8), ValueError, "generations"),
     (lambda: kesh.survey("totalistic:0-1", "basins", basin_length=29), ValueError, r"basin_length is 1 \.\.\. 28, not 29"),
     (lambda: kesh.survey("totalistic:0-1", "density", basin_length=0), ValueError, "basin_length"),

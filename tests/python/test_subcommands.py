@@ -47,12 +47,12 @@ def test_theory(name):
         stem = f"lst{block.n}_"
         assert (block.p0, block.p1, block.iterates, block.step, block.settled) == \
             (record[stem + "p0"], record[stem + "p1"], record[stem + "iterates"], record[stem + "step"],
-             bool(record[stem + "settled"]))
+             record[stem + "settled"])
         if block.n >= 2:
             assert block.pairs.ravel().tolist() == [record[stem + p] for p in ("p00", "p01", "p10", "p11")]
     assert (t.pair.density, t.pair.p11, t.pair.iterates, t.pair.step, t.pair.converged, t.pair.cycle) == \
         (record["pair_density"], record["pair_p11"], record["pair_iterates"], record["pair_step"],
-         bool(record["pair_converged"]), record["pair_cycle"])
+         record["pair_converged"], record["pair_cycle"])
 
 
 # The named rules of the exact theory: p(x) = x (E204), slope 1 at 0 (E2, E10, E106), slope -1
@@ -91,14 +91,14 @@ def test_theory_survey_and_module_agree_digit_for_digit(tmp_path):
 def test_an_unbalanced_rule_is_not_onto_at_once(tmp_path):
     # T-680 has 306 ones of 512; its shortest orphan lies beyond the search's bound.
     [facts] = json_of("debruijn", "--rule", "T-680")
-    assert (facts["onto_outcome"], facts["onto"], facts["balanced"]) == ("complete", 0, 0)
-    assert facts["orphan_outcome"] == "bound reached" and "orphan_length" not in facts
+    assert (facts["onto"], facts["balanced"], facts["onto_outcome"]) == (False, False, "bound reached")
+    assert "orphan_length" not in facts
     d = kesh.debruijn(kesh.Rule.parse("T-680"))
     assert (d.onto, d.balanced, d.orphan) == (False, False, None)
     csv = tmp_path / "onto.csv"
     run_kesh("survey", "--rules", "totalistic:680-680", "--columns", "onto", "-o", str(csv))
     [row] = pd.read_csv(csv, comment="#", dtype=str, keep_default_na=False).to_dict("records")
-    assert (row["onto"], row["orphan_length"]) == ("0", "")
+    assert (row["onto"], row["orphan_length"], row["onto_outcome"]) == ("0", "", "bound reached")
 
 
 @pytest.mark.parametrize("name", RULES)
@@ -113,7 +113,7 @@ def test_measure(name, settings):
     for field in ("generations", "measured", "mean0", "deviation0", "mean1", "deviation1", "entropy", "pair_entropy",
                   "f0", "f1", "p00", "p01", "p10", "p11"):
         assert getattr(m, field) == summary[field], field
-    assert m.lambda_ == summary["lambda"]
+    assert m.last_density == summary["last_density"]
     assert list(m.ws) == [summary[f"ws{k}"] for k in range(10)]
     assert list(m.generation) == [r["generation"] for r in per_generation]
     assert list(m.density) == [r["density"] for r in per_generation]
@@ -138,7 +138,7 @@ def test_debruijn(name):
     facts, *counts, ancestors = json_of("debruijn", "--rule", rule.hex, "--period", "1", "--period", "2",
                                         "--shift", "0", "--shift", "1", "--length", "12", "--ancestors", ring)
     d = kesh.debruijn(rule)
-    assert d.onto == bool(facts["onto"]) and d.injective == bool(facts["injective"])
+    assert d.onto is facts["onto"] and d.injective is facts["injective"]
     if not d.onto:
         assert len(d.orphan) == facts["orphan_length"]
         assert "".join(map(str, d.orphan)) == facts["orphan"]

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <vector>
 
 #include "evolve/generation.h"
+#include "evolve/kernel_choice.h"
 #include "measure/ring_census.h"
 #include "measure/window_sums.h"
 #include "research/evolution.h"
@@ -32,6 +34,10 @@ std::vector<RuleCase> rules() {
         {"shift by four", entries([](int k, Random&) { return k & 1; }, 0)},
         {"shift the other way", entries([](int k, Random&) { return (k >> 8) & 1; }, 0)},
         {"all ones", entries([](int, Random&) { return 1; }, 0)},
+        // Born/live and totalistic rules: the bit-sliced step.
+        {"born 3, live 2 and 3", entries([](int k, Random&) { return ((k & 16 ? 0b1100 : 0b1000) >> std::popcount(k & ~16u)) & 1; }, 0)},
+        {"totalistic 2, 5, 6, 9", entries([](int k, Random&) { return (0b1001100100 >> std::popcount(unsigned(k))) & 1; }, 0)},
+        {"born 0, live 8", entries([](int k, Random&) { return ((k & 16 ? 0x100 : 1) >> std::popcount(k & ~16u)) & 1; }, 0)},
     };
 }
 
@@ -47,31 +53,75 @@ std::vector<uint8_t> randomCells(uint32_t seed, int density, bool withUnknown) {
 // The packed generations, census and window sums against the program's byte step and its
 // counts, generation after generation, across the words' edges and the ring's wrap.
 TEST(PackedRing, EveryGenerationAndCountEqualsTheByteStep) {
-    for (const RuleCase& rule : rules())
-        for (int density : {500, 80}) {
-            SCOPED_TRACE(rule.name + std::string(" density ") + std::to_string(density));
-            std::vector<uint8_t> bytes = randomCells(11, density, true), next(RING_SIZE);
+    for (KernelChoice choice : {KernelChoice::Widest, KernelChoice::UpToAvx2, KernelChoice::Baseline}) {
+        chooseKernels(choice);
+        SCOPED_TRACE("kernel choice " + std::to_string(static_cast<int>(choice)));
+        for (const RuleCase& rule : rules())
+            for (int density : {500, 80}) {
+                SCOPED_TRACE(rule.name + std::string(" density ") + std::to_string(density));
+                std::vector<uint8_t> bytes = randomCells(11, density, true), next(RING_SIZE);
+                const PackedRule packedRule = packedRuleOf(rule.table);
+                PackedRing packed = packRing(bytes.data()), after{};
+                for (int g = 0; g < 40; ++g) {
+                    generationStep(rule.table, bytes.data(), next.data(), RING_SIZE, 1, 1);
+                    packedStep(packedRule, packed, after);
+                    packed = after;
+                    std::vector<uint8_t> unpacked(RING_SIZE);
+                    unpackRing(packed, unpacked.data());
+                    ASSERT_EQ(unpacked, bytes) << "generation " << g + 1;
+                    Ring ring;
+                    std::copy(bytes.begin(), bytes.end(), ring.begin());
+                    const RingCensus expected = takeCensus(ring), got = packedCensus(packed);
+                    ASSERT_EQ(got.count, expected.count);
+                    ASSERT_EQ(got.pair, expected.pair);
+                    uint16_t hist[WINDOW_SUM_BINS];
+                    countWindowSums(ring, RING_SIZE, WINDOW_SUM_BINS, hist);
+                    std::array<uint32_t, WINDOW_SUM_BINS> packedHist{};
+                    packedWindowSums(packed, packedHist);
+                    for (int k = 0; k < WINDOW_SUM_BINS; ++k) ASSERT_EQ(packedHist[k], hist[k]) << "sum " << k;
+                }
+            }
+    }
+    chooseKernels(KernelChoice::Widest);
+}
+
+// Every instruction set's sliced step, the baseline's too (which the packed step leaves to
+// the table where AVX2 is missing), makes the table step's generations.
+TEST(SlicedStep, EveryInstructionSetMakesTheTableStepsGenerations) {
+    for (KernelChoice choice : {KernelChoice::Widest, KernelChoice::UpToAvx2, KernelChoice::Baseline}) {
+        chooseKernels(choice);
+        for (const RuleCase& rule : rules()) {
             const PackedRule packedRule = packedRuleOf(rule.table);
-            PackedRing packed = packRing(bytes.data()), after{};
-            for (int g = 0; g < 40; ++g) {
-                generationStep(rule.table, bytes.data(), next.data(), RING_SIZE, 1, 1);
-                packedStep(packedRule, packed, after);
-                packed = after;
-                std::vector<uint8_t> unpacked(RING_SIZE);
-                unpackRing(packed, unpacked.data());
-                ASSERT_EQ(unpacked, bytes) << "generation " << g + 1;
-                Ring ring;
-                std::copy(bytes.begin(), bytes.end(), ring.begin());
-                const RingCensus expected = takeCensus(ring), got = packedCensus(packed);
-                ASSERT_EQ(got.count, expected.count);
-                ASSERT_EQ(got.pair, expected.pair);
-                uint16_t hist[WINDOW_SUM_BINS];
-                countWindowSums(ring, RING_SIZE, WINDOW_SUM_BINS, hist);
-                std::array<uint32_t, WINDOW_SUM_BINS> packedHist{};
-                packedWindowSums(packed, packedHist);
-                for (int k = 0; k < WINDOW_SUM_BINS; ++k) ASSERT_EQ(packedHist[k], hist[k]) << "sum " << k;
+            if (!packedRule.sliced) continue;
+            SCOPED_TRACE(rule.name + std::string(", kernel choice ") + std::to_string(static_cast<int>(choice)));
+            PackedRing sliced = packRing(randomCells(3, 300, false).data()), table = sliced, next{};
+            for (int g = 0; g < 30; ++g) {
+                slicedStep(*packedRule.sliced, sliced.data(), next.data(), RING_WORDS);
+                sliced = next;
+                tableStep(packedRule, table, next);
+                table = next;
+                ASSERT_EQ(sliced, table) << "generation " << g + 1;
             }
         }
+    }
+    chooseKernels(KernelChoice::Widest);
+}
+
+// Only the tables that depend on the cell and its number of 1 neighbours alone have a
+// born/live form; an entry other than 1 counts as 0.
+TEST(SlicedStep, TakesExactlyTheRulesOfBornLiveForm) {
+    for (const RuleCase& rule : rules()) {
+        const bool bornLive = std::string(rule.name).find("born") != std::string::npos ||
+                              std::string(rule.name).find("totalistic") != std::string::npos ||
+                              std::string(rule.name) == "all ones";
+        EXPECT_EQ(slicedRuleOf(rule.table).has_value(), bornLive) << rule.name;
+    }
+    RuleEntries almost = rules()[6].table;
+    almost[0b111000000] = 2;  // the born entry of three neighbours, unlike its fellows
+    EXPECT_FALSE(slicedRuleOf(almost).has_value());
+    for (int k = 0; k < RULE_SIZE; ++k)
+        if (std::popcount(k & ~16u) == 3 && !(k & 16)) almost[k] = 2;
+    EXPECT_TRUE(slicedRuleOf(almost).has_value());
 }
 
 // The packed evolution's measurements equal those of the byte step taken with another

@@ -144,7 +144,7 @@ TEST(Columns, BasinFieldsAreTheKernelsTotalsAndALengthOutOfRangeIsRefused) {
         EXPECT_EQ(b.outcome == debruijn::Outcome::complete, c.complete);
         uint64_t largest = 0;
         for (const auto& a : b.attractors) largest = std::max(largest, a.basin);
-        EXPECT_EQ(std::vector<std::string>(row.begin() + 3, row.end()),
+        EXPECT_EQ(std::vector<std::string>(row.begin() + 5, row.end()),
                   (std::vector<std::string>{std::to_string(b.attractorCount), std::to_string(b.cycleStates),
                                             std::to_string(b.gardens),
                                             c.complete ? std::to_string(b.longestTransient) : "",
@@ -161,8 +161,8 @@ TEST(Columns, UnknownAndRepeatedColumnsAreNamed) {
     EXPECT_THROW(parseColumnList("density,nosuch"), std::invalid_argument);
     EXPECT_THROW(parseColumnList("density,density"), std::invalid_argument);
     const auto fields = rowFields(parseColumnList("lambda,onto"));
-    EXPECT_EQ(fields, (std::vector<std::string>{"place", "number", "rule", "lambda", "rule_entropy", "onto",
-                                                "orphan_length"}));
+    EXPECT_EQ(fields, (std::vector<std::string>{"place", "number", "rule", "rule_name", "line_seed", "lambda",
+                                                "rule_entropy", "onto", "orphan_length", "onto_outcome"}));
 }
 
 // A write that fails (a full disk) ends the survey with that failure once every thread has

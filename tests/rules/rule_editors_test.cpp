@@ -175,6 +175,14 @@ TEST(StoredRuleChooser, PlacesMovesAndTheAnswer) {
         EXPECT_EQ(chooseStoredRule(h.session), c.place) << c.keys;
         EXPECT_EQ(h.text(), std::string(25, '\n')) << "cleared on leaving";
     }
+    // A cursor off the places (a state from outside) starts at the first row or column.
+    const Case outside[] = {{20, 1, "{Enter}", 1}, {-1, 32, "{Enter}", 21}, {3, 2, "{Enter}", 4}, {32767, -32768, "{Up}{Enter}", 20}};
+    for (const auto& c : outside) {
+        Menu h(c.keys);
+        h.state().chooserRow = static_cast<int16_t>(c.row);
+        h.state().chooserColumn = static_cast<int16_t>(c.column);
+        EXPECT_EQ(chooseStoredRule(h.session), c.place) << c.row << "," << c.column;
+    }
     // The screen it shows.
     Menu h("");
     h.state().chooserRow = 2;

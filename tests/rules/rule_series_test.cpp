@@ -10,20 +10,13 @@
 #include "rules/rule_display.h"
 #include "rules/rule_tables.h"
 #include "tests/support/harness.h"
+#include "tests/support/run_kesh.h"
 
 namespace kesh::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct TempDir {
-    TempDir() : path(fs::temp_directory_path() / ("kesh-series-" + std::to_string(::getpid()))) {
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(int k) const { return (path / (std::to_string(k) + ".txt")).string(); }
-    fs::path path;
-};
+// The text dump of display k.
+std::string dumpFile(const Folder& dir, int k) { return (dir / (std::to_string(k) + ".txt")).string(); }
 
 std::string firstLine(const std::string& file) {
     std::ifstream in(file);
@@ -48,21 +41,21 @@ std::string caption(const ProgramState& rule) {
 }
 
 // A script that lets each of `count` displays draw one row, dumping its caption first.
-std::string interruptEach(const TempDir& dir, int count) {
+std::string interruptEach(const Folder& dir, int count) {
     std::string script;
-    for (int k = 0; k < count; ++k) script += "{text:" + dir.file(k) + "}{ahead}k";
+    for (int k = 0; k < count; ++k) script += "{text:" + dumpFile(dir, k) + "}{ahead}k";
     return script;
 }
 
 TEST(RuleSeries, TwelveTotalisticRulesWrapAt1023) {
-    TempDir dir;
+    Folder dir;
     ProgramRun run("x$1020{Enter}" + interruptEach(dir, 12));
     run.run();
     for (int j = 0; j < 12; ++j) {
         ProgramState rule;
         totalisticFromNumber(rule, (1020 + j) % 1024);
         ruleFromTotalistic(rule);
-        EXPECT_EQ(firstLine(dir.file(j)), caption(rule)) << j;
+        EXPECT_EQ(firstLine(dumpFile(dir, j)), caption(rule)) << j;
     }
     EXPECT_EQ(totalisticNumber(run.state()), 7);
     const Screen& menu = run.endScreen();
@@ -73,7 +66,7 @@ TEST(RuleSeries, TwelveTotalisticRulesWrapAt1023) {
 }
 
 TEST(RuleSeries, TheFourStoredRulesEachOnARandomLine) {
-    TempDir dir;
+    Folder dir;
     ProgramRun start("x");
     start.run();
     ProgramRun run("xD" + interruptEach(dir, 1));  // the first display is cut short, the rest run out
@@ -81,7 +74,7 @@ TEST(RuleSeries, TheFourStoredRulesEachOnARandomLine) {
     ProgramState rule;
     loadStoredRule(rule, 0);
     ruleFromBornLive(rule);
-    EXPECT_EQ(firstLine(dir.file(0)), caption(rule));
+    EXPECT_EQ(firstLine(dumpFile(dir, 0)), caption(rule));
     loadStoredRule(rule, 3);
     EXPECT_EQ(run.state().bornLive, rule.bornLive);
     EXPECT_EQ(run.endScreen().charAt(6, 46), '3');  // "(S-332,289)"
