@@ -44,9 +44,11 @@ std::string joined(const std::vector<FixedPoint>& points, bool stable) {
 }
 
 // Too many attractors to hold leave the totals only, which are exact all the same.
-void pushBasins(std::vector<std::string>& row, const debruijn::RuleTable& rule, int length) {
+void pushBasins(std::vector<std::string>& row, const debruijn::RuleTable& rule, int length,
+                debruijn::BasinWorkspace* workspace) {
     debruijn::NoProgress progress;
-    const debruijn::BasinSummary b = debruijn::basinsOf(rule, length, progress);
+    const debruijn::BasinSummary b =
+        workspace ? debruijn::basinsOf(rule, length, progress, *workspace) : debruijn::basinsOf(rule, length, progress);
     const bool complete = b.outcome == debruijn::Outcome::complete;
     uint64_t largest = 0;
     for (const debruijn::Attractor& a : b.attractors) largest = std::max(largest, a.basin);
@@ -104,7 +106,8 @@ void placeLine(const SurveySettings& settings, uint64_t place, uint8_t* cells) {
 }
 
 std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_t number,
-                                   const std::vector<std::string>& columns, const SurveySettings& settings) {
+                                   const std::vector<std::string>& columns, const SurveySettings& settings,
+                                   debruijn::BasinWorkspace* workspace) {
     std::vector<std::string> row = {integer(static_cast<long long>(place)), integer(static_cast<long long>(number)),
                                     ruleToHex(rule), ruleName(rule), std::to_string(lineSeed(settings, place))};
     std::optional<EvolutionMeasures> measured;
@@ -167,7 +170,7 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
             row.push_back(decided ? (one.oneToOne ? "1" : "0") : "");
             row.push_back(debruijn::outcomeText(one.outcome));
         } else if (name == "basins") {
-            pushBasins(row, debruijnRule, settings.basinLength);
+            pushBasins(row, debruijnRule, settings.basinLength, workspace);
         }
     }
     return row;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "debruijn/basins.h"
 #include "research/evolution.h"
 #include "research/field_reference.h"
 #include "state/program_state.h"
@@ -43,8 +44,10 @@ void placeLine(const SurveySettings& settings, uint64_t place, uint8_t* cells);
 
 // The values of one row, in the order of rowFields (place, number and rule in hex first).
 // Throws std::invalid_argument for a basin length outside 1 ... 28 when basins are asked for.
+// `workspace`, when given, is kept from row to row by the thread that makes them.
 std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_t number,
-                                   const std::vector<std::string>& columns, const SurveySettings& settings);
+                                   const std::vector<std::string>& columns, const SurveySettings& settings,
+                                   debruijn::BasinWorkspace* workspace = nullptr);
 
 // A row as one CSV line with its line end.
 std::string csvLine(const std::vector<std::string>& values);
