@@ -66,8 +66,9 @@ CommandFields survey() {
           {"number", T::integer, "", "the rule's number in its set (totalistic, bornlive, elementary: the number "
                                      "given; random and file: the place)", ""},
           {"rule", T::text, "128 hex digits", "the complete rule, as --rule takes it", ""},
-          {"rule_name", T::text, "E110, T-992, B3/S23, #2",
-           "the rule's short form: elementary, else totalistic, else born/live; a file's #k as given", "the rule has no short form"},
+          {"rule_name", T::text, "E110, T-992, B3/S23",
+           "the rule's short form: elementary, else totalistic, else born/live (a stored rule #1 ... #4 by its "
+           "born/live form: '#' begins a comment for a CSV reader)", "the rule has no short form"},
           {"line_seed", T::integer, "0 ... 4294967295",
            "seed of the rule's random line: kesh measure --rule RULE --line random:DENSITY:LINE_SEED with the "
            "table's --generations, --window, --dn and --co gives the row's density, pairs, entropy and windowsums",
@@ -312,8 +313,11 @@ std::string fieldReferenceMarkdown() {
         "```python\n"
         "import pandas as pd\n"
         "table = pd.read_csv(\"t.csv\", comment=\"#\")           # kesh survey, kesh measure, --format csv\n"
-        "records = pd.read_json(\"b.jsonl\", lines=True)      # kesh basins, debruijn, theory, measure --format json\n"
-        "```\n";
+        "records = pd.read_json(\"b.jsonl\", lines=True, dtype=False)   # kesh basins, debruijn, theory, measure --format json\n"
+        "```\n\n"
+        "`dtype=False` keeps every value as written: without it pandas takes a text of digits (a "
+        "basin's `cells`, an `orphan`) for a number. A JSON lines file of several kinds of record "
+        "(debruijn, basins) has the union of their fields, each empty in the records of other kinds.\n";
     for (const CommandFields& c : fieldReference()) {
         md += "\n## kesh " + c.command + "\n\n" + c.about + "\n";
         for (const FieldGroup& g : c.groups) {

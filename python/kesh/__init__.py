@@ -3,7 +3,7 @@ space-time diagrams as numpy arrays, many rules scored at once, and the measurem
 theories, de Bruijn facts, attractor basins and surveys of the research subcommands.
 
     >>> import numpy as np, kesh
-    >>> rule = kesh.Rule.from_elementary(110)
+    >>> rule = kesh.Rule.from_elementary(110)        # or the text "E110" wherever a rule goes
     >>> line = (np.random.default_rng(1).random(320) < 0.5).astype(np.uint8)
     >>> kesh.evolve(rule, line, 200).shape          # row 0 is the line
     (201, 320)
@@ -13,13 +13,13 @@ theories, de Bruijn facts, attractor basins and surveys of the research subcomma
 
 kesh.distributed.survey runs a survey over a Dask cluster.
 """
-from ._kesh import (MAX_BASIN_RING, RING_SIZE, RULE_SIZE, Rule, ancestors, evolve, random_line, ring_counts, score_many,
-                    step)
+from ._api import Diagram, ancestors, as_rule, evolve, ring_counts, score_many, step
+from ._kesh import MAX_BASIN_RING, RING_SIZE, RULE_SIZE, Rule, __version__, random_line
 from ._research import (Basins, DeBruijn, FixedPoint, LocalStructure, Measurement, PairPoint, Theory, basins, columns,
                         debruijn, measure, survey, theory)
 
 __all__ = [
     "RING_SIZE", "RULE_SIZE", "Rule", "random_line", "step", "evolve", "score_many", "measure", "theory", "debruijn",
     "ring_counts", "ancestors", "basins", "MAX_BASIN_RING", "survey", "columns", "Measurement", "Theory", "FixedPoint",
-    "LocalStructure", "PairPoint", "DeBruijn", "Basins",
+    "LocalStructure", "PairPoint", "DeBruijn", "Basins", "Diagram", "as_rule", "__version__",
 ]

@@ -6,6 +6,7 @@ import numpy.typing as npt
 
 RING_SIZE: int
 RULE_SIZE: int
+__version__: str  # as kesh --version says
 MAX_BASIN_RING: int  # longest ring kesh.basins walks
 
 Cells = npt.ArrayLike  # integers 0 and 1
@@ -65,7 +66,7 @@ def score_many(rules: Iterable[Rule], lines: Cells, steps: int,
                threads: Optional[int] = None) -> npt.NDArray[np.float64]:
     """Per rule, the fraction of lines (one a row) that settle on their majority within steps."""
 
-def ring_counts(rule: Rule, period: int = 1, shift: int = 0, max_length: int = 16) -> npt.NDArray[np.uint64]:
+def ring_counts(rule: Rule, period: int = 1, shift: int = 0, length: int = 16) -> npt.NDArray[np.uint64]:
     """Entry L: rings of L cells that repeat after period generations moved shift cells left."""
 
 def ancestors(rule: Rule, line: Cells) -> int:
