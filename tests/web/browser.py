@@ -17,7 +17,7 @@ from PIL import Image
 
 # Flags for a machine without a network: without the background-networking ones chromium
 # keeps trying to reach its own services.
-FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+FLAGS = ["--headless", "--disable-gpu", "--disable-dev-shm-usage", "--disable-quic", "--no-first-run", "--disable-background-networking",
          "--disable-component-update", "--disable-sync", "--disable-extensions", "--mute-audio",
          "--remote-debugging-port=0", "--window-size=1300,900"]
 
