@@ -2,6 +2,7 @@
 // (or scale × scale), in the colours of the evolution display, written row by row.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "cli/png_pieces.h"
 #include "cli/png_rows.h"
 #include "evolve/generation.h"
+#include "research/bit_ring.h"
 #include "research/packed_ring.h"
 #include "research/survey_run.h"
 #include "screen/render.h"
@@ -22,7 +24,7 @@ namespace {
 struct EvolveOptions {
     RuleOption rule;
     LineOptions line;
-    std::string cells = "0:16384";
+    std::string cells;  // the whole ring
     int generations = 512;
     int scale = 1;
     int colours = 0;
@@ -37,16 +39,21 @@ uint8_t schemeColour(int scheme, uint8_t cell) {
     return static_cast<uint8_t>(c & 3);
 }
 
-void parseStretch(const std::string& text, int& from, int& to) {
+void parseStretch(const std::string& text, int ring, int& from, int& to) {
+    from = 0;
+    to = ring;
+    if (text.empty()) return;
     const size_t colon = text.find(':');
-    const auto first = parseWholeNumber(std::string_view(text).substr(0, colon), 0, RING_SIZE);
-    const auto last = colon == std::string::npos ? std::nullopt : parseWholeNumber(std::string_view(text).substr(colon + 1), 0, RING_SIZE);
-    if (!first || !last) throw BadArgument("bad --cells " + text + ": give FROM:TO, cells FROM ... TO-1 of 0 ... 16384");
+    const auto first = parseWholeNumber(std::string_view(text).substr(0, colon), 0, ring);
+    const auto last = colon == std::string::npos ? std::nullopt : parseWholeNumber(std::string_view(text).substr(colon + 1), 0, ring);
+    if (!first || !last)
+        throw BadArgument("bad --cells " + text + ": give FROM:TO, cells FROM ... TO-1 of 0 ... " + std::to_string(ring));
     from = *first;
     to = *last;
-    if (from < 0 || to > RING_SIZE || from >= to)
-        throw BadArgument("bad --cells " + text + ": need 0 <= FROM < TO <= 16384");
+    if (from < 0 || to > ring || from >= to)
+        throw BadArgument("bad --cells " + text + ": need 0 <= FROM < TO <= " + std::to_string(ring));
 }
+
 
 }  // namespace
 
@@ -140,6 +147,33 @@ std::array<uint8_t, 3> colourOf(int colour) {
     return {rgb.r, rgb.g, rgb.b};
 }
 
+// A ring of another length than the workbench's: the bit ring's step, each row unpacked.
+void writeRingFigure(const FigureSpec& figure, const std::vector<uint8_t>& line) {
+    std::array<uint8_t, 4> schemeColours;
+    for (int cell = 0; cell < 4; ++cell) schemeColours[cell] = schemeColour(figure.colours, static_cast<uint8_t>(cell));
+    std::optional<PngRows> png;  // none: the generations only
+    if (!figure.path.empty()) {
+        std::array<std::array<uint8_t, 3>, 4> palette;
+        for (int c = 0; c < 4; ++c) palette[c] = colourOf(c);
+        png.emplace(figure.path, (figure.to - figure.from) * figure.scale, figure.generations * figure.scale, palette);
+    }
+    FigureRows rows(figure, 2, schemeColours);
+    const research::EightCellRule rule = research::eightCellRuleOf(ruleEntriesOf(figure.rule));
+    research::BitRing ring(line.data(), static_cast<int>(line.size())), next;
+    std::vector<uint8_t> cells(line.size());
+    for (int g = 0; g < figure.generations; ++g) {
+        if (g > 0) {
+            research::stepRing(rule, ring, next);
+            std::swap(ring, next);
+        }
+        if (!png) continue;
+        ring.toCells(cells.data());
+        const uint8_t* row = rows.ofCells(cells.data());
+        for (int s = 0; s < figure.scale; ++s) png->packedRow(row);
+    }
+    if (png) png->finish();
+}
+
 }  // namespace
 
 void writeEvolutionFigure(const FigureSpec& figure, std::array<uint8_t, RING_SIZE> cells) {
@@ -185,7 +219,7 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
     auto o = std::make_shared<EvolveOptions>();
     o->rule.add(*app);
     o->line.add(*app);
-    app->add_option("--cells", o->cells, "the stretch shown: cells FROM ... TO-1 (default 0:16384, the whole ring)");
+    app->add_option("--cells", o->cells, "the stretch shown: cells FROM ... TO-1 (default the whole ring, 0:16384)");
     app->add_option("--generations", o->generations, "rows: the line and the generations after it (default 512)")
         ->check(wholeNumber(1, 1 << 20));
     app->add_option("--scale", o->scale, "pixels a cell, across and down (default 1)")->check(wholeNumber(1, 16));
@@ -203,9 +237,8 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
         run = [o] {
             if (o->output.empty() && !o->noPng) throw BadArgument("-o FILE or --no-png is required");
             int from = 0, to = 0;
-            parseStretch(o->cells, from, to);
+            parseStretch(o->cells, o->line.ringLength, from, to);
             const RuleText rule = o->rule.rule();
-            std::array<uint8_t, RING_SIZE> cells = o->line.cells();
             const int width = (to - from) * o->scale;
             const long long height = static_cast<long long>(o->generations) * o->scale;
             if (static_cast<long long>(width) * height > (1ll << 34) || height > 0x7FFFFFFF)
@@ -214,7 +247,10 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
             figure.threads = o->threads > 0 ? o->threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
             // The file is made first: an unwritable path is a bad argument, found before any work.
             try {
-                writeEvolutionFigure(figure, cells);
+                if (o->line.ringLength == RING_SIZE)
+                    writeEvolutionFigure(figure, o->line.cells());
+                else
+                    writeRingFigure(figure, o->line.ringCells());
             } catch (const OutputRefused& e) {
                 throw BadArgument(e.what());
             }

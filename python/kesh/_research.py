@@ -27,7 +27,8 @@ def _html_table(rows: dict, title: str) -> str:
 
 
 # The settings a study would pick, as `kesh survey` has them.
-DEFAULTS = dict(generations=500, window=100, density=500, seed=1, dn=1, co=1, basin_length=16)
+DEFAULTS = dict(generations=500, window=100, density=500, seed=1, dn=1, co=1, basin_length=16, ring=16384,
+                unique=False)
 
 RuleSet = Union[str, Sequence[Union[Rule, str]]]
 
@@ -248,7 +249,7 @@ def _table(fields, rows: bytes, settings: dict):
     import pandas as pd
 
     text = (",".join(fields) + "\n").encode() + rows
-    table = pd.read_csv(io.BytesIO(text), dtype={"rule": str})
+    table = pd.read_csv(io.BytesIO(text), dtype={"rule": str, "canonical_rule": str, "period_kind": str})
     table.attrs["settings"] = settings
     return table
 
@@ -261,11 +262,12 @@ def survey_rows(rules: RuleSet, columns, first=0, last=None, threads=None, **set
         raise TypeError(f"survey_rows() got unknown settings: {', '.join(unknown)}")
     s = {**DEFAULTS, **settings}
     return _kesh._survey_table(rules, columns, first, last, threads, s["generations"], s["window"],
-                               s["density"], s["seed"], s["dn"], s["co"], s["basin_length"])
+                               s["density"], s["seed"], s["dn"], s["co"], s["basin_length"], s["ring"],
+                               bool(s["unique"]))
 
 
 def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generations=500, window=100, density=500,
-           seed=1, dn=1, co=1, basin_length=16):
+           seed=1, dn=1, co=1, basin_length=16, ring=16384, unique=False):
     """A pandas DataFrame, one row a rule, with the fields of `kesh survey`'s CSV: place,
     number, rule (hex), then those of each column (kesh.columns() lists them).
 
@@ -277,7 +279,31 @@ def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generation
     --basin-length) is the ring of the basins column: 2^basin_length states, a few bytes
     each, on every thread. The settings are in table.attrs['settings'] (basin_length only
     when basins is among the columns). threads=None uses every core; Ctrl-C stops it.
+
+    ring (MIN_RING ... MAX_RING cells, as --ring; other lengths than 16384 take dn=1, co=1) is
+    the ring each rule evolves on. unique=True keeps one rule of each symmetry class (a rule,
+    its mirror, its 0/1 complement and both), the first the set holds, as --unique: the
+    'number' field then names the rule's place in the whole set. Both go into the settings
+    only when they differ from the defaults.
     """
     fields, rows, made_with, _ = survey_rows(rules, columns, 0, None, threads, generations=generations, window=window,
-                                             density=density, seed=seed, dn=dn, co=co, basin_length=basin_length)
+                                             density=density, seed=seed, dn=dn, co=co, basin_length=basin_length,
+                                             ring=ring, unique=unique)
+    return _table(fields, rows, made_with)
+
+
+def gallery(rules: RuleSet, folder, columns="class,inputentropy,damage,compress", threads: Optional[int] = None, *,
+            generations=500, window=100, density=500, seed=1, ring=16384, unique=False, width=256, height=160):
+    """Writes a gallery of the rules into `folder` (made when missing), as `kesh gallery`
+    does: rule-PLACE.png, the first `width` cells of each rule's ring over generations 0 ...
+    height - 1 from its random line, and index.html, every picture with the rule's name, class
+    and the values of `columns` (class is always among them), sortable by any of them. Returns
+    the survey table of those columns (kesh.survey's DataFrame). rules and the settings are
+    kesh.survey's; threads=None uses every core; Ctrl-C stops it."""
+    import os
+
+    if not isinstance(columns, str):
+        columns = ",".join(columns)
+    fields, rows, made_with = _kesh._gallery(rules, columns, os.fspath(folder), threads, generations, window, density,
+                                             seed, ring, bool(unique), width, height)
     return _table(fields, rows, made_with)
