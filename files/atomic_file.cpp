@@ -83,7 +83,17 @@ std::string temporaryStem(const fs::path& target) {
 
 }  // namespace
 
+bool writtenInPlace(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
+    if (writtenInPlace(path_)) {
+        stream_ = std::fopen(path_.c_str(), "wb");
+        if (!stream_) throw FormatError(path_, 0, std::string("cannot write: ") + std::strerror(errno));
+        return;
+    }
     const fs::path target(path_);
     temporary_ = (folderOf(target) / (temporaryStem(target) + std::to_string(::getpid()) + ".XXXXXX")).string();
     const int fd = ::mkstemp(temporary_.data());
@@ -135,6 +145,12 @@ void AtomicFile::write(std::string_view text) {
 
 void AtomicFile::finishWriting() {
     if (std::fflush(stream_) != 0 || std::ferror(stream_)) fail(errno ? errno : EIO);
+    if (temporary_.empty()) {  // written in place: a device or a FIFO
+        const int closed = std::fclose(stream_);
+        stream_ = nullptr;
+        if (closed != 0) fail(errno);
+        return;
+    }
     // mkstemp makes the file private; a kept file is an ordinary one.
     if (::fchmod(::fileno(stream_), 0644) != 0 || ::fsync(::fileno(stream_)) != 0) fail(errno);
     const int closed = std::fclose(stream_);
@@ -144,11 +160,13 @@ void AtomicFile::finishWriting() {
 
 void AtomicFile::commit() {
     finishWriting();
+    if (temporary_.empty()) return;
     if (std::rename(temporary_.c_str(), path_.c_str()) != 0) fail(errno);
     placed();
 }
 
 bool AtomicFile::commitNew() {
+    if (temporary_.empty()) return false;  // a device or FIFO is never a new file
     finishWriting();
     // A second name for the whole file, made only where none is: the file appears whole.
     if (::link(temporary_.c_str(), path_.c_str()) == 0) {

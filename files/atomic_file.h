@@ -39,10 +39,15 @@ private:
     [[noreturn]] void fail(int error);
 
     std::string path_;
-    std::string temporary_;
+    std::string temporary_;  // "" once placed, dropped, or when written in place
     std::FILE* stream_ = nullptr;
     int slot_ = -1;  // where a signal finds the temporary file to remove
 };
+
+// Whether `path` names something other than a regular file or a new name (a device such as
+// /dev/null or /dev/stdout, a FIFO): such a target is written straight into, since renaming a
+// file onto it would replace the device itself. An AtomicFile of such a path writes into it.
+bool writtenInPlace(const std::string& path);
 
 // A whole text file written through an AtomicFile.
 void writeTextFileAtomically(const std::string& path, std::string_view content);
