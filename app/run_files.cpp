@@ -331,9 +331,14 @@ void RunFiles::finish(Session& s) {
     putBack_.reset();
     s.screen.formattedTap = nullptr;
     tapAttached_ = false;
-    // Ended at the banner: nothing was made yet, and the session kept before stays as it is.
-    if (keepPath.empty() || !started_) return;
+    const std::string problem = keepSession(s);
+    if (!problem.empty()) problems_.push_back(problem);
     started_ = false;
+}
+
+std::string RunFiles::keepSession(Session& s) {
+    // Ended at the banner: nothing was made yet, and the session kept before stays as it is.
+    if (keepPath.empty() || !started_) return "";
     std::optional<ScreenPicture> picture;
     // Ended while a loop waited for its key: what the screen showed is what a person left.
     if (atPrompt_) picture = capturePicture(s.screen);
@@ -342,8 +347,9 @@ void RunFiles::finish(Session& s) {
         std::filesystem::create_directories(std::filesystem::path(keepPath).parent_path(), error);
         writeSessionFile(keepPath, s.state, sessionExtras(s, place_, picture));
     } catch (const FormatError& e) {
-        problems_.push_back(std::string("the session was not kept: ") + e.what());
+        return std::string("the session was not kept: ") + e.what();
     }
+    return "";
 }
 
 std::string lastSessionPath() {

@@ -53,6 +53,9 @@ public:
     bool resumeScreen(Session& s, Place place) override;
     // At the end of the run: the record's last line written, the session kept.
     void finish(Session& s);
+    // The session kept now, as the end of the run would keep it (a front-end whose run ends
+    // without warning, a browser page, keeps it at every wait); "" or what went wrong.
+    std::string keepSession(Session& s);
 
     int readKey(Session& s, Place place, const std::function<void()>& redrawAfterLoad) override;
 

@@ -2,6 +2,7 @@
 // states on cycles, gardens of Eden, longest transient, in-degrees), then the attractors by
 // basin size, largest first.
 #include "cli/commands.h"
+#include "research/field_reference.h"
 #include "cli/progress_bar.h"
 #include "cli/stop_signal.h"
 #include "debruijn/basins.h"
@@ -58,6 +59,7 @@ private:
 void addBasins(CLI::App& parent, std::function<int()>& run) {
     auto* app = parent.add_subcommand(
         "basins", "attractor basins of a ring of L cells: totals, then the attractors by basin size (JSON lines)");
+    app->footer(research::fieldHelp("basins"));
     auto o = std::make_shared<BasinsOptions>();
     o->rule.add(*app);
     app->add_option("--length", o->length, "cells of the ring, 1 ... 28 (default 16; 2^L states, a few bytes each)")
@@ -81,7 +83,7 @@ void addBasins(CLI::App& parent, std::function<int()>& run) {
             Record totals;
             totals.integer("length", o->length);
             // Beyond the attractors the kernel holds one by one only the totals are known.
-            totals.text("outcome", outcomeText(b.outcome));
+            totals.text("outcome", debruijn::outcomeText(b.outcome));
             if (b.outcome == debruijn::Outcome::stopped) {
                 out.write(totals.json());
                 out.finish();
@@ -106,7 +108,8 @@ void addBasins(CLI::App& parent, std::function<int()>& run) {
                 r.integer("basin", static_cast<long long>(a.basin));
                 r.integer("transient", a.transient);
                 r.integer("gardens", static_cast<long long>(a.gardens));
-                r.text("state", stateText(a.state, o->length));
+                r.integer("state", a.state);
+                r.text("cells", stateText(a.state, o->length));
                 out.write(r.json());
             }
             out.finish();

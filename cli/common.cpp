@@ -85,6 +85,10 @@ void Record::integer(const std::string& key, long long value) {
     fields_.push_back({key, std::to_string(value), std::to_string(value)});
 }
 
+void Record::boolean(const std::string& key, bool value) {
+    fields_.push_back({key, value ? "true" : "false", value ? "1" : "0"});
+}
+
 void Record::text(const std::string& key, const std::string& value) { fields_.push_back({key, jsonString(value), value}); }
 
 void Record::raw(const std::string& key, const std::string& json, const std::string& csv) {
@@ -129,15 +133,6 @@ void Output::finish() {
 
 Output::~Output() {
     if (own_ && file_) std::fclose(file_);
-}
-
-std::string outcomeText(debruijn::Outcome outcome) {
-    switch (outcome) {
-    case debruijn::Outcome::complete: return "complete";
-    case debruijn::Outcome::stopped: return "stopped";
-    case debruijn::Outcome::boundReached: return "bound reached";
-    }
-    return "";
 }
 
 }  // namespace kesh::cli

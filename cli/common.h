@@ -59,6 +59,7 @@ class Record {
 public:
     void number(const std::string& key, double value);
     void integer(const std::string& key, long long value);
+    void boolean(const std::string& key, bool value);  // JSON true/false, CSV 1/0
     void text(const std::string& key, const std::string& value);
     void raw(const std::string& key, const std::string& json, const std::string& csv);
     std::string csvHeader() const;
@@ -85,9 +86,6 @@ private:
     std::FILE* file_ = nullptr;
     bool own_ = false;
 };
-
-// How a de Bruijn kernel ended, as the records say it.
-std::string outcomeText(debruijn::Outcome outcome);
 
 // A number in the JSON and CSV texts: enough digits to read back the same double.
 std::string realText(double value);

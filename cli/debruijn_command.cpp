@@ -1,6 +1,7 @@
 // kesh debruijn: facts of the de Bruijn diagram as JSON lines: onto and the shortest orphan,
 // one-to-one, ring counts of standing and moving patterns, ancestors of a line.
 #include "cli/commands.h"
+#include "research/field_reference.h"
 #include "debruijn/ancestors.h"
 #include "debruijn/one_to_one.h"
 #include "debruijn/onto.h"
@@ -47,6 +48,7 @@ debruijn::Cells parseRing(const std::string& text) {
 
 void addDebruijn(CLI::App& parent, std::function<int()>& run) {
     auto* app = parent.add_subcommand("debruijn", "onto, one-to-one, shortest orphan, ring counts, ancestors (JSON lines)");
+    app->footer(research::fieldHelp("debruijn"));
     auto o = std::make_shared<DebruijnOptions>();
     o->rule.add(*app);
     app->add_option("--period", o->periods, "count rings of patterns that repeat after P generations (1 ... 3); repeatable")
@@ -75,17 +77,17 @@ void addDebruijn(CLI::App& parent, std::function<int()>& run) {
 
             Record facts;
             const debruijn::OntoResult onto = debruijn::checkOnto(rule, progress);
-            facts.text("onto_outcome", outcomeText(onto.outcome));
+            facts.text("onto_outcome", debruijn::outcomeText(onto.outcome));
             if (onto.outcome == debruijn::Outcome::complete) {
-                facts.integer("onto", onto.onto ? 1 : 0);
+                facts.boolean("onto", onto.onto);
                 if (!onto.onto) {
                     facts.integer("orphan_length", static_cast<long long>(onto.orphan.size()));
                     facts.text("orphan", cellText(onto.orphan));
                 }
             }
             const debruijn::OneToOneResult one = debruijn::checkOneToOne(rule, progress);
-            facts.text("injective_outcome", outcomeText(one.outcome));
-            if (one.outcome == debruijn::Outcome::complete) facts.integer("injective", one.oneToOne ? 1 : 0);
+            facts.text("injective_outcome", debruijn::outcomeText(one.outcome));
+            if (one.outcome == debruijn::Outcome::complete) facts.boolean("injective", one.oneToOne);
             out.write(facts.json());
 
             for (int p : o->periods) {
@@ -102,7 +104,7 @@ void addDebruijn(CLI::App& parent, std::function<int()>& run) {
                         counts = debruijn::countRings(diagram, core, o->length, progress);
                         outcome = counts.outcome;
                     }
-                    r.text("outcome", outcomeText(outcome));
+                    r.text("outcome", debruijn::outcomeText(outcome));
                     if (outcome == debruijn::Outcome::complete) {
                         r.raw("rings", list(counts.rings, 1), "");
                         r.raw("cycles", list(debruijn::primitiveCycles(counts.rings), 1), "");
@@ -114,7 +116,7 @@ void addDebruijn(CLI::App& parent, std::function<int()>& run) {
                 const debruijn::AncestorCount count = debruijn::countAncestors(rule, ring, progress);
                 Record r;
                 r.text("ring", cellText(ring));
-                r.text("outcome", outcomeText(count.outcome));
+                r.text("outcome", debruijn::outcomeText(count.outcome));
                 if (count.outcome == debruijn::Outcome::complete) r.raw("ancestors", count.count.decimal(), "");
                 out.write(r.json());
             }

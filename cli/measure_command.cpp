@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "cli/commands.h"
+#include "research/field_reference.h"
 #include "evolve/generation.h"
 #include "measure/density_moments.h"
 #include "research/evolution.h"
@@ -34,6 +35,7 @@ void addCensus(Record& r, const RingCensus& census) {
 
 void addMeasure(CLI::App& parent, std::function<int()>& run) {
     auto* app = parent.add_subcommand("measure", "densities, pairs, entropies and window sums of one rule's evolution");
+    app->footer(research::fieldHelp("measure"));
     auto o = std::make_shared<MeasureOptions>();
     o->rule.add(*app);
     o->line.add(*app);
@@ -95,7 +97,7 @@ void addMeasure(CLI::App& parent, std::function<int()>& run) {
                 r.number("mean" + std::to_string(c), m.moments.mean(c));
                 r.number("deviation" + std::to_string(c), m.moments.deviation(c));
             }
-            r.number("lambda", measuredLambda(m.last));
+            r.number("last_density", measuredLambda(m.last));
             r.number("entropy", singleEntropyBits(m.last));
             r.number("pair_entropy", pairEntropyBits(m.last));
             for (int c = 0; c < 2; ++c) r.number("f" + std::to_string(c), m.last.single[c]);

@@ -36,6 +36,8 @@ PngRows::PngRows(const std::string& path, int width, int height, const std::arra
         throw std::runtime_error("PNG: " + error_);
     }
     png_init_io(png_, file_);
+    // libpng refuses pictures over a million pixels a side unless told; PNG itself allows 2^31 - 1.
+    png_set_user_limits(png_, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     // The rows are long runs of few colours: the fastest level and no filter keep the file
     // small and one zlib stream as quick as it goes, which is still some forty times the
     // packed evolution's own time (--threads deflates pieces of the figure on many cores).

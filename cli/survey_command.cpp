@@ -18,6 +18,7 @@
 #include "cli/stop_signal.h"
 #include "debruijn/basins.h"
 #include "files/text_file.h"
+#include "research/field_reference.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
 #include "research/survey_run.h"
@@ -32,6 +33,7 @@ struct SurveyOptions {
     int threads = 0;
     std::string shard = "1/1";
     bool resume = false;
+    bool force = false;
     std::string output;
     int generations = 500;
     int window = 100;
@@ -67,6 +69,57 @@ std::string tableHeader(const SurveyOptions& o, const research::RuleSet& set, co
     header += "# one row a rule; its random line from the seed and its place; generation g is the line after g steps, "
               "the last --window of them measured\n";
     return header + research::csvLine(research::rowFields(columns));
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// What differs between a kept table's first lines and the header this run would write,
+// named as the options say it: "--seed 3 there, --seed 1 here".
+std::string settingsDifference(const std::string& kept, const std::string& header) {
+    const std::vector<std::string> was = linesOf(kept), is = linesOf(header);
+    if (was.empty()) return "no settings";
+    // The settings line: "# kesh survey" and then option, value, option, value ...
+    auto options = [](const std::string& line) {
+        std::vector<std::string> words;
+        std::istringstream in(line);
+        for (std::string word; in >> word;) words.push_back(word);
+        std::vector<std::pair<std::string, std::string>> pairs;
+        for (size_t k = 3; k + 1 < words.size(); k += 2) pairs.emplace_back(words[k], words[k + 1]);
+        return pairs;
+    };
+    const auto there = options(was[0]), here = options(is[0]);
+    for (const auto& [option, value] : here) {
+        const auto match = std::find_if(there.begin(), there.end(), [&](const auto& p) { return p.first == option; });
+        if (match == there.end()) return "no " + option + " there, " + option + " " + value + " here";
+        if (match->second != value) return option + " " + match->second + " there, " + option + " " + value + " here";
+    }
+    for (size_t k = 1; k < is.size(); ++k) {
+        if (k >= was.size()) return "its header cut short";
+        if (was[k] != is[k])
+            return is[k].rfind("# the rules:", 0) == 0 ? "other rules in the file (" + was[k].substr(2) + " there)"
+                                                        : "other columns or header (line " + std::to_string(k + 1) + ")";
+    }
+    return "other settings";
+}
+
+// The first lines of a kept table, as many as the header has.
+std::string keptHeader(const std::string& path, const std::string& header) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    const auto lines = std::count(header.begin(), header.end(), '\n');
+    for (std::string line; text.size() < (1u << 20) && std::count(text.begin(), text.end(), '\n') < lines && std::getline(in, line);)
+        text += line + "\n";
+    return text;
+}
+
+std::string otherSettings(const std::string& path, const std::string& kept, const std::string& header) {
+    return "--resume: " + path + " was made with other settings: " + settingsDifference(kept, header) +
+           " (--force writes it anew)";
 }
 
 // The fields of a CSV row as csvLine writes them (a quoted field may hold commas and "").
@@ -114,7 +167,7 @@ uint64_t keptRows(const std::string& path, const std::string& header, bool withH
             cutTo(0);
             return 0;
         }
-        if (head != header) throw BadArgument("--resume: " + path + " was made with other settings or columns");
+        if (head != header) throw BadArgument(otherSettings(path, keptHeader(path, header), header));
         offset = header.size();
         line = static_cast<int>(std::count(header.begin(), header.end(), '\n'));
     }
@@ -150,6 +203,7 @@ void writeWhole(int fd, const std::string& text) {
 
 void addSurvey(CLI::App& parent, std::function<int()>& run) {
     auto* app = parent.add_subcommand("survey", "one row a rule over a set of rules, the columns chosen, on every core");
+    app->footer(research::fieldHelp("survey"));
     auto o = std::make_shared<SurveyOptions>();
     std::string columnHelp = "columns, ',' between:";
     for (const auto& c : research::allColumns()) columnHelp += "\n  " + c.name + ": " + c.meaning;
@@ -162,8 +216,11 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
     app->add_option("--shard", o->shard, "K/N: the K-th of N equal runs of the set; the tables concatenated in order are "
                                          "the whole table (only shard 1 holds the header, the others keep their "
                                          "settings in TABLE.settings)");
-    app->add_flag("--resume", o->resume, "carry on after the last complete row of the table");
-    app->add_option("-o,--output", o->output, "the table (CSV)")->required();
+    auto* resume = app->add_flag("--resume", o->resume, "carry on after the last complete row of the table");
+    app->add_flag("--force", o->force, "write the table anew when the file exists (without --resume or --force an "
+                                       "existing file is refused)")
+        ->excludes(resume);
+    app->add_option("-o,--output", o->output, "the table (CSV); - for standard output")->required();
     app->add_option("--generations", o->generations, "generations evolved for each rule (default 500)")
         ->check(wholeNumber(1, research::MAX_GENERATIONS));
     app->add_option("--window", o->window, "the last so many generations measured (default 100)")
@@ -209,26 +266,34 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
             // tables concatenated are the whole table; every other shard keeps them beside
             // its table, in TABLE.settings.
             const bool withHeader = k == 1;
+            // Standard output: the table goes out as it is made, and nothing is kept to resume.
+            const bool toStdout = o->output == "-";
+            if (toStdout && o->resume) throw BadArgument("--resume needs the table's file, not -o -");
+            const bool exists = !toStdout && access(o->output.c_str(), F_OK) == 0;
+            if (exists && !o->resume && !o->force)
+                throw BadArgument(o->output + " exists: --resume carries it on, --force writes it anew");
             const std::string sidecar = o->output + ".settings";
             const std::string shardNote = "# shard " + o->shard + "\n";
             uint64_t done = 0;
-            if (o->resume && access(o->output.c_str(), F_OK) == 0) {
+            if (o->resume && exists) {
                 if (!withHeader) {
                     std::ifstream kept(sidecar, std::ios::binary);
                     const std::string settings((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
-                    if (settings != header + shardNote)
-                        throw BadArgument("--resume: " + o->output + " was made with other settings or columns");
+                    if (settings != header + shardNote) throw BadArgument(otherSettings(sidecar, settings, header + shardNote));
                 }
                 done = keptRows(o->output, header, withHeader, research::rowFields(columns).size(), job.first);
             }
-            const int fd = ::open(o->output.c_str(), O_WRONLY | O_CREAT | (done > 0 || o->resume ? O_APPEND : O_TRUNC), 0644);
+            const int fd = toStdout ? STDOUT_FILENO
+                                    : ::open(o->output.c_str(), O_WRONLY | O_CREAT | (o->resume ? O_APPEND : O_TRUNC), 0644);
             if (fd < 0) throw BadArgument("cannot write " + o->output + ": " + std::strerror(errno));
             struct Closer {
                 int fd;
-                ~Closer() { ::close(fd); }
+                ~Closer() {
+                    if (fd != STDOUT_FILENO) ::close(fd);
+                }
             } closer{fd};
-            if (withHeader && lseek(fd, 0, SEEK_END) == 0) writeWhole(fd, header);
-            if (!withHeader) {
+            if (withHeader && (toStdout || lseek(fd, 0, SEEK_END) == 0)) writeWhole(fd, header);
+            if (!withHeader && !toStdout) {
                 try {
                     writeTextFileAtomically(sidecar, header + shardNote);
                 } catch (const std::exception& e) {
@@ -247,6 +312,11 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
                     job, [fd](uint64_t, const std::string& line) { writeWhole(fd, line); },
                     [&bar](uint64_t rows) { bar.update(rows); }, stop.requested());
                 bar.finish(written);
+            }
+            if (done + written < total && toStdout) {
+                std::fprintf(stderr, "kesh survey: stopped after %llu of %llu rows\n",
+                             static_cast<unsigned long long>(done + written), static_cast<unsigned long long>(total));
+                return 130;
             }
             if (done + written < total) {
                 std::fprintf(stderr,

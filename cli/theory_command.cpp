@@ -1,5 +1,6 @@
 // kesh theory: what the workbench's theories say of a rule, from its table alone.
 #include "cli/commands.h"
+#include "research/field_reference.h"
 #include "research/theory_facts.h"
 #include "theory/block_settling.h"
 #include "theory/mean_field.h"
@@ -19,6 +20,7 @@ struct TheoryOptions {
 void addTheory(CLI::App& parent, std::function<int()>& run) {
     auto* app = parent.add_subcommand(
         "theory", "lambda, mean field and its fixed points, n-block local structure, two-step polynomial, pair point");
+    app->footer(research::fieldHelp("theory"));
     auto o = std::make_shared<TheoryOptions>();
     o->rule.add(*app);
     app->add_option("--format", o->format, "json (one JSON line, the default) or csv")->check(CLI::IsMember({"csv", "json"}));
@@ -56,7 +58,7 @@ void addTheory(CLI::App& parent, std::function<int()>& run) {
                     for (int ab = 0; ab < 4; ++ab)
                         r.number(stem + "p" + std::to_string(ab >> 1) + std::to_string(ab & 1), m.two[ab]);
                 r.integer(stem + "iterates", end.iterates);
-                r.integer(stem + "settled", end.settled ? 1 : 0);
+                r.boolean(stem + "settled", end.settled);
             }
 
             const BernsteinCoefficients twoStep = twoStepCoefficients(rule);
@@ -66,7 +68,7 @@ void addTheory(CLI::App& parent, std::function<int()>& run) {
             r.number("pair_density", pair.density);
             r.number("pair_p11", pair.pair11);
             r.integer("pair_iterates", pair.iterates);
-            r.integer("pair_converged", pair.converged ? 1 : 0);
+            r.boolean("pair_converged", pair.converged);
 
             out.write(o->format == "csv" ? r.csvHeader() + r.csvRow() : r.json());
             out.finish();

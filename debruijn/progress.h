@@ -8,6 +8,16 @@ namespace kesh::debruijn {
 // bounds of size or work and says so instead of guessing.
 enum class Outcome { complete, stopped, boundReached };
 
+// As the records and tables write it.
+constexpr const char* outcomeText(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::complete: return "complete";
+    case Outcome::stopped: return "stopped";
+    case Outcome::boundReached: return "bound reached";
+    }
+    return "";
+}
+
 class Progress {
 public:
     virtual ~Progress() = default;

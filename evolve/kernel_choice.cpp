@@ -18,7 +18,7 @@ bool processorHasWideKernels() {
 
 KernelWidth processorWidth() {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (__builtin_cpu_supports("avx512f")) return KernelWidth::Avx512;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return KernelWidth::Avx512;
     if (__builtin_cpu_supports("avx2")) return KernelWidth::Avx2;
 #endif
     return KernelWidth::Baseline;

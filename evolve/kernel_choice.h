@@ -14,7 +14,7 @@ void chooseKernels(KernelChoice choice);
 bool wideKernels();
 
 // The widest vector instructions the word-sliced kernels are to use: chosen, and present.
-enum class KernelWidth { Baseline, Avx2, Avx512 };
+enum class KernelWidth { Baseline, Avx2, Avx512 };  // AVX-512: its foundation and byte-word parts
 KernelWidth kernelWidth();
 
 // True when the counting kernels are to use the processor's popcount instruction.

@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "files/text_file.h"
 
@@ -137,9 +139,18 @@ std::optional<RuleSpec> ruleFromText(std::string_view raw) {
 std::string whyNoRule(std::string_view raw) {
     const std::string_view text = trimmed(raw);
     if (text.empty()) return "no rule given";
-    if (allOf(text, "0123456789") && text.size() <= 5)
-        return "a bare number " + quotedText(text) + " is no rule; give E" + std::string(text) + ", T-" + std::string(text) +
-               " or #" + std::string(text);
+    // A number could mean any of the numbered forms: offer those it is a rule in. Leading
+    // zeros look like cut-off digits of a complete rule rather than a number.
+    if (allOf(text, "0123456789") && text.size() <= 5 && (text.size() == 1 || text[0] != '0')) {
+        std::vector<std::string> forms;
+        for (const char* head : {"E", "T-", "#"})
+            if (ruleFromText(head + std::string(text))) forms.push_back(head + std::string(text));
+        std::string offer;
+        for (std::size_t k = 0; k < forms.size(); ++k)
+            offer += (k == 0 ? "" : k + 1 == forms.size() ? " or " : ", ") + forms[k];
+        return "a bare number " + quotedText(text) + " is no rule; " +
+               (offer.empty() ? "numbered rules are E0 ... E255, T-0 ... T-1023 and #1 ... #4" : "give " + offer);
+    }
     if (allOf(text, "01")) return "a rule of " + std::to_string(text.size()) + " digits; a complete rule has 512 '0'/'1' digits";
     if (allOf(text, "0123456789abcdefABCDEF") && text.size() > 8) {
         if (text.size() != 512) return "a rule of " + std::to_string(text.size()) + " hex digits; a complete rule has 128";
@@ -230,6 +241,47 @@ std::string ruleShortText(const RuleDigits& ruleText) {
         return text;
     }
     return "";
+}
+
+namespace {
+
+// Cells x-1, x, x+1 are bits 5, 4, 3 of the index; an elementary rule reads nothing else.
+std::optional<int> elementaryNumber(const RuleDigits& ruleText) {
+    int n = 0;
+    for (int i = 0; i < 512; ++i) {
+        const int k = (i >> 3) & 7;
+        if (ruleText[i] != ruleText[k << 3]) return std::nullopt;
+        if (i == k << 3 && ruleText[i] == '1') n |= 1 << k;
+    }
+    return n;
+}
+
+int storedNumber(const RuleDigits& ruleText) {
+    for (int k = 0; k < STORED_RULE_COUNT; ++k) {
+        BornLiveRows rows;
+        RuleDigits stored;
+        bornLiveFromStored(k, rows);
+        ruleFromBornLive(rows, stored);
+        if (stored == ruleText) return k + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string ruleName(const RuleDigits& ruleText) {
+    // (Printed: GCC 12 warns of a bogus overlap in "E" + std::to_string(n).)
+    char name[16];
+    if (const auto n = elementaryNumber(ruleText)) {
+        std::snprintf(name, sizeof name, "E%d", *n);
+        return name;
+    }
+    if (isTotalisticForm(ruleText)) return ruleShortText(ruleText);
+    if (const int k = storedNumber(ruleText)) {
+        std::snprintf(name, sizeof name, "#%d", k);
+        return name;
+    }
+    return ruleShortText(ruleText);
 }
 
 std::string maskToText(const RuleDigits& ruleMask) {

@@ -1,15 +1,44 @@
 #include "files/session_format.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "files/text_file.h"
 #include "state/program_state.h"
+
+namespace kesh {
+
+namespace {
+
+// A whole word as a double, in the C locale's form: no sign '+', no blanks, no hex.
+std::optional<double> parseReal(std::string_view word) {
+    double value = 0;
+#if __cpp_lib_to_chars >= 201611L
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+#else
+    // A library without from_chars for doubles (emscripten's): strtod, held to the same form.
+    if (word.empty() || word.find_first_not_of("0123456789.-eEinfatyINFATY") != std::string_view::npos) return std::nullopt;
+    const std::string text(word);
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
+    if (errno == ERANGE || end != text.c_str() + text.size()) return std::nullopt;
+#endif
+    return value;
+}
+
+}  // namespace
+
+}  // namespace kesh
 
 namespace kesh {
 
@@ -81,10 +110,9 @@ public:
     }
 
     double real(const std::string& key, std::string_view word) const {
-        double value = 0;
-        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (word.empty() || error != std::errc() || end != word.data() + word.size()) fail(key, quotedText(word) + " is not a number");
-        return value;
+        const auto value = parseReal(word);
+        if (!value) fail(key, quotedText(word) + " is not a number");
+        return *value;
     }
 
     template <std::size_t N>

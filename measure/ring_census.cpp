@@ -1,5 +1,9 @@
 #include "measure/ring_census.h"
 
+#include <vector>
+
+#include "measure/cell_bits.h"
+
 namespace kesh {
 
 int countOnes(const Ring& cells) {
@@ -9,15 +13,9 @@ int countOnes(const Ring& cells) {
 }
 
 RingCensus takeCensus(const Ring& cells) {
-    RingCensus census;
-    for (int i = 0; i < RING_SIZE; ++i) {
-        const uint8_t a = cells[i];
-        const uint8_t b = cells[(i + 1) % RING_SIZE];
-        if (a > 1) continue;
-        ++census.count[a];
-        if (b <= 1) ++census.pair[a][b];
-    }
-    return census;
+    thread_local std::vector<uint64_t> ones, known;
+    packCells(cells.data(), RING_SIZE, ones, known);
+    return censusOfBits(ones.data(), known.data(), RING_SIZE);
 }
 
 }  // namespace kesh

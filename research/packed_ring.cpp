@@ -4,6 +4,8 @@
 
 #include "evolve/kernel_choice.h"
 #include "evolve/live_cell.h"
+#include "evolve/word_lanes.h"
+#include "measure/cell_bits.h"
 #include "rules/eight_cells.h"
 
 namespace kesh::research {
@@ -63,13 +65,6 @@ void tableStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next)
     }
 }
 
-// Hardware popcounts where the processor has them, chosen when the program starts.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define KESH_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
-#else
-#define KESH_POPCOUNT_CLONES
-#endif
-
 KESH_POPCOUNT_CLONES RingCensus packedCensus(const PackedRing& ring) {
     int ones = 0, both = 0;
     for (int k = 0; k < RING_WORDS; ++k) {
@@ -86,26 +81,8 @@ KESH_POPCOUNT_CLONES RingCensus packedCensus(const PackedRing& ring) {
     return census;
 }
 
-KESH_POPCOUNT_CLONES void packedWindowSums(const PackedRing& ring, std::array<uint32_t, WINDOW_SUM_BINS>& hist) {
-    hist.fill(0);
-    for (int k = 0; k < RING_WORDS; ++k) {
-        // A bit-sliced counter of the nine cells over each centre: s0 ... s3, bit 3 the highest.
-        uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-        for (int d = -4; d <= 4; ++d) {
-            const uint64_t x = shifted(ring, k, d);
-            const uint64_t c0 = s0 & x;
-            s0 ^= x;
-            const uint64_t c1 = s1 & c0;
-            s1 ^= c0;
-            const uint64_t c2 = s2 & c1;
-            s2 ^= c1;
-            s3 |= c2;
-        }
-        for (int sum = 0; sum < WINDOW_SUM_BINS; ++sum) {
-            const uint64_t m = (sum & 1 ? s0 : ~s0) & (sum & 2 ? s1 : ~s1) & (sum & 4 ? s2 : ~s2) & (sum & 8 ? s3 : ~s3);
-            hist[sum] += static_cast<uint32_t>(std::popcount(m));
-        }
-    }
+void packedWindowSums(const PackedRing& ring, std::array<uint32_t, WINDOW_SUM_BINS>& hist) {
+    windowSumsOfBits(ring.data(), RING_SIZE, hist);
 }
 
 }  // namespace kesh::research

@@ -1,5 +1,6 @@
 #include "research/rule_set.h"
 
+#include <cctype>
 #include <charconv>
 
 #include <nettle/sha2.h>
@@ -45,6 +46,19 @@ void range(const std::string& kind, const std::string& body, uint64_t limit, uin
     size = b - a + 1;
 }
 
+// A line of a rule list without its comment: '#' not followed by a digit (#1 ... #4 are the
+// stored rules) begins one, at the start of the line or after a blank.
+std::string_view withoutComment(std::string_view line) {
+    for (size_t k = 0; k < line.size(); ++k) {
+        const bool commentMark = line[k] == '#' && (k + 1 == line.size() || !std::isdigit(static_cast<unsigned char>(line[k + 1])));
+        if (commentMark && (k == 0 || line[k - 1] == ' ' || line[k - 1] == '\t')) {
+            line = line.substr(0, k);
+            break;
+        }
+    }
+    return trimmed(line);
+}
+
 }  // namespace
 
 RuleSet RuleSet::parse(const std::string& text) {
@@ -81,7 +95,7 @@ RuleSet RuleSet::parse(const std::string& text) {
             int line = 0;
             for (const std::string_view fileLine : splitLines(content)) {
                 ++line;
-                const std::string_view ruleLine = trimmed(fileLine);
+                const std::string_view ruleLine = withoutComment(fileLine);
                 if (ruleLine.empty()) continue;
                 set.fileRules_.push_back(parseRuleText(ruleLine, body + ":" + std::to_string(line)).ruleText);
             }

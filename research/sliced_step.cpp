@@ -1,38 +1,15 @@
 #include "research/sliced_step.h"
 
 #include <bit>
-#include <cstring>
 
-#include "evolve/kernel_choice.h"
 #include "evolve/live_cell.h"
+#include "evolve/word_lanes.h"
 
 namespace kesh::research {
 
 namespace {
 
-// Eight words at once: one AVX-512 register, two AVX2 ones, four of the baseline's SSE2.
-// The helpers are always inlined into the kernel of each instruction set, so that no vector
-// ever crosses a call (whose convention would differ between the sets).
-#pragma GCC diagnostic ignored "-Wpsabi"
-#define KESH_LANES_INLINE [[gnu::always_inline]] inline
-using Lanes = uint64_t __attribute__((vector_size(64)));
-constexpr int LANES = 8;
-
-KESH_LANES_INLINE Lanes loadLanes(const uint64_t* at) {
-    Lanes v;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-
-KESH_LANES_INLINE Lanes splat(uint64_t v) { return Lanes{} + v; }
-
-struct Sum {
-    Lanes low, high;  // the two bits of a + b + c
-};
-KESH_LANES_INLINE Sum fullAdd(Lanes a, Lanes b, Lanes c) {
-    const Lanes ab = a ^ b;
-    return {ab ^ c, (a & b) | (c & ab)};
-}
+using namespace lanes;
 
 // table[n] for the four-bit sum n = 8 s3 + 4 s2 + 2 s1 + s0 (at most 8, so s3 leaves the
 // other three 0), one multiplexer tree over the sum's bits.
@@ -47,7 +24,7 @@ KESH_LANES_INLINE Lanes lookUp(const std::array<uint64_t, 9>& table, Lanes s0, L
 
 // The next states of the eight words at `at` (their neighbours at[-1] and at[8] readable).
 KESH_LANES_INLINE void stepBlock(const SlicedRule& rule, const uint64_t* at, uint64_t* next) {
-    const Lanes before = loadLanes(at - 1), cell = loadLanes(at), after = loadLanes(at + 1);
+    const Lanes before = load(at - 1), cell = load(at), after = load(at + 1);
     // The neighbours i-4 ... i-1, i+1 ... i+4 of every cell i of the words.
     Lanes n[8];
     for (int d = 1; d <= 4; ++d) {
@@ -63,7 +40,7 @@ KESH_LANES_INLINE void stepBlock(const SlicedRule& rule, const uint64_t* at, uin
     const Lanes born = lookUp(rule.born, ones.low, s1, s2, s3);
     const Lanes live = lookUp(rule.live, ones.low, s1, s2, s3);
     const Lanes out = born ^ ((born ^ live) & cell);
-    std::memcpy(next, &out, sizeof out);
+    store(next, out);
 }
 
 KESH_LANES_INLINE void stepWords(const SlicedRule& rule, const uint64_t* ring, uint64_t* next, int words) {
@@ -77,19 +54,6 @@ KESH_LANES_INLINE void stepWords(const SlicedRule& rule, const uint64_t* ring, u
     for (int k = LANES; k < words - LANES; k += LANES) stepBlock(rule, ring + k, next + k);
     if (words > LANES) wrapped(words - LANES);
 }
-
-void stepBaseline(const SlicedRule& rule, const uint64_t* ring, uint64_t* next, int words) {
-    stepWords(rule, ring, next, words);
-}
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void stepAvx2(const SlicedRule& rule, const uint64_t* ring, uint64_t* next, int words) {
-    stepWords(rule, ring, next, words);
-}
-__attribute__((target("avx512f"))) void stepAvx512(const SlicedRule& rule, const uint64_t* ring, uint64_t* next,
-                                                   int words) {
-    stepWords(rule, ring, next, words);
-}
-#endif
 
 }  // namespace
 
@@ -109,18 +73,7 @@ std::optional<SlicedRule> slicedRuleOf(const RuleEntries& ruleTable) {
     return rule;
 }
 
-void slicedStep(const SlicedRule& rule, const uint64_t* ring, uint64_t* next, int words) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    switch (kernelWidth()) {
-        case KernelWidth::Avx512:
-            return stepAvx512(rule, ring, next, words);
-        case KernelWidth::Avx2:
-            return stepAvx2(rule, ring, next, words);
-        case KernelWidth::Baseline:
-            break;
-    }
-#endif
-    stepBaseline(rule, ring, next, words);
-}
+KESH_LANE_VARIANTS(slicedStep, (const SlicedRule& rule, const uint64_t* ring, uint64_t* next, int words), stepWords,
+                   (rule, ring, next, words))
 
 }  // namespace kesh::research

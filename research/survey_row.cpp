@@ -11,6 +11,7 @@
 #include "evolve/generation.h"
 #include "files/rule_format.h"
 #include "line/random_cells.h"
+#include "research/field_reference.h"
 #include "research/seeds.h"
 #include "research/theory_facts.h"
 #include "state/random.h"
@@ -19,43 +20,6 @@
 namespace kesh::research {
 
 namespace {
-
-std::vector<std::string> numbered(const std::string& stem, int count) {
-    std::vector<std::string> fields;
-    for (int k = 0; k < count; ++k) fields.push_back(stem + std::to_string(k));
-    return fields;
-}
-
-std::vector<ColumnInfo> makeColumns() {
-    std::vector<ColumnInfo> columns = {
-        {"density", "mean and deviation of the density over the measured generations", {"density_mean", "density_dev"}},
-        {"pairs", "pair probabilities of the last generation", {"p00", "p01", "p10", "p11"}},
-        {"entropy", "cell and pair entropy of the last generation, bits per cell", {"entropy", "pair_entropy"}},
-        {"windowsums", "fractions of nine-cell windows with 0 ... 9 ones, over the measured generations",
-         numbered("ws", 10)},
-        {"lambda", "fraction of rule entries that are 1, and its entropy in bits", {"lambda", "rule_entropy"}},
-        {"meanfield", "fixed points of the mean-field map in 0 ... 1, stable and unstable (';' between)",
-         {"mf_stable", "mf_unstable"}},
-    };
-    for (int n = 1; n <= 5; ++n) {
-        const std::string name = "lst" + std::to_string(n);
-        columns.push_back({name, std::to_string(n) + "-block local structure: the density the chart settles on, "
-                                                      "and the iterates (negative: not settled in 48)",
-                           {name + "_density", name + "_iterates"}});
-    }
-    columns.push_back({"twostep", "coefficients of the two-step polynomial (counts of 2^17 windows)", numbered("ts", 18)});
-    columns.push_back({"pair", "attracting point of the pair approximation from (0.5, 0.25): P(1), P(11)",
-                       {"pair_density", "pair_p11"}});
-    columns.push_back({"onto", "1 when the rule is onto; else 0 and the length of a shortest orphan",
-                       {"onto", "orphan_length"}});
-    columns.push_back({"injective", "1 when the rule is one-to-one on lines", {"injective"}});
-    columns.push_back({"basins",
-                       "attractor basins of the ring of --basin-length cells: attractors, states on cycles, states "
-                       "without a predecessor, longest transient, largest basin (the last two empty beyond 2^22 "
-                       "attractors)",
-                       {"attractors", "cycle_states", "gardens", "longest_transient", "largest_basin"}});
-    return columns;
-}
 
 std::string real(double v) {
     char text[40];
@@ -79,10 +43,6 @@ std::string joined(const std::vector<FixedPoint>& points, bool stable) {
     return text;
 }
 
-std::string outcomeText(debruijn::Outcome outcome) {
-    return outcome == debruijn::Outcome::boundReached ? "bound" : "stopped";
-}
-
 // Too many attractors to hold leave the totals only, which are exact all the same.
 void pushBasins(std::vector<std::string>& row, const debruijn::RuleTable& rule, int length) {
     debruijn::NoProgress progress;
@@ -100,7 +60,10 @@ void pushBasins(std::vector<std::string>& row, const debruijn::RuleTable& rule, 
 }  // namespace
 
 const std::vector<ColumnInfo>& allColumns() {
-    static const std::vector<ColumnInfo> columns = makeColumns();
+    static const std::vector<ColumnInfo> columns = [] {
+        const std::vector<FieldGroup>& groups = commandFields("survey").groups;
+        return std::vector<ColumnInfo>(groups.begin() + 1, groups.end());
+    }();
     return columns;
 }
 
@@ -123,22 +86,27 @@ std::vector<std::string> parseColumnList(const std::string& text) {
 }
 
 std::vector<std::string> rowFields(const std::vector<std::string>& columns) {
-    std::vector<std::string> fields = {"place", "number", "rule"};
+    std::vector<std::string> fields = commandFields("survey").groups.front().fieldNames();
     for (const std::string& name : columns)
         for (const ColumnInfo& c : allColumns())
-            if (c.name == name) fields.insert(fields.end(), c.fields.begin(), c.fields.end());
+            if (c.name == name)
+                for (const Field& f : c.fields) fields.push_back(f.name);
     return fields;
 }
 
+uint32_t lineSeed(const SurveySettings& settings, uint64_t place) {
+    return itemSeed(settings.seed, place, SeedStream::Line);
+}
+
 void placeLine(const SurveySettings& settings, uint64_t place, uint8_t* cells) {
-    Random random(itemSeed(settings.seed, place, SeedStream::Line));
+    Random random(lineSeed(settings, place));
     randomCells(cells, RING_SIZE, random, settings.density);
 }
 
 std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_t number,
                                    const std::vector<std::string>& columns, const SurveySettings& settings) {
     std::vector<std::string> row = {integer(static_cast<long long>(place)), integer(static_cast<long long>(number)),
-                                    ruleToHex(rule)};
+                                    ruleToHex(rule), ruleName(rule), std::to_string(lineSeed(settings, place))};
     std::optional<EvolutionMeasures> measured;
     if (std::any_of(columns.begin(), columns.end(), needsEvolution)) {
         const RuleEntries table = ruleEntriesOf(rule);
@@ -188,18 +156,16 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
         } else if (name == "onto") {
             debruijn::NoProgress progress;
             const debruijn::OntoResult onto = debruijn::checkOnto(debruijnRule, progress);
-            if (onto.outcome != debruijn::Outcome::complete) {
-                row.push_back(outcomeText(onto.outcome));
-                row.push_back("");
-            } else {
-                row.push_back(onto.onto ? "1" : "0");
-                row.push_back(onto.onto ? "" : integer(static_cast<long long>(onto.orphan.size())));
-            }
+            const bool decided = onto.outcome == debruijn::Outcome::complete;
+            row.push_back(decided ? (onto.onto ? "1" : "0") : "");
+            row.push_back(decided && !onto.onto ? integer(static_cast<long long>(onto.orphan.size())) : "");
+            row.push_back(debruijn::outcomeText(onto.outcome));
         } else if (name == "injective") {
             debruijn::NoProgress progress;
             const debruijn::OneToOneResult one = debruijn::checkOneToOne(debruijnRule, progress);
-            row.push_back(one.outcome != debruijn::Outcome::complete ? outcomeText(one.outcome)
-                                                                      : (one.oneToOne ? "1" : "0"));
+            const bool decided = one.outcome == debruijn::Outcome::complete;
+            row.push_back(decided ? (one.oneToOne ? "1" : "0") : "");
+            row.push_back(debruijn::outcomeText(one.outcome));
         } else if (name == "basins") {
             pushBasins(row, debruijnRule, settings.basinLength);
         }

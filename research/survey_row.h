@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "research/evolution.h"
+#include "research/field_reference.h"
 #include "state/program_state.h"
 
 namespace kesh::research {
@@ -20,21 +21,22 @@ struct SurveySettings {
     int basinLength = 16;         // cells of the ring whose basins the basins column counts
 };
 
-// The column groups: a name, what it holds, and its fields in the table.
-struct ColumnInfo {
-    std::string name;
-    std::string meaning;
-    std::vector<std::string> fields;
-};
+// The columns --columns chooses from: the survey's field groups after the first, which every
+// row has.
+using ColumnInfo = FieldGroup;
 const std::vector<ColumnInfo>& allColumns();
 
 // A list of column names ("density,lambda,...") checked against allColumns(); throws
 // std::invalid_argument naming the first unknown or repeated one.
 std::vector<std::string> parseColumnList(const std::string& text);
 
-// The field names of a row: "place", "number", "rule", then the columns' fields.
+// The field names of a row: "place", "number", "rule", "rule_name", "line_seed", then the
+// columns' fields.
 std::vector<std::string> rowFields(const std::vector<std::string>& columns);
 
+// The seed of the rule's random line at `place`, from the survey's seed and the place: the
+// line is random:DENSITY:SEED of the line texts.
+uint32_t lineSeed(const SurveySettings& settings, uint64_t place);
 // The random line of the rule at `place`: the program's generator, seeded from the survey's
 // seed and the place, one draw per cell.
 void placeLine(const SurveySettings& settings, uint64_t place, uint8_t* cells);

@@ -32,7 +32,7 @@ class Measurement:
     deviation0: float
     mean1: float  # of the density
     deviation1: float
-    lambda_: float  # 1 - f0 of the last generation
+    last_density: float  # 1 - f0 of the last generation
     entropy: float  # of the last generation's cells, bits per cell
     pair_entropy: float  # of its pairs, bits per cell
     f0: float  # of the last generation

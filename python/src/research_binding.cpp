@@ -169,7 +169,7 @@ py::dict measure(const Rule& rule, const py::object& line, const py::handle& gen
         d[("mean" + std::to_string(c)).c_str()] = result.moments.mean(c);
         d[("deviation" + std::to_string(c)).c_str()] = result.moments.deviation(c);
     }
-    d["lambda_"] = measuredLambda(result.last);
+    d["last_density"] = measuredLambda(result.last);
     d["entropy"] = singleEntropyBits(result.last);
     d["pair_entropy"] = pairEntropyBits(result.last);
     for (int c = 0; c < 2; ++c) d[("f" + std::to_string(c)).c_str()] = result.last.single[c];

@@ -98,7 +98,7 @@ py::tuple surveyTable(const py::handle& rules, const py::handle& columns, const 
 
 py::list columnTable() {
     py::list table;
-    for (const research::ColumnInfo& c : research::allColumns()) table.append(py::make_tuple(c.name, c.meaning, c.fields));
+    for (const research::ColumnInfo& c : research::allColumns()) table.append(py::make_tuple(c.name, c.meaning, c.fieldNames()));
     return table;
 }
 

@@ -76,7 +76,8 @@ TEST(Basins, TotalsAndAttractorsAreTheKernelsAndFixedPointsAreDebruijnsRingsOfPe
             EXPECT_EQ(a["basin"], sorted[k].basin);
             EXPECT_EQ(a["transient"], sorted[k].transient);
             EXPECT_EQ(a["gardens"], sorted[k].gardens);
-            EXPECT_EQ(a["state"], cells(sorted[k].state));
+            EXPECT_EQ(a["state"], sorted[k].state);  // cell k is bit k ...
+            EXPECT_EQ(a["cells"], cells(sorted[k].state));  // ... and cell 0 first in the string
             if (a["period"] == 1) ++fixedStates;
         }
         // --attractors keeps the largest basins' lines as they were.

@@ -1,6 +1,8 @@
 // kesh evolve's figure deflated in pieces on many threads: the picture of one zlib stream pixel
 // for pixel, one bit a pixel where the figure has two colours, and the same file whatever the
 // number of threads; and the run without a figure.
+#include <csetjmp>
+
 #include "tests/support/run_kesh.h"
 
 namespace kesh::test {
@@ -38,6 +40,51 @@ TEST(EvolveInPieces, HoldsThePictureOfOneStreamAndIsTheSameForAnyNumberOfThreads
         EXPECT_EQ(pieces.width, one.width);
         EXPECT_EQ(pieces.height, one.height);
         EXPECT_TRUE(pieces.pixels == one.pixels);
+    }
+}
+
+// Every row of a PNG of any height PNG allows, read with libpng (the simplified reader stops
+// at its default limit of a million rows); the rows are packed as stored. Empty on any fault.
+std::vector<std::string> pngRows(const std::filesystem::path& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return {};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<std::string> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        rows.clear();
+    } else {
+        png_init_io(png, file);
+        png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+        png_read_info(png, info);
+        std::string row(png_get_rowbytes(png, info), '\0');
+        for (png_uint_32 y = 0; y < png_get_image_height(png, info); ++y) {
+            png_read_row(png, reinterpret_cast<png_bytep>(row.data()), nullptr);
+            rows.push_back(row);
+        }
+        png_read_end(png, nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return rows;
+}
+
+// The tallest figure the help allows is written whole, in one stream and in pieces.
+TEST(EvolveInPieces, TheTallestFigureIsAValidPng) {
+    Folder scratch;
+    const std::string args = "evolve --rule E110 --cells 0:64 ";
+    ASSERT_EQ(runKeshLine(scratch, args + "--generations 700 -o short.png").status, 0);
+    const std::vector<std::string> start = pngRows(scratch / "short.png");
+    ASSERT_EQ(start.size(), 700u);
+    for (const char* threads : {"1", "2"}) {
+        SCOPED_TRACE(threads);
+        const KeshRun run = runKeshLine(scratch, args + "--generations 1048576 --threads " + std::string(threads) + " -o tall.png");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::vector<std::string> rows = pngRows(scratch / "tall.png");
+        ASSERT_EQ(rows.size(), 1048576u);
+        if (std::string(threads) == "1") {
+            EXPECT_TRUE(std::equal(start.begin(), start.end(), rows.begin()));
+        }
     }
 }
 

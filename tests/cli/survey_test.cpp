@@ -21,7 +21,7 @@ TEST(Survey, TheTableIsTheSameForOneFourAndFifteenThreadsAndForTwoShards) {
     ASSERT_NE(one.find("# kesh survey --rules random:40"), std::string::npos);
     EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 2 + 1 + 40);  // settings, field names, rows
     for (const char* threads : {"4", "15"}) {
-        ASSERT_EQ(runKeshLine(scratch, SURVEY + " --threads " + threads + " -o more.csv").status, 0);
+        ASSERT_EQ(runKeshLine(scratch, SURVEY + " --threads " + threads + " --force -o more.csv").status, 0);
         EXPECT_EQ(readAll(scratch / "more.csv"), one) << threads << " threads";
     }
     ASSERT_EQ(runKeshLine(scratch, SURVEY + " --shard 1/2 -o a.csv").status, 0);
@@ -40,10 +40,10 @@ TEST(Survey, BasinColumnsAreTheSameForOneFourAndFifteenThreadsAndTheirRingStands
     EXPECT_EQ(one.find("# kesh survey --rules random:30 --columns basins,onto --generations 500 --window 100 "
                        "--density 500 --seed 7 --dn 1 --co 1 --basin-length 11\n"),
               0u);
-    EXPECT_NE(one.find("\nplace,number,rule,attractors,cycle_states,gardens,longest_transient,largest_basin,onto,"),
+    EXPECT_NE(one.find("\nplace,number,rule,rule_name,line_seed,attractors,cycle_states,gardens,longest_transient,largest_basin,onto,"),
               std::string::npos);
     for (const char* threads : {"4", "15"}) {
-        ASSERT_EQ(runKeshLine(scratch, args + " --threads " + threads + " -o more.csv").status, 0);
+        ASSERT_EQ(runKeshLine(scratch, args + " --threads " + threads + " --force -o more.csv").status, 0);
         EXPECT_EQ(readAll(scratch / "more.csv"), one) << threads << " threads";
     }
 }
@@ -85,7 +85,36 @@ TEST(Survey, ASignalLeavesCompleteRowsAndAResumeMakesTheWholeTable) {
     // A table made with other settings is not carried on.
     const KeshRun other = runKeshLine(scratch, "survey --rules random:1500 --columns density --resume -o cut.csv");
     EXPECT_EQ(other.status, 2);
-    EXPECT_NE(other.errors.find("other settings"), std::string::npos) << other.errors;
+    EXPECT_NE(other.errors.find("other settings: --columns density,lst5 there, --columns density here"), std::string::npos)
+        << other.errors;
+}
+
+// An existing table is kept unless --resume carries it on or --force writes it anew; -o -
+// writes the table to standard output.
+TEST(Survey, AnExistingTableIsRefusedWithoutResumeOrForceAndDashIsStandardOutput) {
+    Folder scratch;
+    const std::string args = "survey --rules totalistic:0-9 --columns lambda";
+    ASSERT_EQ(runKeshLine(scratch, args + " -o t.csv").status, 0);
+    const std::string table = readAll(scratch / "t.csv");
+    std::ofstream(scratch / "t.csv") << "mine\n";
+    const KeshRun refused = runKeshLine(scratch, args + " -o t.csv");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.errors.find("t.csv exists: --resume carries it on, --force writes it anew"), std::string::npos)
+        << refused.errors;
+    EXPECT_EQ(readAll(scratch / "t.csv"), "mine\n");
+    EXPECT_EQ(runKeshLine(scratch, args + " --force -o t.csv").status, 0);
+    EXPECT_EQ(readAll(scratch / "t.csv"), table);
+    EXPECT_EQ(runKeshLine(scratch, args + " --force --resume -o t.csv").status, 2);
+
+    const KeshRun out = runKeshLine(scratch, args + " -o -");
+    EXPECT_EQ(out.status, 0) << out.errors;
+    EXPECT_EQ(out.output, table);
+    EXPECT_FALSE(std::filesystem::exists(scratch / "-"));
+    EXPECT_EQ(runKeshLine(scratch, args + " --resume -o -").status, 2);
+
+    const KeshRun seed = runKeshLine(scratch, args + " --seed 4 --resume -o t.csv");
+    EXPECT_EQ(seed.status, 2);
+    EXPECT_NE(seed.errors.find("--seed 1 there, --seed 4 here"), std::string::npos) << seed.errors;
 }
 
 TEST(Survey, AHalfRowLeftByACrashIsCutBeforeTheResume) {
@@ -131,9 +160,9 @@ TEST(Survey, AResumeChecksEveryKeptRowAndKnowsAHeaderCutShort) {
     const struct {
         std::string content, says;
     } faults[] = {
-        {header + firstRows + "garbage\n", ":" + std::to_string(rowLine + 3) + ": 1 fields where the columns give 5"},
+        {header + firstRows + "garbage\n", ":" + std::to_string(rowLine + 3) + ": 1 fields where the columns give 7"},
         {header + firstRows + std::string(20, '\0') + "\n", ":" + std::to_string(rowLine + 3) + ": a NUL byte in the row"},
-        {header + "0,0,00\n", ":" + std::to_string(rowLine) + ": 3 fields where the columns give 5"},
+        {header + "0,0,00\n", ":" + std::to_string(rowLine) + ": 3 fields where the columns give 7"},
         {header + firstRows.substr(firstRows.find('\n') + 1), ":" + std::to_string(rowLine) + ": place \"1\" where place 0 belongs"},
     };
     for (const auto& f : faults) {

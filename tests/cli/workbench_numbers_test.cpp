@@ -127,7 +127,7 @@ TEST_P(WorkbenchNumbers, TheoryMeasureAndDebruijnPrintWhatTheWorkbenchShows) {
     ASSERT_EQ(mc.status, 0) << mc.errors;
     const json m = json::parse(mc.output);
     const std::string shown = readAll(scratch / "mc.txt");
-    EXPECT_EQ(valuesAfter(shown, "lambda       =", 1), std::vector<std::string>{mils(m["lambda"])});
+    EXPECT_EQ(valuesAfter(shown, "lambda       =", 1), std::vector<std::string>{mils(m["last_density"])});
     EXPECT_EQ(valuesAfter(shown, "entropy      =", 2), (std::vector<std::string>{mils(m["entropy"]), mils(m["pair_entropy"])}));
     EXPECT_EQ(valuesAfter(shown, "average      =", 2), (std::vector<std::string>{mils(m["mean0"]), mils(m["mean1"])}));
     EXPECT_EQ(valuesAfter(shown, "deviation    =", 2),
@@ -140,7 +140,7 @@ TEST_P(WorkbenchNumbers, TheoryMeasureAndDebruijnPrintWhatTheWorkbenchShows) {
     ASSERT_EQ(db.status, 0) << db.errors;
     const json d = json::parse(db.output.substr(0, db.output.find('\n')));
     const std::string eden = readAll(scratch / "eden.txt");
-    if (d["onto"] == 1) {
+    if (d["onto"] == true) {
         EXPECT_NE(eden.find("the rule is onto"), std::string::npos) << eden;
     } else {
         EXPECT_NE(eden.find("without an ancestor (" + std::to_string(d["orphan_length"].get<int>()) + " cells)"),

@@ -61,6 +61,11 @@ TEST(RuleText, ShortFormsAreReadOffTheDigits) {
     EXPECT_EQ(ruleShortText(rule("B3/S23")), "B3/S23");
     EXPECT_EQ(ruleShortText(rule("T-992")), "T-992");
     EXPECT_EQ(ruleShortText(rule("E110")), "");
+    // The name takes the shortest form the rule has.
+    for (const char* name : {"E110", "E0", "T-992", "#1", "#4", "B3/S23", "B36/S23"})
+        EXPECT_EQ(ruleName(rule(name)), name);
+    EXPECT_EQ(ruleName(rule("T-1023")), "E255");
+    EXPECT_EQ(ruleName(rule("01" + std::string(510, '0'))), "");  // one cell, x+4, decides alone
     EXPECT_FALSE(parseRuleText("E110", "t").bornLive);
 }
 
@@ -77,7 +82,11 @@ TEST(RuleText, BadTextsSayWhatIsWrong) {
         {"E256", "test: bad elementary rule \"E256\"; give E0 ... E255"},
         {"B9/S2", "test: bad born/live rule \"B9/S2\"; give B<counts>/S<counts> with counts 0-8, or S-born,live (0 ... 511)"},
         {"B33/S2", "test: bad born/live rule \"B33/S2\"; give B<counts>/S<counts> with counts 0-8, or S-born,live (0 ... 511)"},
-        {"110", "test: a bare number \"110\" is no rule; give E110, T-110 or #110"},
+        {"110", "test: a bare number \"110\" is no rule; give E110 or T-110"},
+        {"3", "test: a bare number \"3\" is no rule; give E3, T-3 or #3"},
+        {"300", "test: a bare number \"300\" is no rule; give T-300"},
+        {"2000", "test: a bare number \"2000\" is no rule; numbered rules are E0 ... E255, T-0 ... T-1023 and #1 ... #4"},
+        {"0101", "test: a rule of 4 digits; a complete rule has 512 '0'/'1' digits"},
         {"", "test: no rule given"},
         {"glider", "test: not a rule: \"glider\" (give 512 '0'/'1' digits, 128 hex digits, B3/S23, T-992, #1 ... #4 or E110)"},
     };

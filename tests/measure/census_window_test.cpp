@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "evolve/kernel_choice.h"
 #include "measure/ring_census.h"
 #include "measure/window_sums.h"
 #include "state/random.h"
@@ -82,6 +83,37 @@ TEST(WindowSums, AgreeWithTheDefinitionOnRandomRingsAndShortLengths) {
             EXPECT_EQ(total, length);
         }
     }
+}
+
+// The counts are made on bits with the widest instructions there are, with at most AVX2 and
+// with the baseline's: each agrees with the definition, across the words' and blocks' edges
+// and with unknown cells anywhere.
+TEST(WindowSums, EveryInstructionSetAgreesWithTheDefinitions) {
+    Random random(11);
+    auto ring = emptyRing();
+    for (auto& c : *ring) c = static_cast<uint8_t>(random.rand() % 3 == 0 ? random.rand() % 3 : 1);
+    RingCensus expected;
+    for (int i = 0; i < RING_SIZE; ++i) {
+        const uint8_t a = (*ring)[i], b = (*ring)[(i + 1) % RING_SIZE];
+        if (a <= 1) ++expected.count[a];
+        if (a <= 1 && b <= 1) ++expected.pair[a][b];
+    }
+    for (KernelChoice choice : {KernelChoice::Widest, KernelChoice::UpToAvx2, KernelChoice::Baseline}) {
+        chooseKernels(choice);
+        SCOPED_TRACE("kernel choice " + std::to_string(static_cast<int>(choice)));
+        const RingCensus census = takeCensus(*ring);
+        EXPECT_EQ(census.count, expected.count);
+        EXPECT_EQ(census.pair, expected.pair);
+        Ring known = *ring;
+        for (auto& c : known) c = c == 1;
+        for (int length : {2, 3, 63, 64, 65, 511, 512, 513, 577, 4100, RING_SIZE - 1}) {
+            uint16_t hist[10];
+            countWindowSums(*ring, length, 10, hist);
+            const auto byDefinition = windowSumsByDefinition(known, length);
+            for (int k = 0; k < 10; ++k) EXPECT_EQ(hist[k], byDefinition[k]) << "length " << length << " sum " << k;
+        }
+    }
+    chooseKernels(KernelChoice::Widest);
 }
 
 TEST(WindowSums, OutOfRangeArgumentsCountNothingBeyondTheirBins) {

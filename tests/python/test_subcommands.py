@@ -46,11 +46,11 @@ def test_theory(name):
     for block in t.lst:
         stem = f"lst{block.n}_"
         assert (block.p0, block.p1, block.iterates, block.settled) == \
-            (record[stem + "p0"], record[stem + "p1"], record[stem + "iterates"], bool(record[stem + "settled"]))
+            (record[stem + "p0"], record[stem + "p1"], record[stem + "iterates"], record[stem + "settled"])
         if block.n >= 2:
             assert block.pairs.ravel().tolist() == [record[stem + p] for p in ("p00", "p01", "p10", "p11")]
     assert (t.pair.density, t.pair.p11, t.pair.iterates, t.pair.converged) == \
-        (record["pair_density"], record["pair_p11"], record["pair_iterates"], bool(record["pair_converged"]))
+        (record["pair_density"], record["pair_p11"], record["pair_iterates"], record["pair_converged"])
 
 
 @pytest.mark.parametrize("name", RULES)
@@ -65,7 +65,7 @@ def test_measure(name, settings):
     for field in ("generations", "measured", "mean0", "deviation0", "mean1", "deviation1", "entropy", "pair_entropy",
                   "f0", "f1", "p00", "p01", "p10", "p11"):
         assert getattr(m, field) == summary[field], field
-    assert m.lambda_ == summary["lambda"]
+    assert m.last_density == summary["last_density"]
     assert list(m.ws) == [summary[f"ws{k}"] for k in range(10)]
     assert list(m.generation) == [r["generation"] for r in per_generation]
     assert list(m.density) == [r["density"] for r in per_generation]
@@ -90,7 +90,7 @@ def test_debruijn(name):
     facts, *counts, ancestors = json_of("debruijn", "--rule", rule.hex, "--period", "1", "--period", "2",
                                         "--shift", "0", "--shift", "1", "--length", "12", "--ancestors", ring)
     d = kesh.debruijn(rule)
-    assert d.onto == bool(facts["onto"]) and d.injective == bool(facts["injective"])
+    assert d.onto is facts["onto"] and d.injective is facts["injective"]
     if not d.onto:
         assert len(d.orphan) == facts["orphan_length"]
         assert "".join(map(str, d.orphan)) == facts["orphan"]

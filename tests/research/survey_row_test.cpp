@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "debruijn/basins.h"
+#include "files/rule_format.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
 #include "research/survey_run.h"
@@ -41,6 +44,20 @@ TEST(RuleSet, EachFormGivesItsRules) {
     }
     EXPECT_EQ(distinct.size(), 4u);
     EXPECT_NE(random.ruleAt(0, 9), random.ruleAt(0, 10));
+}
+
+// A rule list takes every rule text, one a line, with blank lines and '#' comments between.
+TEST(RuleSet, AFileListsRuleTextsWithCommentsAndBlankLines) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "kesh_rule_list_test.txt";
+    const std::string hex = ruleToHex(parseRuleText("T-992", "t").ruleText);
+    const std::string digits = ruleToDigits(parseRuleText("E30", "t").ruleText);
+    std::ofstream(path) << "# rules to compare\n\nE110   # the universal one\n  #2\nB3/S23\n(S-8,12)\nT-992\n#comment\n"
+                        << hex << "\n" << digits << "\t# rule 30 in full\n";
+    const RuleSet set = RuleSet::parse("file:" + path.string());
+    std::vector<std::string> names;
+    for (uint64_t p = 0; p < set.size(); ++p) names.push_back(ruleName(set.ruleAt(p, 1)));
+    EXPECT_EQ(names, (std::vector<std::string>{"E110", "#2", "B3/S23", "B3/S23", "T-992", "T-992", "E30"}));
+    std::filesystem::remove(path);
 }
 
 TEST(RuleSet, BadSetsAreRefusedWithTheirReason) {
@@ -144,7 +161,7 @@ TEST(Columns, BasinFieldsAreTheKernelsTotalsAndALengthOutOfRangeIsRefused) {
         EXPECT_EQ(b.outcome == debruijn::Outcome::complete, c.complete);
         uint64_t largest = 0;
         for (const auto& a : b.attractors) largest = std::max(largest, a.basin);
-        EXPECT_EQ(std::vector<std::string>(row.begin() + 3, row.end()),
+        EXPECT_EQ(std::vector<std::string>(row.begin() + 5, row.end()),
                   (std::vector<std::string>{std::to_string(b.attractorCount), std::to_string(b.cycleStates),
                                             std::to_string(b.gardens),
                                             c.complete ? std::to_string(b.longestTransient) : "",
@@ -161,8 +178,8 @@ TEST(Columns, UnknownAndRepeatedColumnsAreNamed) {
     EXPECT_THROW(parseColumnList("density,nosuch"), std::invalid_argument);
     EXPECT_THROW(parseColumnList("density,density"), std::invalid_argument);
     const auto fields = rowFields(parseColumnList("lambda,onto"));
-    EXPECT_EQ(fields, (std::vector<std::string>{"place", "number", "rule", "lambda", "rule_entropy", "onto",
-                                                "orphan_length"}));
+    EXPECT_EQ(fields, (std::vector<std::string>{"place", "number", "rule", "rule_name", "line_seed", "lambda",
+                                                "rule_entropy", "onto", "orphan_length", "onto_outcome"}));
 }
 
 // A write that fails (a full disk) ends the survey with that failure once every thread has

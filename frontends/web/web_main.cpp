@@ -1,0 +1,151 @@
+// The program in a browser page: started by page/kesh-worker.js in a Web Worker with the
+// page's URL parameters as options (--seed, --rule, --line, --clock, --keys, --resume).
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "app/run_files.h"
+#include "files/line_format.h"
+#include "files/text_file.h"
+#include "frontends/common_options.h"
+#include "frontends/web/browser_keyboard.h"
+#include "frontends/web/link_keyboard.h"
+#include "frontends/web/page_bridge.h"
+#include "files/rule_format.h"
+
+namespace kesh {
+namespace {
+
+// The program's current folder: its saves land here and the page's files are put here.
+constexpr const char* FILES_FOLDER = "/files";
+
+struct WebOptions {
+    CommonOptions common;
+    std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
+    KeyScript script;
+};
+
+// The options, or what is wrong with them.
+std::string readOptions(int argc, char** argv, WebOptions& options) {
+    for (int k = 1; k < argc; ++k) {
+        const std::string option = argv[k];
+        std::string error;
+        switch (takeCommonOption(argc, argv, k, options.common, error)) {
+            case OptionResult::Taken: continue;
+            case OptionResult::Bad: return error;
+            case OptionResult::NotCommon: break;
+        }
+        if ((option != "--clock" && option != "--keys") || k + 1 >= argc) return "unknown option: " + option;
+        const std::string value = argv[++k];
+        if (option == "--clock") {
+            const auto time = parseClockText(value);
+            if (!time) return "bad clock (want \"YYYY-MM-DD HH:MM:SS\"): " + value;
+            options.clock = std::make_unique<FixedClock>(*time);
+            continue;
+        }
+        std::istringstream in(value);
+        auto script = readKeyScript(in, false, error);
+        if (!script) return "keys: " + error;
+        KeyScript::Position at;
+        while (const auto step = script->next(at))
+            if (step->kind != ScriptStep::Kind::Key) return "keys: the page takes no {png:...} or {text:...}: F12 saves the screen";
+        options.script = std::move(*script);
+    }
+    return "";
+}
+
+// The shortest start of the line that, repeated, gives the whole ring (as --line repeats it):
+// the text's length less its longest border.
+std::string shortestPattern(const std::string& text) {
+    std::vector<size_t> border(text.size(), 0);
+    for (size_t i = 1, k = 0; i < text.size(); ++i) {
+        while (k > 0 && text[i] != text[k]) k = border[k - 1];
+        if (text[i] == text[k]) ++k;
+        border[i] = k;
+    }
+    return text.substr(0, text.size() - (text.empty() ? 0 : border.back()));
+}
+
+std::string linkQuery(const ProgramState& state) {
+    return "rule=" + ruleToHex(state.ruleText) + "&line=" + shortestPattern(cellsToText(state.cells));
+}
+
+// Offers each file the program saved since the last wait for download, once.
+class SavedFiles {
+public:
+    // A file the page put here is no save of the program's.
+    void known(const std::string& name) { offered_.insert(name); }
+    void offerNew() {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(FILES_FOLDER, error)) {
+            const std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file(error) || !offered_.insert(name).second) continue;
+            try {
+                page::offerDownload(name, readTextFile(entry.path().string()));
+            } catch (const FormatError& e) {
+                page::showStatus(e.what());
+            }
+        }
+    }
+
+private:
+    std::set<std::string> offered_;
+};
+
+int run(int argc, char** argv) {
+    WebOptions options;
+    std::string error = readOptions(argc, argv, options);
+    RunFiles files;
+    if (error.empty() && !prepareRunFiles(options.common, true, files, error) && error.empty()) error = "cannot start";
+    if (!error.empty()) {
+        page::showStatus("kesh: " + error);
+        return 2;
+    }
+    std::error_code made;
+    std::filesystem::create_directories(FILES_FOLDER, made);
+    std::filesystem::current_path(FILES_FOLDER, made);
+
+    Screen screen;
+    BrowserKeyboard browser(screen);
+    LinkKeyboard keyboard(screen, browser, std::move(options.script));
+    screen.setDisplayPacer(&keyboard);
+    Session session(screen, keyboard, *options.clock, options.common.seed);
+    keyboard.follow(session.helpTopic);
+
+    SavedFiles saved;
+    std::error_code listed;
+    for (const auto& entry : std::filesystem::directory_iterator(FILES_FOLDER, listed))
+        saved.known(entry.path().filename().string());
+    uint64_t keptChanges = ~uint64_t{0};
+    browser.setWaitHook([&] {
+        saved.offerNew();
+        page::offerLink(linkQuery(session.state));
+        // Kept whenever the screen changed: the page may be closed at any wait.
+        if (screen.changes() == keptChanges) return;
+        keptChanges = screen.changes();
+        const std::string problem = files.keepSession(session);
+        if (!problem.empty()) return page::showStatus(problem);
+        try {
+            page::keepSession(readTextFile(files.keepPath));
+        } catch (const FormatError&) {
+            // Nothing kept yet: the run is still at its banner.
+        }
+    });
+    runProgram(session, &files);
+    saved.offerNew();
+    for (const auto& problem : files.problems()) page::showStatus("kesh: " + problem);
+    return files.problems().empty() ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace kesh
+
+int main(int argc, char** argv) {
+    const int status = kesh::run(argc, argv);
+    kesh::page::tellEnded(status);
+    return status;
+}

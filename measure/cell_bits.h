@@ -1,0 +1,26 @@
+#pragma once
+// Cells as bits, counted with popcounts and bit-sliced sums over whole words: the kernels
+// under the census and the window sums of every geometry and write-back. Cell i is bit i % 64
+// of word i / 64. Pure: no screen, no keyboard, no state between calls.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "measure/ring_census.h"
+#include "measure/window_sums.h"
+
+namespace kesh {
+
+// The census of a ring of n cells given as bits (`ones` where a cell is 1, `known` where it is
+// 0 or 1), as takeCensus counts it.
+RingCensus censusOfBits(const uint64_t* ones, const uint64_t* known, int n);
+
+// The cells 0 ... n-1 as bits: `ones` where a cell holds 1, `known` where it holds 0 or 1.
+// Each gets (n + 63) / 64 words, the bits past n 0.
+void packCells(const uint8_t* cells, int n, std::vector<uint64_t>& ones, std::vector<uint64_t>& known);
+
+// For every centre i of a ring of n cells given as bits, the number of 1s among the nine
+// cells i-4 ... i+4 (positions modulo n): hist[sum] counts them. hist is cleared first.
+void windowSumsOfBits(const uint64_t* bits, int n, std::array<uint32_t, WINDOW_SUM_BINS>& hist);
+
+}  // namespace kesh

@@ -1,0 +1,330 @@
+#include "research/field_reference.h"
+
+#include <stdexcept>
+
+namespace kesh::research {
+
+namespace {
+
+using T = FieldType;
+
+std::vector<Field> numbered(const std::string& stem, int count, FieldType type, const std::string& range,
+                            const std::string& meaning, const std::string& empty = "") {
+    std::vector<Field> fields;
+    for (int k = 0; k < count; ++k)
+        fields.push_back({stem + std::to_string(k), type, range, meaning + " (k = " + std::to_string(k) + ")", empty});
+    return fields;
+}
+
+std::vector<Field> joined(std::vector<Field> a, const std::vector<Field>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::string PROBABILITY = "0 ... 1";
+const std::string BITS = "bits a cell, 0 ... 1";
+
+std::vector<Field> pairFields(const std::string& stem, const std::string& of) {
+    std::vector<Field> fields;
+    for (const char* ab : {"00", "01", "10", "11"})
+        fields.push_back({stem + "p" + ab, T::number, PROBABILITY,
+                          std::string("probability that a cell and its right neighbour are ") + ab[0] + ", " + ab[1] +
+                              ", " + of, ""});
+    return fields;
+}
+
+std::vector<Field> windowSums(const std::string& over) {
+    return numbered("ws", 10, T::number, PROBABILITY, "fraction of nine-cell windows holding k ones, " + over);
+}
+
+std::vector<Field> lstFields(int n, bool survey) {
+    const std::string stem = "lst" + std::to_string(n) + "_";
+    const std::string chart = std::to_string(n) + "-block local structure";
+    if (survey)
+        return {{stem + "density", T::number, PROBABILITY, "P(1) where the " + chart + " settles", ""},
+                {stem + "iterates", T::integer, "-48 ... 48",
+                 "iterates of the chart to settle; negative: not settled in 48, the density is the last iterate's",
+                 ""}};
+    std::vector<Field> fields = {{stem + "p0", T::number, PROBABILITY, "P(0) where the " + chart + " settles", ""},
+                                 {stem + "p1", T::number, PROBABILITY, "P(1) there", ""}};
+    if (n >= 2) fields = joined(fields, pairFields(stem, "there"));
+    fields.push_back({stem + "iterates", T::integer, "0 ... 48", "iterates of the chart taken", ""});
+    fields.push_back({stem + "settled", T::boolean, "", "true when the chart settled within 48 iterates", ""});
+    return fields;
+}
+
+CommandFields survey() {
+    CommandFields c{"survey",
+                    "A CSV table, one row a rule in the order of the set, after two lines of settings that begin "
+                    "with '#' (pandas: read_csv(FILE, comment='#')). Every row has the first group of fields; "
+                    "--columns chooses the others.",
+                    {}};
+    c.groups.push_back(
+        {"row",
+         "every row: the rule and the random line it was evolved from",
+         {{"place", T::integer, "0 ... size of the set - 1", "the rule's place in the set (in the whole set for a shard)", ""},
+          {"number", T::integer, "", "the rule's number in its set (totalistic, bornlive, elementary: the number "
+                                     "given; random and file: the place)", ""},
+          {"rule", T::text, "128 hex digits", "the complete rule, as --rule takes it", ""},
+          {"rule_name", T::text, "E110, T-992, B3/S23, #2",
+           "the rule's short form: elementary, else totalistic, else born/live; a file's #k as given", "the rule has no short form"},
+          {"line_seed", T::integer, "0 ... 4294967295",
+           "seed of the rule's random line: kesh measure --rule RULE --line random:DENSITY:LINE_SEED with the "
+           "table's --generations, --window, --dn and --co gives the row's density, pairs, entropy and windowsums",
+           ""}}});
+    c.groups.push_back({"density",
+                        "mean and deviation of the density over the measured generations",
+                        {{"density_mean", T::number, PROBABILITY, "mean fraction of cells that are 1", ""},
+                         {"density_dev", T::number, "0 ... 0.5", "its standard deviation over the generations", ""}}});
+    c.groups.push_back({"pairs", "pair probabilities of the last generation", pairFields("", "in the last generation")});
+    c.groups.push_back({"entropy",
+                        "cell and pair entropy of the last generation, bits per cell",
+                        {{"entropy", T::number, BITS, "entropy of the cell states", ""},
+                         {"pair_entropy", T::number, BITS, "entropy of the pairs of cells, halved", ""}}});
+    c.groups.push_back({"windowsums",
+                        "fractions of nine-cell windows with 0 ... 9 ones, over the measured generations",
+                        windowSums("over the measured generations")});
+    c.groups.push_back({"lambda",
+                        "fraction of rule entries that are 1, and its entropy in bits",
+                        {{"lambda", T::number, PROBABILITY, "the rule's lambda: fraction of its 512 entries that are 1", ""},
+                         {"rule_entropy", T::number, "bits, 0 ... 1", "entropy of that fraction", ""}}});
+    c.groups.push_back(
+        {"meanfield",
+         "fixed points of the mean-field map in 0 ... 1, stable and unstable (';' between)",
+         {{"mf_stable", T::list, "densities, 0 ... 1", "fixed points x = p(x) where the slope p'(x) lies between -1 and 1, ascending", "none"},
+          {"mf_unstable", T::list, "densities, 0 ... 1", "the other fixed points, ascending", "none"}}});
+    for (int n = 1; n <= 5; ++n)
+        c.groups.push_back({"lst" + std::to_string(n),
+                            std::to_string(n) +
+                                "-block local structure: the density the chart settles on, and the iterates "
+                                "(negative: not settled in 48)",
+                            lstFields(n, true)});
+    c.groups.push_back({"twostep", "coefficients of the two-step polynomial (counts of 2^17 windows)",
+                        numbered("ts", 18, T::number, "0 ... 2^17",
+                                 "windows of seventeen cells with k ones whose centre is 1 two generations later")});
+    c.groups.push_back(
+        {"pair",
+         "attracting point of the pair approximation from (0.5, 0.25): P(1), P(11)",
+         {{"pair_density", T::number, PROBABILITY, "P(1) at the point", "the iteration did not converge in 10000 steps"},
+          {"pair_p11", T::number, PROBABILITY, "P(11) at the point", "the iteration did not converge in 10000 steps"}}});
+    c.groups.push_back(
+        {"onto",
+         "1 when the rule is onto; else 0 and the length of a shortest orphan",
+         {{"onto", T::boolean, "1 or 0", "1 when every line has a predecessor", "not decided: see onto_outcome"},
+          {"orphan_length", T::integer, "cells", "length of a shortest orphan (garden of Eden pattern)",
+           "the rule is onto, or not decided"},
+          {"onto_outcome", T::text, "complete, bound reached",
+           "whether the search ended; bound reached: the diagram was too large to decide", ""}}});
+    c.groups.push_back(
+        {"injective",
+         "1 when the rule is one-to-one on lines",
+         {{"injective", T::boolean, "1 or 0", "1 when no two lines have the same successor",
+           "not decided: see injective_outcome"},
+          {"injective_outcome", T::text, "complete, bound reached", "whether the search ended", ""}}});
+    const std::string beyond = "beyond 2^22 attractors only the first three are counted";
+    c.groups.push_back(
+        {"basins",
+         "attractor basins of the ring of --basin-length cells: attractors, states on cycles, states without a "
+         "predecessor, longest transient, largest basin (the last two empty beyond 2^22 attractors)",
+         {{"attractors", T::integer, "", "cycles the ring's states end on", ""},
+          {"cycle_states", T::integer, "states", "states on a cycle", ""},
+          {"gardens", T::integer, "states", "states without a predecessor (gardens of Eden)", ""},
+          {"longest_transient", T::integer, "generations", "most generations a state takes to reach its cycle", beyond},
+          {"largest_basin", T::integer, "states", "states of the largest basin, its cycle included", beyond}}});
+    return c;
+}
+
+CommandFields measure() {
+    CommandFields c{"measure",
+                    "One summary record, or with --per-generation one record a measured generation; CSV with a "
+                    "header line, or JSON lines (--format json).",
+                    {}};
+    std::vector<Field> summary = {
+        {"generations", T::integer, "1 ... 10000000", "generations evolved", ""},
+        {"measured", T::integer, "0 ... generations", "generations measured: the last --window of them", ""}};
+    for (int k = 0; k < 2; ++k) {
+        const std::string s = std::to_string(k);
+        summary.push_back({"mean" + s, T::number, PROBABILITY, "mean fraction of cells in state " + s +
+                                                                   " over the measured generations", "nothing measured"});
+        summary.push_back({"deviation" + s, T::number, "0 ... 0.5", "its standard deviation", "nothing measured"});
+    }
+    summary.push_back({"last_density", T::number, PROBABILITY,
+                       "fraction of cells of the last generation that are not 0 (the workbench's \"lambda =\" line)", ""});
+    summary.push_back({"entropy", T::number, BITS, "entropy of the cell states of the last generation", ""});
+    summary.push_back({"pair_entropy", T::number, BITS, "entropy of its pairs of cells, halved", ""});
+    summary.push_back({"f0", T::number, PROBABILITY, "fraction of cells of the last generation in state 0", ""});
+    summary.push_back({"f1", T::number, PROBABILITY, "fraction in state 1", ""});
+    summary = joined(summary, pairFields("", "in the last generation"));
+    summary = joined(summary, windowSums("over the measured generations"));
+    c.groups.push_back({"summary", "the record without --per-generation", summary});
+
+    std::vector<Field> each = {{"generation", T::integer, "", "the generation: the line after so many steps", ""},
+                               {"density", T::number, PROBABILITY, "fraction of cells that are 1", ""}};
+    each = joined(each, pairFields("", "in this generation"));
+    each.push_back({"entropy", T::number, BITS, "entropy of the cell states", ""});
+    each.push_back({"pair_entropy", T::number, BITS, "entropy of the pairs of cells, halved", ""});
+    each = joined(each, windowSums("in this generation"));
+    each.push_back({"next_density", T::number, PROBABILITY, "the next generation's density (the return map)",
+                    "the last generation evolved"});
+    c.groups.push_back({"per generation", "a record a measured generation (--per-generation)", each});
+    return c;
+}
+
+CommandFields theory() {
+    CommandFields c{"theory", "One record of what the theories say of the rule from its table alone: JSON (the default) "
+                              "or CSV with a header line.",
+                    {}};
+    std::vector<Field> f = {
+        {"lambda", T::number, PROBABILITY, "the rule's lambda: fraction of its 512 entries that are 1", ""},
+        {"rule_entropy", T::number, "bits, 0 ... 1", "entropy of that fraction", ""}};
+    f = joined(f, numbered("mf_c", 10, T::number, "0 ... C(9, k)",
+                           "Bernstein coefficient of the mean-field polynomial: neighbourhoods with k ones whose "
+                           "entry is 1"));
+    const std::string points = "JSON: objects {x, slope}; CSV: the x with ';' between";
+    f.push_back({"mf_stable", T::list, "densities, 0 ... 1",
+                 "fixed points x = p(x) of the mean-field map where the slope p'(x) lies between -1 and 1, ascending (" + points + ")", "none"});
+    f.push_back({"mf_unstable", T::list, "densities, 0 ... 1", "the other fixed points (" + points + ")", "none"});
+    for (int n = 1; n <= 5; ++n) f = joined(f, lstFields(n, false));
+    f = joined(f, numbered("ts_c", 18, T::number, "0 ... 2^17",
+                           "coefficient of the two-step polynomial: windows of seventeen cells with k ones whose "
+                           "centre is 1 two generations later"));
+    f.push_back({"pair_density", T::number, PROBABILITY,
+                 "P(1) at the point the pair approximation is drawn to from (0.5, 0.25)", ""});
+    f.push_back({"pair_p11", T::number, PROBABILITY, "P(11) there", ""});
+    f.push_back({"pair_iterates", T::integer, "0 ... 10000", "steps taken", ""});
+    f.push_back({"pair_converged", T::boolean, "", "true when a step moved the point by less than 1e-12", ""});
+    c.groups.push_back({"theory", "the one record", f});
+    return c;
+}
+
+CommandFields debruijn() {
+    const std::string outcome = "complete, stopped, bound reached";
+    CommandFields c{"debruijn", "JSON lines: the facts, then a record a period and shift, then a record a ring of --ancestors.", {}};
+    c.groups.push_back(
+        {"facts",
+         "the first record",
+         {{"onto_outcome", T::text, outcome, "whether the search for an orphan ended", ""},
+          {"onto", T::boolean, "", "true when every line has a predecessor", "not decided"},
+          {"orphan_length", T::integer, "cells", "length of a shortest orphan", "onto, or not decided"},
+          {"orphan", T::text, "cells 0 1 .", "a shortest orphan, its first cell first ('.' either)", "onto, or not decided"},
+          {"injective_outcome", T::text, outcome, "whether the search for two lines with one successor ended", ""},
+          {"injective", T::boolean, "", "true when no two lines have the same successor", "not decided"}}});
+    c.groups.push_back(
+        {"rings",
+         "a record a --period and --shift",
+         {{"period", T::integer, "1 ... 3", "generations after which the patterns repeat", ""},
+          {"shift", T::integer, "-4 period ... 4 period", "cells they move to the left in that time", ""},
+          {"outcome", T::text, outcome, "whether the count ended", ""},
+          {"rings", T::list, "counts", "for L = 1 ... --length: rings of L cells that repeat so", "not complete"},
+          {"cycles", T::list, "counts",
+           "for L = 1 ... --length: those of least period L, each counted once, not once a position", "not complete"}}});
+    c.groups.push_back(
+        {"ancestors",
+         "a record a ring of --ancestors",
+         {{"ring", T::text, "cells 0 1 .", "the ring given ('.' either)", ""},
+          {"outcome", T::text, outcome, "whether the count ended", ""},
+          {"ancestors", T::text, "decimal digits",
+           "the number of rings whose successor is the ring, exact (it can pass 64 bits, so a string)",
+           "not complete"}}});
+    return c;
+}
+
+CommandFields basins() {
+    CommandFields c{"basins", "JSON lines: the totals, then a record an attractor, largest basin first.", {}};
+    c.groups.push_back(
+        {"totals",
+         "the first record",
+         {{"length", T::integer, "1 ... 28", "cells of the ring", ""},
+          {"outcome", T::text, "complete, stopped, bound reached",
+           "bound reached: more than 2^22 attractors, so only the counts stand", ""},
+          {"attractors", T::integer, "", "cycles the ring's states end on", "stopped"},
+          {"cycle_states", T::integer, "states", "states on a cycle", "stopped"},
+          {"gardens", T::integer, "states", "states without a predecessor (gardens of Eden)", "stopped"},
+          {"longest_transient", T::integer, "generations", "most generations a state takes to reach its cycle",
+           "not complete"},
+          {"in_degrees", T::list, "[predecessors, states] pairs",
+           "how many states have so many predecessors, for each number that occurs, ascending", "stopped"}}});
+    c.groups.push_back(
+        {"attractor",
+         "a record an attractor (--attractors N: the N largest)",
+         {{"rank", T::integer, "1 ...", "place by basin size, largest first (equal basins by least state)", ""},
+          {"period", T::integer, "states", "states on the cycle", ""},
+          {"basin", T::integer, "states", "states whose evolution ends on the cycle, the cycle's own included", ""},
+          {"transient", T::integer, "generations", "most generations a state of the basin takes to reach the cycle", ""},
+          {"gardens", T::integer, "states", "states of the basin without a predecessor", ""},
+          {"state", T::integer, "0 ... 2^length - 1", "the least state on the cycle as a number: cell k is bit k", ""},
+          {"cells", T::text, "length digits 0 1", "the same state as cells, cell 0 first", ""}}});
+    return c;
+}
+
+std::vector<CommandFields> makeReference() { return {survey(), measure(), theory(), debruijn(), basins()}; }
+
+}  // namespace
+
+const char* fieldTypeName(FieldType type) {
+    switch (type) {
+    case FieldType::integer: return "integer";
+    case FieldType::number: return "number";
+    case FieldType::boolean: return "boolean";
+    case FieldType::text: return "text";
+    case FieldType::list: return "list";
+    }
+    return "";
+}
+
+std::vector<std::string> FieldGroup::fieldNames() const {
+    std::vector<std::string> names;
+    for (const Field& f : fields) names.push_back(f.name);
+    return names;
+}
+
+const std::vector<CommandFields>& fieldReference() {
+    static const std::vector<CommandFields> reference = makeReference();
+    return reference;
+}
+
+const CommandFields& commandFields(const std::string& command) {
+    for (const CommandFields& c : fieldReference())
+        if (c.command == command) return c;
+    throw std::out_of_range("no fields of " + command);
+}
+
+std::string fieldHelp(const std::string& command) {
+    const CommandFields& c = commandFields(command);
+    std::string text = "Fields (docs/columns.md has them with their units and empty values):\n";
+    for (const FieldGroup& g : c.groups) {
+        text += "  " + g.name + ":";
+        for (const Field& f : g.fields) text += " " + f.name;
+        text += "\n";
+    }
+    return text;
+}
+
+std::string fieldReferenceMarkdown() {
+    std::string md =
+        "# Columns and fields\n\n"
+        "<!-- made by kesh_field_reference (scripts/update-field-reference); a test keeps it equal -->\n\n"
+        "Every field that `kesh survey`, `measure`, `theory`, `debruijn` and `basins` write, the same table "
+        "as `kesh help SUBCOMMAND`. Types: *integer* and *number* are written as numbers, *boolean* as "
+        "`true`/`false` in JSON and `1`/`0` in CSV, *text* as a string, *list* as a JSON array or, in "
+        "CSV, the values with `;` between. An empty value (an empty CSV cell, a JSON `null` or a key "
+        "left out) means what the last column says; a field without an entry there is never empty.\n\n"
+        "```python\n"
+        "import pandas as pd\n"
+        "table = pd.read_csv(\"t.csv\", comment=\"#\")           # kesh survey, kesh measure, --format csv\n"
+        "records = pd.read_json(\"b.jsonl\", lines=True)      # kesh basins, debruijn, theory, measure --format json\n"
+        "```\n";
+    for (const CommandFields& c : fieldReference()) {
+        md += "\n## kesh " + c.command + "\n\n" + c.about + "\n";
+        for (const FieldGroup& g : c.groups) {
+            md += "\n### " + g.name + "\n\n" + g.meaning + "\n\n";
+            md += "| field | type | unit, range | meaning | empty |\n|---|---|---|---|---|\n";
+            for (const Field& f : g.fields)
+                md += "| `" + f.name + "` | " + fieldTypeName(f.type) + " | " + f.range + " | " + f.meaning +
+                      " | " + f.empty + " |\n";
+        }
+    }
+    return md;
+}
+
+}  // namespace kesh::research

@@ -1,0 +1,130 @@
+"""The workbench in headless chromium: the page's screen against `kesh --headless`'s PNG for
+the same seed, clock and keys, and the keys and files of a person at the page."""
+import subprocess
+import urllib.parse
+
+import numpy as np
+import pytest
+
+import browser
+
+CLOCK = "2024-01-02 03:04:05"
+
+# A script for each part of the program; the first key leaves the banner.
+SCRIPTS = [
+    ("main menu", 1, "a"),
+    ("main menu, another seed", 7, "a"),
+    ("complete-rule editor", 1, "ar0101{Right}{Up}1"),
+    ("born/live editor", 1, "aS1{Down}01"),
+    ("totalistic editor", 1, "aT0110{Enter}"),
+    ("stored-rule chooser", 1, "a#{Down}{Enter}"),
+    ("line editor", 3, "al0110{Down}11"),
+    ("evolution display", 1, "ag"),
+    ("evolution, then on", 2, "ag{Enter}"),
+    ("totalistic rules", 1, "a$12{Enter}"),
+    ("stored rules", 1, "aD"),
+    ("workbench: Monte Carlo", 1, "atm"),
+    ("workbench: density trace", 5, "atp"),
+    ("workbench: a priori and mean-field map", 1, "atax"),
+    ("workbench: two-block graph and 3-block chart", 1, "att3"),
+    ("workbench: return map with fits", 1, "atL"),
+    ("de Bruijn: counts at period 3", 1, "adp3{Enter}c"),
+    ("de Bruijn: basins and trees", 1, "adb12{Enter}t"),
+]
+
+
+def native_screen(kesh, tmp_path, script, seed=1):
+    png = tmp_path / "native.png"
+    subprocess.run([kesh, "--headless", "--seed", str(seed), "--clock", CLOCK, "--keys", script, "--png", str(png)],
+                   check=True, cwd=tmp_path)
+    return browser.decode_png(png.read_bytes())
+
+
+def query(**parameters):
+    return "?" + urllib.parse.urlencode({"clock": CLOCK, **parameters})
+
+
+def same_screen(page_screen, native):
+    assert page_screen.shape == native.shape
+    different = np.argwhere((page_screen != native).any(axis=2))
+    assert len(different) == 0, f"{len(different)} pixels differ, the first at {different[0].tolist()}"
+    return True
+
+
+@pytest.mark.parametrize("name, seed, script", SCRIPTS, ids=[s[0] for s in SCRIPTS])
+def test_a_link_shows_what_headless_shows(open_page, kesh, tmp_path, name, seed, script):
+    page = open_page(query(seed=seed, keys=script))
+    page.wait_for_key()
+    assert same_screen(page.screen(), native_screen(kesh, tmp_path, script, seed))
+
+
+def test_typed_keys_act_as_in_the_window(open_page, kesh, tmp_path):
+    # The banner's wait stirs the random generator: a key typed there leaves it in a state
+    # of its own, so the banner's key comes from the link.
+    page = open_page(query(keys="a"))
+    page.wait_for_key()
+    menu = page.screen()
+    assert same_screen(menu, native_screen(kesh, tmp_path, "a"))
+    # F1 shows the key reference over the menu; Esc puts the menu back.
+    page.press("F1")
+    page.wait_for_key()
+    assert page.screen().shape == menu.shape and (page.screen() != menu).any()
+    page.press("Escape")
+    page.wait_for_key()
+    assert same_screen(page.screen(), menu)
+    # The arrows and characters in the rule editor.
+    for key in ["r", "0", "1", "ArrowRight", "ArrowUp", "1", "ArrowLeft"]:
+        page.press(key)
+    page.wait_for_key()
+    assert same_screen(page.screen(), native_screen(kesh, tmp_path, "ar01{Right}{Up}1{Left}"))
+
+
+def test_ctrl_s_downloads_and_a_chosen_file_loads(open_page, kesh, tmp_path, downloads):
+    page = open_page(query(keys="aT0110{Enter}"))
+    page.wait_for_key()
+    page.press("s", ctrl=True)
+    page.press("r")
+    page.wait_for_key()
+    native_dir = tmp_path / "native"
+    native_dir.mkdir()
+    saved_screen = native_screen(kesh, native_dir, "aT0110{Enter}{key:19}r")
+    assert same_screen(page.screen(), saved_screen)
+    (native_file,) = native_dir.glob("*.rule")
+    downloaded = downloads / native_file.name
+    page.wait_for(f"true", 1)
+    for _ in range(200):
+        if downloaded.exists() and downloaded.stat().st_size > 0:
+            break
+        page.wait_for("new Promise(r => setTimeout(() => r(true), 50))")
+    assert downloaded.read_bytes() == native_file.read_bytes()
+
+    # Another page chooses that file (Ctrl-O opens the chooser): the rule is loaded.
+    other = open_page(query(seed=4, keys="a"))
+    other.wait_for_key()
+    document = other.call("DOM.getDocument")["root"]["nodeId"]
+    picker = other.call("DOM.querySelector", nodeId=document, selector="#picker")["nodeId"]
+    other.call("DOM.setFileInputFiles", nodeId=picker, files=[str(downloaded)])
+    other.wait_for_key()
+    assert same_screen(other.screen(), native_screen(kesh, native_dir, "a{key:15}" + native_file.name + "{Enter}", 4))
+
+
+def test_the_last_session_comes_back_with_resume(open_page):
+    page = open_page(query(seed=9, keys="aS1{Down}01{Enter}{Enter}"))
+    page.wait_for_key()
+    left = page.screen()
+    page.close()
+    # As `kesh --resume`, the banner first: its key puts the session back.
+    again = open_page("?resume&keys=a")
+    again.wait_for_key()
+    assert same_screen(again.screen(), left)
+
+
+def test_a_key_stops_a_long_computation(open_page, kesh, tmp_path):
+    page = open_page(query(keys="ad"))
+    page.wait_for_key()
+    # The page answers while the program computes, and the next key stops it.
+    page.type(["b", "2", "8", "Enter"])
+    assert page.evaluate("1 + 1") == 2
+    page.press("Enter")
+    page.wait_for_key()
+    assert same_screen(page.screen(), native_screen(kesh, tmp_path, "adb28{Enter}{ahead}{Enter}"))
