@@ -63,7 +63,7 @@ std::optional<std::string> readName(Session& s, const std::string& prompt) {
 
 // kesh-YYYYMMDD-HHMMSS.kind in the current folder, made unique with -2, -3, ...
 std::string freshName(Clock& clock, const char* kind) {
-    const std::string stem = "kesh-" + timeText(clock, "%Y%m%d-%H%M%S");
+    const std::string stem = std::string("kesh-") + timeText(clock, FILE_NAME_TIME);
     std::string name = stem + "." + kind;
     std::error_code error;
     for (int n = 2; std::filesystem::exists(name, error) && n < 1000; ++n) name = stem + "-" + std::to_string(n) + "." + kind;

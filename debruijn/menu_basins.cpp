@@ -121,7 +121,8 @@ int drawBasin(MenuContext& menu, size_t k) {
 
 void showBasins(MenuContext& menu, int length) {
     if (length == 0) length = menu.basins ? menu.basins->length : DEFAULT_BASIN_RING;
-    length = std::clamp(length, 1, MAX_BASIN_RING);
+    if (length > MAX_BASIN_RING) menu.noteCut(MAX_BASIN_RING);
+    length = std::min(length, MAX_BASIN_RING);
     menu.clearWindow();
     menu.line(WINDOW_TOP, " basins of the ring of %d cell%s", length, length == 1 ? "" : "s");
     KeyStopProgress progress(menu);

@@ -8,6 +8,7 @@ namespace kesh::debruijn {
 namespace {
 constexpr int PROGRESS_COLUMN = 50;
 constexpr int PROGRESS_WIDTH = 24;
+constexpr int NOTE_COLUMN = 52, NOTE_WIDTH = 18;  // clear of the key echo at the row's end
 }  // namespace
 
 const LocalRule* MenuContext::power(Progress& progress) {
@@ -70,7 +71,13 @@ void MenuContext::line(int row, const char* format, ...) {
 
 void MenuContext::drawStatus() {
     line(STATUS_ROW, " de Bruijn diagram   period p = %d   shift s = %3d", period, shift);
+    if (note_.empty() && !noteShown_) return;
+    session.screen.setCursor(0, STATUS_ROW, NOTE_COLUMN);
+    session.screen.printf("%-*s", NOTE_WIDTH, note_.c_str());
+    noteShown_ = !note_.empty();
 }
+
+void MenuContext::noteCut(int limit) { note_ = std::to_string(limit) + (limit < 0 ? " at least" : " at most"); }
 
 void MenuContext::reportUnfinished(int row, Outcome outcome, const char* bound) {
     if (outcome == Outcome::stopped) line(row, " stopped by a key");

@@ -56,11 +56,18 @@ struct MenuContext {
     void clearWindow();
     // Text at a row, from column 0 (no line feed: the bottom row must not scroll).
     void line(int row, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // The status row, with the note of the last command's cut number, if any.
     void drawStatus();
+    // Says on the status row, until the next command, that a typed number was cut to
+    // `limit` ("28 at most", "-4 at least").
+    void noteCut(int limit);
+    void clearNote() { note_.clear(); }
     // One line for a computation that did not finish.
     void reportUnfinished(int row, Outcome outcome, const char* bound);
 
 private:
+    std::string note_;
+    bool noteShown_ = false;
     std::optional<LocalRule> power_;
     int powerPeriod_ = 0;
     std::optional<CycleCore> core_;

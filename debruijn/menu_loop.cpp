@@ -20,10 +20,19 @@ int echoStart(const std::string& name) {
     return ECHO_END - std::max<int>(ECHO_MIN_WIDTH, static_cast<int>(name.size()));
 }
 
-void setShift(MenuContext& menu, int shift) {
-    const int reach = debruijn::BASE_RADIUS * menu.period;
-    menu.shift = std::clamp(shift, -reach, reach);
+// A typed number within [low, high]; one beyond them is cut to the limit, which the status row
+// then names.
+int cutTo(MenuContext& menu, int number, int low, int high) {
+    if (number > high) menu.noteCut(high);
+    if (number < low && low < 0) menu.noteCut(low);
+    return std::clamp(number, low, high);
 }
+
+int shiftReach(const MenuContext& menu) { return debruijn::BASE_RADIUS * menu.period; }
+
+void setShift(MenuContext& menu, int shift) { menu.shift = std::clamp(shift, -shiftReach(menu), shiftReach(menu)); }
+
+void setTypedShift(MenuContext& menu, int shift) { menu.shift = cutTo(menu, shift, -shiftReach(menu), shiftReach(menu)); }
 
 // A typed number as the magnitude it was typed as: 16-bit arithmetic leaves 0 ... 65535.
 int typedNumber(Keyboard& keyboard) { return static_cast<uint16_t>(keyboard.readNumber(0)); }
@@ -32,15 +41,16 @@ void runCommand(MenuContext& menu, int key) {
     Keyboard& keyboard = menu.session.keyboard;
     const int period = menu.period, shift = menu.shift;
     if (key != 'l') menu.listPage = 0;
+    menu.clearNote();
     switch (key) {
         case '?': debruijn::showHelp(menu); break;
         case '!': debruijn::showDiagramSummary(menu); break;
         case 'p':
-            menu.period = std::clamp(typedNumber(keyboard), 1, debruijn::MAX_PERIOD);
+            menu.period = cutTo(menu, typedNumber(keyboard), 1, debruijn::MAX_PERIOD);
             setShift(menu, menu.shift);
             break;
-        case 's': setShift(menu, typedNumber(keyboard)); break;
-        case '-': setShift(menu, -typedNumber(keyboard)); break;
+        case 's': setTypedShift(menu, typedNumber(keyboard)); break;
+        case '-': setTypedShift(menu, -typedNumber(keyboard)); break;
         case keys::LEFT: setShift(menu, menu.shift - 1); break;
         case keys::RIGHT: setShift(menu, menu.shift + 1); break;
         case 'c': debruijn::showRingCounts(menu); break;

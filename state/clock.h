@@ -26,6 +26,10 @@ private:
     std::tm time_;
 };
 
+// The time in the name of every file KESH names itself (strftime): kesh-20261225-120938.rule,
+// kesh-20261225-120938.png.
+constexpr const char* FILE_NAME_TIME = "%Y%m%d-%H%M%S";
+
 // "YYYY-MM-DD HH:MM:SS" with the weekday filled in; nullopt when malformed.
 std::optional<std::tm> parseClockText(const std::string& text);
 

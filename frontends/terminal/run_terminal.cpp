@@ -22,7 +22,7 @@ ColourDepth colourDepth() {
 
 void runOnDevice(TerminalDevice& device, uint32_t seed, RunFiles* files) {
     Screen screen;
-    TerminalKeyboard keyboard(screen, device, colourDepth());
+    TerminalKeyboard keyboard(screen, device, colourDepth(), blockCellsFor(std::getenv("TERM")));
     screen.setDisplayPacer(&keyboard);
     HelpKeyboard keys(screen, keyboard);
     SystemClock clock;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frontends/terminal/half_blocks.h"
+#include "frontends/terminal/block_picture.h"
 #include "frontends/terminal/sixel.h"
 #include "frontends/terminal/text_frame.h"
 
@@ -16,8 +16,8 @@ SteadyTime now() { return std::chrono::steady_clock::now(); }
 
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(const Screen& screen, TerminalDevice& device, ColourDepth depth)
-    : InteractiveKeyboard(screen), device_(device), depth_(depth) {}
+TerminalKeyboard::TerminalKeyboard(const Screen& screen, TerminalDevice& device, ColourDepth depth, BlockCells cells)
+    : InteractiveKeyboard(screen), device_(device), depth_(depth), cells_(cells) {}
 
 void TerminalKeyboard::start() {
     device_.write("\x1b[c");  // primary device attributes: the answer lists sixel as 4
@@ -130,7 +130,7 @@ void TerminalKeyboard::present(SteadyTime time) {
         out += "\x1b[H" + sixelImage(screen_, sixelScale(size_.pixelWidth, size_.pixelHeight, size_.rows));
         shown_.reset();
     } else {
-        CellFrame frame = screen_.graphics() ? halfBlockFrame(screen_, halfBlockSize(size_.columns, size_.rows))
+        CellFrame frame = screen_.graphics() ? pictureFrame(screen_, pictureSize(size_.columns, size_.rows), cells_)
                                              : textFrame(screen_);
         out += frameUpdate(shown_ ? &*shown_ : nullptr, frame, depth_);
         shown_ = std::move(frame);

@@ -5,6 +5,7 @@
 #include "frontends/interactive/interactive_keyboard.h"
 #include "frontends/interactive/text_cursor.h"
 #include "frontends/terminal/ansi_frame.h"
+#include "frontends/terminal/block_picture.h"
 #include "frontends/terminal/cell_frame.h"
 #include "frontends/terminal/escape_parser.h"
 #include "frontends/terminal/terminal_device.h"
@@ -15,8 +16,9 @@ namespace kesh {
 // Keys from the terminal, and the Screen drawn on it from inside keyReady and readKey: at
 // most about 60 times a second while the program polls, at once before waiting for a key,
 // and only the cells that changed. Graphics mode goes out as a sixel image where the terminal
-// says it draws sixels, otherwise as half blocks. A terminal smaller than 80x25 shows what
-// size it needs and the program waits until it is resized. The input closing ends the input
+// says it draws sixels, otherwise as block characters of the kind given (see pictureFrame).
+// A terminal smaller than 80x25 shows what size it needs and the program waits until it is
+// resized. The input closing ends the input
 // (InputEnded). While the program waits for a key in text mode the terminal's own cursor
 // stands at the screen's cursor; it is hidden while drawing and in graphics. Displays are
 // held at their pace after each row; PgUp, PgDn and End set the pace (the program never sees
@@ -27,7 +29,7 @@ public:
     // How long an Esc waits for the rest of a sequence before it counts as the Esc key.
     static constexpr int ESCAPE_WAIT_MS = 50;
 
-    TerminalKeyboard(const Screen& screen, TerminalDevice& device, ColourDepth depth);
+    TerminalKeyboard(const Screen& screen, TerminalDevice& device, ColourDepth depth, BlockCells cells);
 
     // Asks the terminal whether it draws sixels and waits briefly for the answer.
     void start();
@@ -60,6 +62,7 @@ private:
 
     TerminalDevice& device_;
     ColourDepth depth_;
+    BlockCells cells_;
     TerminalSize size_;
     EscapeParser parser_;
     std::optional<SteadyTime> escapeSince_;

@@ -258,6 +258,26 @@ TEST(DeBruijnMenuFindings, TypedShiftsAreMagnitudesHeldInBounds) {
     }
 }
 
+TEST(DeBruijnMenuFindings, ANumberCutToItsLimitSaysSoUntilTheNextCommand) {
+    struct Case {
+        const char* script;
+        const char* note;  // nullptr: none
+    };
+    for (const Case& c : {Case{"p9{Enter}", "period p = 3   shift s =   0   3 at most"},
+                          Case{"s40000 ", "shift s =   4   4 at most"},
+                          Case{"p2{Enter}-99{Enter}", "shift s =  -8   -8 at least"},
+                          Case{"p3{Enter}", nullptr}, Case{"p9{Enter}!", nullptr},
+                          Case{"p3{Enter}s12{Enter}p1{Enter}", nullptr}}) {
+        Harness h(c.script);
+        setRule(h.state(), zeroRule());
+        const std::string status = rowOf(screenAfter(h), 0);
+        if (c.note)
+            EXPECT_TRUE(has(status, c.note)) << c.script << ": " << status;
+        else
+            EXPECT_FALSE(has(status, "at most") || has(status, "at least")) << c.script << ": " << status;
+    }
+}
+
 TEST(DeBruijnMenuFindings, AnUnbalancedRuleIsNotOntoEvenWhenTheOrphanSearchStops) {
     RuleTable rule = xorRule();
     rule[0] ^= 1;

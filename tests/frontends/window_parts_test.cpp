@@ -60,11 +60,11 @@ TEST(ScreenshotName, NamedByDateAndTimeWithoutOverwriting) {
     time.tm_year = 126, time.tm_mon = 11, time.tm_mday = 2, time.tm_hour = 9, time.tm_min = 5, time.tm_sec = 7;
     std::set<std::string> taken;
     auto isTaken = [&](const std::string& name) { return taken.count(name) > 0; };
-    EXPECT_EQ(screenshotName(time, isTaken), "kesh-2026-12-02-090507.png");
-    taken.insert("kesh-2026-12-02-090507.png");
-    EXPECT_EQ(screenshotName(time, isTaken), "kesh-2026-12-02-090507-2.png");
-    taken.insert("kesh-2026-12-02-090507-2.png");
-    EXPECT_EQ(screenshotName(time, isTaken), "kesh-2026-12-02-090507-3.png");
+    EXPECT_EQ(screenshotName(time, isTaken), "kesh-20261202-090507.png");
+    taken.insert("kesh-20261202-090507.png");
+    EXPECT_EQ(screenshotName(time, isTaken), "kesh-20261202-090507-2.png");
+    taken.insert("kesh-20261202-090507-2.png");
+    EXPECT_EQ(screenshotName(time, isTaken), "kesh-20261202-090507-3.png");
 }
 
 }  // namespace
