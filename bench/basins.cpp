@@ -6,6 +6,8 @@
 #include "debruijn/basins.h"
 #include "debruijn/packed_ring.h"
 
+#include <vector>
+
 namespace kesh::debruijn {
 namespace {
 
@@ -38,6 +40,39 @@ void BM_Basins(benchmark::State& state) {
 }
 BENCHMARK(BM_Basins<storedRuleOne>)->Arg(20)->Arg(24)->Arg(28)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Basins<elementaryThirty>)->Arg(24)->Arg(28)->Unit(benchmark::kMillisecond);
+
+// The survey's basins column: a new random rule each row. Yardstick: each row in a workspace of
+// its own, as before; beside it the thread's one workspace kept from row to row.
+std::vector<RuleTable> randomRules() {
+    std::vector<RuleTable> rules(64);
+    uint64_t x = 88172645463325252ull;
+    for (RuleTable& rule : rules)
+        for (uint8_t& entry : rule) {
+            x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+            entry = x & 1;
+        }
+    return rules;
+}
+
+void BM_BasinsColumnRowsEachAlone(benchmark::State& state) {
+    const int length = static_cast<int>(state.range(0));
+    const std::vector<RuleTable> rules = randomRules();
+    NoProgress quiet;
+    size_t k = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(basinsOf(rules[k++ % rules.size()], length, quiet).attractorCount);
+}
+BENCHMARK(BM_BasinsColumnRowsEachAlone)->Arg(16)->Arg(24)->Unit(benchmark::kMicrosecond);
+
+void BM_BasinsColumnRowsInOneWorkspace(benchmark::State& state) {
+    const int length = static_cast<int>(state.range(0));
+    const std::vector<RuleTable> rules = randomRules();
+    NoProgress quiet;
+    BasinWorkspace workspace;
+    size_t k = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(basinsOf(rules[k++ % rules.size()], length, quiet, workspace).attractorCount);
+}
+BENCHMARK(BM_BasinsColumnRowsInOneWorkspace)->Arg(16)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kesh::debruijn

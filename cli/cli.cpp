@@ -10,7 +10,7 @@ namespace kesh::cli {
 
 namespace {
 
-constexpr const char* SUBCOMMANDS[] = {"evolve", "measure", "theory", "debruijn", "basins", "survey", "help"};
+constexpr const char* SUBCOMMANDS[] = {"evolve", "measure", "theory", "debruijn", "basins", "survey", "gallery", "help"};
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "kesh: %s\n", message.c_str());
@@ -38,6 +38,7 @@ int runCli(int argc, char** argv) {
     addDebruijn(app, run);
     addBasins(app, run);
     addSurvey(app, run);
+    addGallery(app, run);
 
     // kesh help [SUBCOMMAND]: the subcommand's --help.
     if (std::strcmp(argv[1], "help") == 0) {
@@ -51,7 +52,7 @@ int runCli(int argc, char** argv) {
                 std::printf("%s", sub->help().c_str());
                 return 0;
             }
-        return refuse(std::string("no subcommand ") + argv[2] + " (evolve, measure, theory, debruijn, basins, survey)");
+        return refuse(std::string("no subcommand ") + argv[2] + " (evolve, measure, theory, debruijn, basins, survey, gallery)");
     }
     try {
         app.parse(argc, argv);

@@ -13,5 +13,6 @@ void addTheory(CLI::App& parent, std::function<int()>& run);
 void addDebruijn(CLI::App& parent, std::function<int()>& run);
 void addBasins(CLI::App& parent, std::function<int()>& run);
 void addSurvey(CLI::App& parent, std::function<int()>& run);
+void addGallery(CLI::App& parent, std::function<int()>& run);
 
 }  // namespace kesh::cli

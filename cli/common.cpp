@@ -7,6 +7,7 @@
 #include "files/line_format.h"
 #include "files/rule_format.h"
 #include "line/random_cells.h"
+#include "research/bit_ring.h"
 #include "research/survey_row.h"
 #include "state/random.h"
 
@@ -37,6 +38,23 @@ void LineOptions::add(CLI::App& app) {
         ->check(wholeNumber(1, 7));
     app.add_option("--co", co, "write-back of the ring: 1 in place, 0 and 2 ... 6 scattered (default 1)")
         ->check(wholeNumber(0, 6));
+    app.add_option("--ring", ringLength,
+                   "cells of the ring (default 16384, as the workbench; " + std::to_string(research::MIN_RING) + " ... " +
+                       std::to_string(research::MAX_RING) + "; other lengths take --dn 1 --co 1)")
+        ->check(wholeNumber(research::MIN_RING, research::MAX_RING));
+}
+
+std::vector<uint8_t> LineOptions::ringCells() const {
+    if (dn != 1 || co != 1) throw BadArgument("a ring other than 16384 cells takes --dn 1 --co 1");
+    if (!line.empty()) {
+        if (ringLength > RING_SIZE) throw BadArgument("--line gives 16384 cells: a longer --ring takes a random line");
+        const std::array<uint8_t, RING_SIZE> given = cells();
+        return {given.begin(), given.begin() + ringLength};
+    }
+    std::vector<uint8_t> drawn(static_cast<size_t>(ringLength));
+    Random random(seed);
+    randomCells(drawn.data(), ringLength, random, density);
+    return drawn;
 }
 
 std::array<uint8_t, RING_SIZE> LineOptions::cells() const {

@@ -43,15 +43,19 @@ struct RuleOption {
 };
 
 // --line L (a line text or file) or --density P with --seed N (a random line from the
-// program's generator seeded with N), and the geometry --dn, --co.
+// program's generator seeded with N), the geometry --dn, --co, and the ring's length --ring.
 struct LineOptions {
     std::string line;
     int density = 500;
     uint32_t seed = 1;
     int dn = 1;
     int co = 1;
+    int ringLength = RING_SIZE;
     void add(CLI::App& app);
     std::array<uint8_t, RING_SIZE> cells() const;  // throws BadArgument
+    // The line on a ring of --ring cells (one dimension, in place): the random line's first
+    // draws, or a given line's first cells. Throws BadArgument.
+    std::vector<uint8_t> ringCells() const;
 };
 
 // A flat record, key by key in order: one CSV row under a header, or one JSON object.

@@ -117,7 +117,7 @@ void addDebruijn(CLI::App& parent, std::function<int()>& run) {
                 Record r;
                 r.text("ring", cellText(ring));
                 r.text("outcome", debruijn::outcomeText(count.outcome));
-                if (count.outcome == debruijn::Outcome::complete) r.raw("ancestors", count.count.decimal(), "");
+                if (count.outcome == debruijn::Outcome::complete) r.text("ancestors", count.count.decimal());
                 out.write(r.json());
             }
             out.finish();

@@ -15,7 +15,7 @@ namespace {
 struct EvolveOptions {
     RuleOption rule;
     LineOptions line;
-    std::string cells = "0:16384";
+    std::string cells;  // the whole ring
     int generations = 512;
     int scale = 1;
     int colours = 0;
@@ -24,17 +24,20 @@ struct EvolveOptions {
     int threads = 1;
 };
 
-void parseStretch(const std::string& text, int& from, int& to) {
+void parseStretch(const std::string& text, int ring, int& from, int& to) {
+    from = 0;
+    to = ring;
+    if (text.empty()) return;
     const size_t colon = text.find(':');
-    const auto first = parseWholeNumber(std::string_view(text).substr(0, colon), 0, RING_SIZE);
-    const auto last = colon == std::string::npos ? std::nullopt : parseWholeNumber(std::string_view(text).substr(colon + 1), 0, RING_SIZE);
-    if (!first || !last) throw BadArgument("bad --cells " + text + ": give FROM:TO, cells FROM ... TO-1 of 0 ... 16384");
+    const auto first = parseWholeNumber(std::string_view(text).substr(0, colon), 0, ring);
+    const auto last = colon == std::string::npos ? std::nullopt : parseWholeNumber(std::string_view(text).substr(colon + 1), 0, ring);
+    if (!first || !last)
+        throw BadArgument("bad --cells " + text + ": give FROM:TO, cells FROM ... TO-1 of 0 ... " + std::to_string(ring));
     from = *first;
     to = *last;
-    if (from < 0 || to > RING_SIZE || from >= to)
-        throw BadArgument("bad --cells " + text + ": need 0 <= FROM < TO <= 16384");
+    if (from < 0 || to > ring || from >= to)
+        throw BadArgument("bad --cells " + text + ": need 0 <= FROM < TO <= " + std::to_string(ring));
 }
-
 }  // namespace
 
 void addEvolve(CLI::App& parent, std::function<int()>& run) {
@@ -42,7 +45,7 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
     auto o = std::make_shared<EvolveOptions>();
     o->rule.add(*app);
     o->line.add(*app);
-    app->add_option("--cells", o->cells, "the stretch shown: cells FROM ... TO-1 (default 0:16384, the whole ring)");
+    app->add_option("--cells", o->cells, "the stretch shown: cells FROM ... TO-1 (default the whole ring, 0:16384)");
     app->add_option("--generations", o->generations, "rows: the line and the generations after it (default 512)")
         ->check(wholeNumber(1, 1 << 20));
     app->add_option("--scale", o->scale, "pixels a cell, across and down (default 1)")->check(wholeNumber(1, 16));
@@ -60,9 +63,8 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
         run = [o] {
             if (o->output.empty() && !o->noPng) throw BadArgument("-o FILE or --no-png is required");
             int from = 0, to = 0;
-            parseStretch(o->cells, from, to);
+            parseStretch(o->cells, o->line.ringLength, from, to);
             const RuleText rule = o->rule.rule();
-            std::array<uint8_t, RING_SIZE> cells = o->line.cells();
             const int width = (to - from) * o->scale;
             const long long height = static_cast<long long>(o->generations) * o->scale;
             if (static_cast<long long>(width) * height > (1ll << 34) || height > 0x7FFFFFFF)
@@ -71,7 +73,10 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
             figure.threads = o->threads > 0 ? o->threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
             // The file is made first: an unwritable path is a bad argument, found before any work.
             try {
-                writeEvolutionFigure(figure, cells);
+                if (o->line.ringLength == RING_SIZE)
+                    writeEvolutionFigure(figure, o->line.cells());
+                else
+                    writeRingFigure(figure, o->line.ringCells());
             } catch (const OutputRefused& e) {
                 throw BadArgument(e.what());
             }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "cli/png_pieces.h"
 #include "evolve/generation.h"
+#include "research/bit_ring.h"
 #include "research/packed_ring.h"
 #include "screen/render.h"
 
@@ -145,6 +147,33 @@ void writeEvolutionFigure(const FigureSpec& figure, std::array<uint8_t, RING_SIZ
     FigureRows rows(figure, depth, indexOfCell);
     evolveRows(figure, cells, rows, [&](const uint8_t* row) { png.row(row); });
     png.finish();
+}
+
+// A ring of another length than the workbench's: the bit ring's step, each row unpacked.
+void writeRingFigure(const FigureSpec& figure, const std::vector<uint8_t>& line) {
+    std::array<uint8_t, 4> schemeColours;
+    for (int cell = 0; cell < 4; ++cell) schemeColours[cell] = schemeColour(figure.colours, static_cast<uint8_t>(cell));
+    std::optional<PngRows> png;  // none: the generations only
+    if (!figure.path.empty()) {
+        std::array<std::array<uint8_t, 3>, 4> palette;
+        for (int c = 0; c < 4; ++c) palette[c] = colourOf(c);
+        png.emplace(figure.path, (figure.to - figure.from) * figure.scale, figure.generations * figure.scale, palette);
+    }
+    FigureRows rows(figure, 2, schemeColours);
+    const research::EightCellRule rule = research::eightCellRuleOf(ruleEntriesOf(figure.rule));
+    research::BitRing ring(line.data(), static_cast<int>(line.size())), next;
+    std::vector<uint8_t> cells(line.size());
+    for (int g = 0; g < figure.generations; ++g) {
+        if (g > 0) {
+            research::stepRing(rule, ring, next);
+            std::swap(ring, next);
+        }
+        if (!png) continue;
+        ring.toCells(cells.data());
+        const uint8_t* row = rows.ofCells(cells.data());
+        for (int s = 0; s < figure.scale; ++s) png->packedRow(row);
+    }
+    if (png) png->finish();
 }
 
 }  // namespace kesh::cli

@@ -7,6 +7,7 @@
 #include "evolve/generation.h"
 #include "measure/density_moments.h"
 #include "research/evolution.h"
+#include "research/ring_evolution.h"
 
 namespace kesh::cli {
 
@@ -22,8 +23,8 @@ struct MeasureOptions {
     std::string output;
 };
 
-void addCensus(Record& r, const RingCensus& census) {
-    const CensusFrequencies f = censusFrequencies(census);
+void addCensus(Record& r, const RingCensus& census, int length) {
+    const CensusFrequencies f = research::ringFrequencies(census, length);
     r.number("density", f.single[1]);
     for (int a = 0; a < 2; ++a)
         for (int b = 0; b < 2; ++b) r.number("p" + std::to_string(a) + std::to_string(b), f.pair[a][b]);
@@ -50,7 +51,14 @@ void addMeasure(CLI::App& parent, std::function<int()>& run) {
     app->callback([o, &run] {
         run = [o] {
             const RuleText rule = o->rule.rule();
-            std::array<uint8_t, RING_SIZE> cells = o->line.cells();
+            const int length = o->line.ringLength;
+            std::vector<uint8_t> cells;
+            if (length == RING_SIZE) {
+                const std::array<uint8_t, RING_SIZE> ring = o->line.cells();
+                cells.assign(ring.begin(), ring.end());
+            } else {
+                cells = o->line.ringCells();
+            }
             Output out;
             out.open(o->output);
             research::EvolutionSettings settings;
@@ -68,20 +76,22 @@ void addMeasure(CLI::App& parent, std::function<int()>& run) {
             };
             auto each = [&](const research::GenerationMeasures& g) {
                 if (!o->perGeneration) return;
-                const double density = static_cast<double>(g.census.count[1]) / RING_SIZE;
+                const double density = static_cast<double>(g.census.count[1]) / length;
                 if (pending) {
                     pending->number("next_density", density);
                     emit(*pending);
                 }
                 Record r;
                 r.integer("generation", g.generation);
-                addCensus(r, g.census);
+                addCensus(r, g.census, length);
                 for (int k = 0; k < WINDOW_SUM_BINS; ++k)
-                    r.number("ws" + std::to_string(k), static_cast<double>(g.windowSums[k]) / RING_SIZE);
+                    r.number("ws" + std::to_string(k), static_cast<double>(g.windowSums[k]) / length);
                 pending = r;
             };
+            research::BitRing line(cells.data(), length);
             const research::EvolutionMeasures m =
-                research::evolveAndMeasure(ruleEntriesOf(rule), cells.data(), settings, each);
+                length == RING_SIZE ? research::evolveAndMeasure(ruleEntriesOf(rule), cells.data(), settings, each)
+                                    : research::evolveAndMeasureRing(ruleEntriesOf(rule), line, settings, each);
             if (o->perGeneration) {
                 if (pending) {
                     pending->raw("next_density", "null", "");

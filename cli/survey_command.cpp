@@ -18,6 +18,7 @@
 #include "cli/stop_signal.h"
 #include "debruijn/basins.h"
 #include "files/text_file.h"
+#include "research/bit_ring.h"
 #include "research/field_reference.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
@@ -42,6 +43,8 @@ struct SurveyOptions {
     int dn = 1;
     int co = 1;
     int basinLength = 16;
+    int ring = RING_SIZE;
+    bool unique = false;
 };
 
 void parseShard(const std::string& text, int& k, int& n) {
@@ -55,13 +58,14 @@ void parseShard(const std::string& text, int& k, int& n) {
 
 // The lines before the rows: the settings as comments, then the field names.
 std::string tableHeader(const SurveyOptions& o, const research::RuleSet& set, const std::vector<std::string>& columns) {
-    std::string header = "# kesh survey --rules " + o.rules + " --columns " + o.columns +
+    std::string header = "# kesh survey --rules " + o.rules + (o.unique ? " --unique" : "") + " --columns " + o.columns +
                          " --generations " + std::to_string(o.generations) + " --window " + std::to_string(o.window) +
                          " --density " + std::to_string(o.density) + " --seed " + std::to_string(o.seed) + " --dn " +
                          std::to_string(o.dn) + " --co " + std::to_string(o.co);
     // Only tables with basins depend on their ring, so the others' settings read as before.
     if (std::find(columns.begin(), columns.end(), "basins") != columns.end())
         header += " --basin-length " + std::to_string(o.basinLength);
+    if (o.ring != RING_SIZE) header += " --ring " + std::to_string(o.ring);
     header += "\n";
     // A file's rules can change between runs while its name stays.
     if (!set.digest().empty())
@@ -211,6 +215,9 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
                     "random:COUNT[:DENSITY], totalistic:A-B, bornlive:A-B (born + 512 x live), elementary:A-B, "
                     "file:RULES.txt")
         ->required();
+    app->add_flag("--unique", o->unique,
+                  "one rule of each symmetry class (a rule, its mirror, its 0/1 complement and both): the first the "
+                  "set holds; elementary:0-255 --unique gives the 88 classes");
     app->add_option("--columns", o->columns, columnHelp);
     app->add_option("--threads", o->threads, "threads (default: every core)")->check(wholeNumber(1, research::MAX_THREADS));
     app->add_option("--shard", o->shard, "K/N: the K-th of N equal runs of the set; the tables concatenated in order are "
@@ -234,12 +241,17 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
     app->add_option("--basin-length", o->basinLength,
                     "cells of the ring of the basins column (default 16; 2^L states, a few bytes each, on every thread)")
         ->check(wholeNumber(1, debruijn::MAX_BASIN_RING));
+    app->add_option("--ring", o->ring,
+                    "cells of each rule's ring (default 16384, as the workbench; " + std::to_string(research::MIN_RING) +
+                        " ... " + std::to_string(research::MAX_RING) + "; other lengths take --dn 1 --co 1)")
+        ->check(wholeNumber(research::MIN_RING, research::MAX_RING));
     app->callback([o, &run] {
         run = [o] {
             research::RuleSet set;
             std::vector<std::string> columns;
             try {
                 set = research::RuleSet::parse(o->rules);
+                if (o->unique) set = set.unique();
                 columns = research::parseColumnList(o->columns);
             } catch (const research::RuleSetError& e) {
                 throw BadArgument(e.what());
@@ -258,6 +270,13 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
             job.settings.evolution.dn = static_cast<int16_t>(o->dn);
             job.settings.evolution.co = static_cast<int16_t>(o->co);
             job.settings.basinLength = o->basinLength;
+            job.settings.ring = o->ring;
+            job.settings.numbering = set.family();
+            try {
+                research::checkRing(columns, job.settings);
+            } catch (const std::invalid_argument& e) {
+                throw BadArgument(e.what());
+            }
             job.threads = o->threads > 0 ? o->threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
             research::shardRange(set.size(), k, n, job.first, job.last);
 

@@ -7,8 +7,10 @@
 #include <map>
 #include <new>
 #include <numeric>
+#include <optional>
 
 #include "debruijn/packed_ring.h"
+#include "evolve/kernel_choice.h"
 
 // The rule commutes with rotating the ring, so the work is done on the necklaces (the states
 // up to rotation, some 2^L / L of them) and lifted to the states exactly:
@@ -191,14 +193,42 @@ std::vector<InDegreeCount> histogram(const BigArray<Node>& nodes) {
 
 }  // namespace
 
+struct BasinWorkspace::Parts {
+    RuleTable rule{};
+    std::optional<PackedRule> packed;
+    std::optional<Necklaces> necklaces;
+    int length = 0;
+    BigArray<Node> nodes;
+};
+
+BasinWorkspace::BasinWorkspace() : parts_(std::make_unique<Parts>()) {}
+BasinWorkspace::~BasinWorkspace() = default;
+
 BasinSummary basinsOf(const RuleTable& rule, int length, Progress& progress, size_t attractorLimit) {
+    BasinWorkspace workspace;
+    return basinsOf(rule, length, progress, workspace, attractorLimit);
+}
+
+KESH_POPCOUNT_CLONES BasinSummary basinsOf(const RuleTable& rule, int length, Progress& progress,
+                                           BasinWorkspace& workspace, size_t attractorLimit) {
     BasinSummary result;
     result.length = length;
     if (length < 1 || length > MAX_BASIN_RING) {
         result.outcome = Outcome::boundReached;
         return result;
     }
-    const PackedRule packed(rule);
+    BasinWorkspace::Parts& parts = workspace.parts();
+    if (!parts.packed || parts.rule != rule) {
+        parts.packed.emplace(rule);
+        parts.rule = rule;
+    }
+    if (parts.length != length) {
+        parts.necklaces.reset();
+        parts.nodes = {};
+        parts.necklaces.emplace(length);
+        parts.length = length;
+    }
+    const PackedRule& packed = *parts.packed;
     const auto next = [&packed, length](uint32_t x) { return static_cast<uint32_t>(packed.step(x, length)); };
     const uint64_t n = uint64_t{1} << length;
     WorkMeter meter(progress, 2 * n, 1 << 20);
@@ -207,9 +237,10 @@ BasinSummary basinsOf(const RuleTable& rule, int length, Progress& progress, siz
         return result;
     };
 
-    const Necklaces necklaces(length);
+    const Necklaces& necklaces = *parts.necklaces;
     const size_t count = necklaces.size();
-    BigArray<Node> nodes(count);
+    BigArray<Node>& nodes = parts.nodes;
+    nodes.assign(count, Node{});
     // Sixty-four necklaces at a time, the numbers of their successors and then their nodes
     // fetched together, since nearly every one is far from the last.
     constexpr size_t GROUP = 64;

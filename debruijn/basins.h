@@ -6,6 +6,7 @@
 // each run one).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "debruijn/local_rule.h"
@@ -46,8 +47,27 @@ struct BasinSummary {
     std::vector<InDegreeCount> inDegrees;  // the degrees that occur, ascending
 };
 
+// What basinsOf works in, kept from one call to the next: the necklaces of the last length,
+// the array of their nodes, and the packed form of the last rule. Many rules' basins on one
+// ring then take neither fresh memory nor a new table each; one workspace a thread.
+class BasinWorkspace {
+public:
+    BasinWorkspace();
+    ~BasinWorkspace();
+    BasinWorkspace(const BasinWorkspace&) = delete;
+    BasinWorkspace& operator=(const BasinWorkspace&) = delete;
+    struct Parts;
+    Parts& parts() { return *parts_; }
+
+private:
+    std::unique_ptr<Parts> parts_;
+};
+
 // Steps each necklace of the ring of `length` cells once (1 <= length <= MAX_BASIN_RING),
 // and the states on cycles once more to find their least states; progress counts states.
+BasinSummary basinsOf(const RuleTable& rule, int length, Progress& progress, BasinWorkspace& workspace,
+                      size_t attractorLimit = BASIN_ATTRACTOR_LIMIT);
+// The same in a workspace of its own.
 BasinSummary basinsOf(const RuleTable& rule, int length, Progress& progress,
                       size_t attractorLimit = BASIN_ATTRACTOR_LIMIT);
 

@@ -24,14 +24,6 @@ KernelWidth processorWidth() {
     return KernelWidth::Baseline;
 }
 
-bool processorHasPopcount() {
-#if defined(__x86_64__) && defined(__GNUC__)
-    return __builtin_cpu_supports("popcnt");
-#else
-    return false;
-#endif
-}
-
 }  // namespace
 
 void chooseKernels(KernelChoice choice) { chosen = choice; }
@@ -45,11 +37,6 @@ KernelWidth kernelWidth() {
     static const KernelWidth present = processorWidth();
     if (chosen == KernelChoice::Baseline) return KernelWidth::Baseline;
     return chosen == KernelChoice::UpToAvx2 ? std::min(present, KernelWidth::Avx2) : present;
-}
-
-bool popcountKernels() {
-    static const bool present = processorHasPopcount();
-    return present && chosen != KernelChoice::Baseline;
 }
 
 }  // namespace kesh

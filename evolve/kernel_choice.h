@@ -17,7 +17,12 @@ bool wideKernels();
 enum class KernelWidth { Baseline, Avx2, Avx512 };  // AVX-512: its foundation and byte-word parts
 KernelWidth kernelWidth();
 
-// True when the counting kernels are to use the processor's popcount instruction.
-bool popcountKernels();
-
 }  // namespace kesh
+
+// Compiles a counting function twice, with the popcount instruction and without, the one to
+// run chosen when the program starts by what the processor has.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KESH_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define KESH_POPCOUNT_CLONES
+#endif

@@ -60,10 +60,3 @@ KESH_LANES_INLINE Sum fullAdd(Lanes a, Lanes b, Lanes c) {
 #define KESH_LANE_VARIANTS(NAME, PARAMS, BODY, ARGS) \
     void NAME PARAMS { BODY ARGS; }
 #endif
-
-// Hardware popcounts where the processor has them, chosen when the program starts.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define KESH_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
-#else
-#define KESH_POPCOUNT_CLONES
-#endif

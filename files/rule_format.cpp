@@ -256,17 +256,6 @@ std::optional<int> elementaryNumber(const RuleDigits& ruleText) {
     return n;
 }
 
-int storedNumber(const RuleDigits& ruleText) {
-    for (int k = 0; k < STORED_RULE_COUNT; ++k) {
-        BornLiveRows rows;
-        RuleDigits stored;
-        bornLiveFromStored(k, rows);
-        ruleFromBornLive(rows, stored);
-        if (stored == ruleText) return k + 1;
-    }
-    return 0;
-}
-
 }  // namespace
 
 std::string ruleName(const RuleDigits& ruleText) {
@@ -274,11 +263,6 @@ std::string ruleName(const RuleDigits& ruleText) {
     char name[16];
     if (const auto n = elementaryNumber(ruleText)) {
         std::snprintf(name, sizeof name, "E%d", *n);
-        return name;
-    }
-    if (isTotalisticForm(ruleText)) return ruleShortText(ruleText);
-    if (const int k = storedNumber(ruleText)) {
-        std::snprintf(name, sizeof name, "#%d", k);
         return name;
     }
     return ruleShortText(ruleText);

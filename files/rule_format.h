@@ -37,8 +37,8 @@ std::string ruleToHex(const RuleDigits& ruleText);
 std::string ruleToDigits(const RuleDigits& ruleText);
 // The shortest born/live or totalistic text of the rule, or "" when it has neither form.
 std::string ruleShortText(const RuleDigits& ruleText);
-// The rule's name in the shortest form it has: E110 (elementary), else T-992, else #1 ... #4
-// (a stored rule), else B3/S23; "" when it has none of them.
+// The rule's name in the shortest form it has: E110 (elementary), else T-992, else B3/S23;
+// "" when it has none of them. Never #1 ... #4: a table's reader takes '#' for a comment.
 std::string ruleName(const RuleDigits& ruleText);
 
 // Mask text: '.' for a free entry, the mark itself for a fixed one.

@@ -53,6 +53,65 @@ std::vector<Field> lstFields(int n, bool survey) {
     return fields;
 }
 
+// The behaviour of the rule's line (docs/classification.md gives the method) and its
+// symmetry class. One dimension, in place: these need --dn 1 --co 1.
+void behaviourGroups(std::vector<FieldGroup>& groups) {
+    const std::string measured = " over the measured generations";
+    groups.push_back(
+        {"inputentropy",
+         "input entropy (Wuensche): the Shannon entropy of the frequencies with which the ring looks up the 512 "
+         "neighbourhoods each measured generation, in bits over 9; ordered rules low, chaotic ones high and steady, "
+         "complex ones with a large spread",
+         {{"ie_mean", T::number, PROBABILITY, "its mean" + measured, ""},
+          {"ie_dev", T::number, "0 ... 0.5", "its standard deviation" + measured, ""},
+          {"ie_smooth_dev", T::number, "0 ... 0.5",
+           "the standard deviation of its moving average over 10 generations (as Wuensche smooths it; of all "
+           "of them when fewer are measured)", ""}}});
+    groups.push_back(
+        {"damage",
+         "damage spreading: the line and copies that differ in a few cells, evolved side by side",
+         {{"damage_one", T::number, PROBABILITY,
+           "fraction of cells that differ after the run from a copy with its middle cell changed", ""},
+          {"damage_few", T::number, PROBABILITY,
+           "the same for a copy with one random cell in every 128 changed (a half: unrelated lines)", ""},
+          {"damage_left", T::number, "cells a generation, -4 ... 4",
+           "how fast the one-cell damage's left edge moves left, over the first min(generations, (ring - 1) / 8) "
+           "generations; 0 once the damage has healed", ""},
+          {"damage_right", T::number, "cells a generation, -4 ... 4", "how fast its right edge moves right", ""},
+          {"derrida", T::number, "0 ... 9",
+           "Derrida coefficient: cells that differ one step after every 32nd cell is changed, for each cell "
+           "changed, taken of the generation before the first measured", ""}}});
+    groups.push_back({"compress",
+                      "compressibility of the space-time diagram",
+                      {{"compress", T::number, "0 ... 1 (a hair above 1 for noise)",
+                        "the measured generations packed 8 cells a byte, one after the other, deflated (libdeflate "
+                        "level 1, pieces of about 1 MB): compressed over packed size",
+                        ""}}});
+    groups.push_back(
+        {"period",
+         "whether the line settles: uniform, periodic up to a shift, or neither within the run",
+         {{"period_kind", T::text, "uniform, periodic, neither",
+           "uniform: the last generation is all 0s or all 1s; periodic: it equals one of the 512 measured before it "
+           "moved by at most 4 cells a generation", ""},
+          {"period", T::integer, "generations, 1 ... 512",
+           "the least period (uniform: that of the uniform cycle the line falls into, 1 or 2)", "neither"},
+          {"period_shift", T::integer, "cells, -4 period ... 4 period",
+           "cells the pattern moves right in a period, the least in size (+s before -s)", "neither"}}});
+    groups.push_back({"class",
+                      "a class for the rule, after Wolfram: from period, damage, compress and inputentropy by the "
+                      "decision of docs/classification.md",
+                      {{"class", T::integer, "1 ... 4",
+                        "1 uniform, 2 fixed or periodic structures, 3 chaotic, 4 complex", ""}}});
+    groups.push_back(
+        {"canonical",
+         "the rule's symmetry class: the least rule number among the rule, its left-right mirror, its 0/1 "
+         "complement and both",
+         {{"canonical", T::integer, "",
+           "that least rule's number in the set's own numbering (elementary, totalistic, bornlive)",
+           "the set numbers no family (random, file, a Python list)"},
+          {"canonical_rule", T::text, "128 hex digits", "that least rule", ""}}});
+}
+
 CommandFields survey() {
     CommandFields c{"survey",
                     "A CSV table, one row a rule in the order of the set, after two lines of settings that begin "
@@ -66,8 +125,9 @@ CommandFields survey() {
           {"number", T::integer, "", "the rule's number in its set (totalistic, bornlive, elementary: the number "
                                      "given; random and file: the place)", ""},
           {"rule", T::text, "128 hex digits", "the complete rule, as --rule takes it", ""},
-          {"rule_name", T::text, "E110, T-992, B3/S23, #2",
-           "the rule's short form: elementary, else totalistic, else born/live; a file's #k as given", "the rule has no short form"},
+          {"rule_name", T::text, "E110, T-992, B3/S23",
+           "the rule's short form: elementary, else totalistic, else born/live (a stored rule #1 ... #4 by its "
+           "born/live form: '#' begins a comment for a CSV reader)", "the rule has no short form"},
           {"line_seed", T::integer, "0 ... 4294967295",
            "seed of the rule's random line: kesh measure --rule RULE --line random:DENSITY:LINE_SEED with the "
            "table's --generations, --window, --dn and --co gives the row's density, pairs, entropy and windowsums",
@@ -131,6 +191,7 @@ CommandFields survey() {
           {"gardens", T::integer, "states", "states without a predecessor (gardens of Eden)", ""},
           {"longest_transient", T::integer, "generations", "most generations a state takes to reach its cycle", beyond},
           {"largest_basin", T::integer, "states", "states of the largest basin, its cycle included", beyond}}});
+    behaviourGroups(c.groups);
     return c;
 }
 
@@ -312,8 +373,11 @@ std::string fieldReferenceMarkdown() {
         "```python\n"
         "import pandas as pd\n"
         "table = pd.read_csv(\"t.csv\", comment=\"#\")           # kesh survey, kesh measure, --format csv\n"
-        "records = pd.read_json(\"b.jsonl\", lines=True)      # kesh basins, debruijn, theory, measure --format json\n"
-        "```\n";
+        "records = pd.read_json(\"b.jsonl\", lines=True, dtype=False)   # kesh basins, debruijn, theory, measure --format json\n"
+        "```\n\n"
+        "`dtype=False` keeps every value as written: without it pandas takes a text of digits (a "
+        "basin's `cells`, an `orphan`) for a number. A JSON lines file of several kinds of record "
+        "(debruijn, basins) has the union of their fields, each empty in the records of other kinds.\n";
     for (const CommandFields& c : fieldReference()) {
         md += "\n## kesh " + c.command + "\n\n" + c.about + "\n";
         for (const FieldGroup& g : c.groups) {

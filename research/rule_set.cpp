@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <set>
 
 #include <nettle/sha2.h>
 
@@ -112,6 +113,38 @@ RuleSet RuleSet::parse(const std::string& text) {
     return set;
 }
 
+RuleSet RuleSet::unique() const {
+    if (kind_ == Kind::Random) throw RuleSetError("--unique takes a range or a file of rules, not random rules");
+    RuleSet set = *this;
+    set.unique_ = true;
+    set.kept_.clear();
+    std::set<RuleText> met;  // the classes met, by their least rule
+    for (uint64_t place = 0; place < size(); ++place)
+        if (met.insert(canonicalRule(ruleAt(place, 0))).second) set.kept_.push_back(placeIn(place));
+    set.size_ = set.kept_.size();
+    return set;
+}
+
+RuleFamily RuleSet::family() const {
+    switch (kind_) {
+    case Kind::Elementary:
+        return RuleFamily::Elementary;
+    case Kind::Totalistic:
+        return RuleFamily::Totalistic;
+    case Kind::BornLive:
+        return RuleFamily::BornLive;
+    case Kind::Random:
+    case Kind::File:
+        break;
+    }
+    return RuleFamily::None;
+}
+
+uint64_t RuleSet::numberAt(uint64_t place) const {
+    const uint64_t whole = placeIn(place);
+    return kind_ == Kind::Random || kind_ == Kind::File ? whole : first_ + whole;
+}
+
 RuleText RuleSet::ruleAt(uint64_t place, uint64_t seed) const {
     RuleText rule{};
     const uint64_t n = numberAt(place);
@@ -141,7 +174,7 @@ RuleText RuleSet::ruleAt(uint64_t place, uint64_t seed) const {
         for (int i = 0; i < RULE_SIZE; ++i) rule[i] = static_cast<char>('0' + ((n >> ((i >> 3) & 7)) & 1));
         break;
     case Kind::File:
-        rule = fileRules_[place];
+        rule = fileRules_[placeIn(place)];
         break;
     }
     return rule;

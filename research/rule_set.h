@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "research/symmetry.h"
 #include "state/program_state.h"
 
 namespace kesh::research {
@@ -23,12 +24,19 @@ public:
     // Throws RuleSetError.
     static RuleSet parse(const std::string& text);
 
+    // The set with one rule of each symmetry class in it, the first of the class in the set's
+    // order (the class's least rule where the set holds it): elementary:0-255 gives the 88
+    // classes. Random sets are refused (RuleSetError): their rules are drawn with the seed.
+    RuleSet unique() const;
+
     const std::string& text() const { return text_; }
+    // The numbering of the set's rules, for naming a rule's symmetry class in it.
+    RuleFamily family() const;
     uint64_t size() const { return size_; }
     // The rule at a place, and the number that names it in its set (A + place for a range,
     // the place itself for random and file sets). The random rules come from `seed`.
     RuleText ruleAt(uint64_t place, uint64_t seed) const;
-    uint64_t numberAt(uint64_t place) const { return kind_ == Kind::Random || kind_ == Kind::File ? place : first_ + place; }
+    uint64_t numberAt(uint64_t place) const;
     // What the rules of a file set were when it was read: the SHA-256 of their 512 digits each,
     // in order, as hex; "" for the other kinds, whose text says their rules.
     const std::string& digest() const { return digest_; }
@@ -41,6 +49,9 @@ private:
     uint64_t size_ = 0;
     int density_ = 500;
     std::vector<RuleText> fileRules_;
+    std::vector<uint64_t> kept_;  // of a unique set: the places of the whole set it keeps
+    bool unique_ = false;
+    uint64_t placeIn(uint64_t place) const { return unique_ ? kept_[place] : place; }
     std::string digest_;
 };
 

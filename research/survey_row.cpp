@@ -11,6 +11,8 @@
 #include "evolve/generation.h"
 #include "files/rule_format.h"
 #include "line/random_cells.h"
+#include "research/behaviour_columns.h"
+#include "research/ring_evolution.h"
 #include "research/field_reference.h"
 #include "research/seeds.h"
 #include "research/theory_facts.h"
@@ -44,9 +46,11 @@ std::string joined(const std::vector<FixedPoint>& points, bool stable) {
 }
 
 // Too many attractors to hold leave the totals only, which are exact all the same.
-void pushBasins(std::vector<std::string>& row, const debruijn::RuleTable& rule, int length) {
+void pushBasins(std::vector<std::string>& row, const debruijn::RuleTable& rule, int length,
+                debruijn::BasinWorkspace* workspace) {
     debruijn::NoProgress progress;
-    const debruijn::BasinSummary b = debruijn::basinsOf(rule, length, progress);
+    const debruijn::BasinSummary b =
+        workspace ? debruijn::basinsOf(rule, length, progress, *workspace) : debruijn::basinsOf(rule, length, progress);
     const bool complete = b.outcome == debruijn::Outcome::complete;
     uint64_t largest = 0;
     for (const debruijn::Attractor& a : b.attractors) largest = std::max(largest, a.basin);
@@ -94,6 +98,17 @@ std::vector<std::string> rowFields(const std::vector<std::string>& columns) {
     return fields;
 }
 
+void checkRing(const std::vector<std::string>& columns, const SurveySettings& settings) {
+    const bool otherRing = settings.ring != RING_SIZE;
+    if (otherRing && (settings.ring < MIN_RING || settings.ring > MAX_RING))
+        throw std::invalid_argument("ring of " + std::to_string(settings.ring) + " cells: give " +
+                                    std::to_string(MIN_RING) + " ... " + std::to_string(MAX_RING));
+    if ((otherRing || anyBehaviour(behaviourPartsFor(columns))) &&
+        (settings.evolution.dn != 1 || settings.evolution.co != 1))
+        throw std::invalid_argument(otherRing ? "a ring other than 16384 cells takes dn 1 and co 1"
+                                              : "the behaviour columns take dn 1 and co 1");
+}
+
 uint32_t lineSeed(const SurveySettings& settings, uint64_t place) {
     return itemSeed(settings.seed, place, SeedStream::Line);
 }
@@ -104,18 +119,30 @@ void placeLine(const SurveySettings& settings, uint64_t place, uint8_t* cells) {
 }
 
 std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_t number,
-                                   const std::vector<std::string>& columns, const SurveySettings& settings) {
+                                   const std::vector<std::string>& columns, const SurveySettings& settings,
+                                   debruijn::BasinWorkspace* workspace) {
     std::vector<std::string> row = {integer(static_cast<long long>(place)), integer(static_cast<long long>(number)),
                                     ruleToHex(rule), ruleName(rule), std::to_string(lineSeed(settings, place))};
+    checkRing(columns, settings);
+    const BehaviourParts parts = behaviourPartsFor(columns);
+    const bool otherRing = settings.ring != RING_SIZE;
+    const RuleEntries table = ruleEntriesOf(rule);
     std::optional<EvolutionMeasures> measured;
     if (std::any_of(columns.begin(), columns.end(), needsEvolution)) {
-        const RuleEntries table = ruleEntriesOf(rule);
-        std::vector<uint8_t> line(RING_SIZE);
-        placeLine(settings, place, line.data());
         EvolutionSettings evolution = settings.evolution;
         evolution.windowSums = std::find(columns.begin(), columns.end(), "windowsums") != columns.end();
-        measured = evolveAndMeasure(table, line.data(), evolution);
+        if (otherRing) {
+            BitRing line = placeRing(settings, place);
+            measured = evolveAndMeasureRing(table, line, evolution);
+        } else {
+            std::vector<uint8_t> line(RING_SIZE);
+            placeLine(settings, place, line.data());
+            measured = evolveAndMeasure(table, line.data(), evolution);
+        }
     }
+    std::optional<Behaviour> behaviour;
+    if (anyBehaviour(parts))
+        behaviour = behaviourOf(table, placeRing(settings, place), settings.evolution, damageSeed(settings, place), parts);
     const bool basins = std::find(columns.begin(), columns.end(), "basins") != columns.end();
     if (basins && (settings.basinLength < 1 || settings.basinLength > debruijn::MAX_BASIN_RING))
         throw std::invalid_argument("basin length " + std::to_string(settings.basinLength) + ": give 1 ... " +
@@ -167,7 +194,9 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
             row.push_back(decided ? (one.oneToOne ? "1" : "0") : "");
             row.push_back(debruijn::outcomeText(one.outcome));
         } else if (name == "basins") {
-            pushBasins(row, debruijnRule, settings.basinLength);
+            pushBasins(row, debruijnRule, settings.basinLength, workspace);
+        } else {
+            pushBehaviourColumn(row, name, rule, behaviour ? *behaviour : Behaviour{}, settings);
         }
     }
     return row;

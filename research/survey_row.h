@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "debruijn/basins.h"
 #include "research/evolution.h"
+#include "research/symmetry.h"
 #include "research/field_reference.h"
 #include "state/program_state.h"
 
@@ -19,6 +21,8 @@ struct SurveySettings {
     int density = 500;            // of the random line, thousandths
     uint64_t seed = 1;            // of the random lines and random rules
     int basinLength = 16;         // cells of the ring whose basins the basins column counts
+    int ring = RING_SIZE;         // cells of the evolved ring, MIN_RING ... MAX_RING (bit_ring.h)
+    RuleFamily numbering = RuleFamily::None;  // the set's numbering, for the canonical column
 };
 
 // The columns --columns chooses from: the survey's field groups after the first, which every
@@ -34,6 +38,10 @@ std::vector<std::string> parseColumnList(const std::string& text);
 // columns' fields.
 std::vector<std::string> rowFields(const std::vector<std::string>& columns);
 
+// Throws std::invalid_argument for a ring outside MIN_RING ... MAX_RING, and for a geometry or
+// write-back other than dn = 1, co = 1 on another ring or with the behaviour columns.
+void checkRing(const std::vector<std::string>& columns, const SurveySettings& settings);
+
 // The seed of the rule's random line at `place`, from the survey's seed and the place: the
 // line is random:DENSITY:SEED of the line texts.
 uint32_t lineSeed(const SurveySettings& settings, uint64_t place);
@@ -42,9 +50,12 @@ uint32_t lineSeed(const SurveySettings& settings, uint64_t place);
 void placeLine(const SurveySettings& settings, uint64_t place, uint8_t* cells);
 
 // The values of one row, in the order of rowFields (place, number and rule in hex first).
-// Throws std::invalid_argument for a basin length outside 1 ... 28 when basins are asked for.
+// Throws std::invalid_argument for a basin length outside 1 ... 28 when basins are asked for,
+// and as checkRing does. `workspace`, when given, is kept from row to row by the thread that
+// makes them.
 std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_t number,
-                                   const std::vector<std::string>& columns, const SurveySettings& settings);
+                                   const std::vector<std::string>& columns, const SurveySettings& settings,
+                                   debruijn::BasinWorkspace* workspace = nullptr);
 
 // A row as one CSV line with its line end.
 std::string csvLine(const std::vector<std::string>& values);

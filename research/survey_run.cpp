@@ -34,13 +34,14 @@ uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, cons
     };
 
     auto work = [&] {
+        debruijn::BasinWorkspace workspace;
         try {
             for (;;) {
                 if (stop.load() || failed.load()) break;
                 const uint64_t place = next.fetch_add(1);
                 if (place >= job.last) break;
                 const RuleText rule = job.rules->ruleAt(place, job.settings.seed);
-                std::string line = csvLine(surveyRow(rule, place, job.rules->numberAt(place), job.columns, job.settings));
+                std::string line = csvLine(surveyRow(rule, place, job.rules->numberAt(place), job.columns, job.settings, &workspace));
                 std::lock_guard lock(mutex);
                 finished.emplace(place, std::move(line));
                 ready.notify_one();

@@ -3,10 +3,12 @@
 #include <bit>
 
 #include "evolve/generation.h"
+#include "evolve/kernel_choice.h"
 
 namespace kesh {
 
-BernsteinCoefficients meanFieldCoefficients(const RuleText& ruleText, const BernsteinCoefficients& weights) {
+KESH_POPCOUNT_CLONES BernsteinCoefficients meanFieldCoefficients(const RuleText& ruleText,
+                                                           const BernsteinCoefficients& weights) {
     BernsteinCoefficients coef{};
     for (unsigned index = 0; index < RULE_SIZE; ++index)
         if (ruleText[index] == '1') coef[std::popcount(index)] += 1.0;
@@ -18,7 +20,7 @@ void buildMeanFieldCoef(ProgramState& s, const std::array<double, B_FACTOR_COUNT
     s.bernsteinCoef = meanFieldCoefficients(s.ruleText, weights);
 }
 
-BernsteinCoefficients twoStepCoefficients(const RuleText& ruleText) {
+KESH_POPCOUNT_CLONES BernsteinCoefficients twoStepCoefficients(const RuleText& ruleText) {
     // The first generation reads the numeric table, as the step does (ruleText - '0').
     const RuleEntries table = ruleEntriesOf(ruleText);
     BernsteinCoefficients coef{};

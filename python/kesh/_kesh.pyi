@@ -5,7 +5,10 @@ import numpy as np
 import numpy.typing as npt
 
 RING_SIZE: int
+MIN_RING: int  # shortest and longest ring kesh.survey evolves
+MAX_RING: int
 RULE_SIZE: int
+__version__: str  # as kesh --version says
 MAX_BASIN_RING: int  # longest ring kesh.basins walks
 
 Cells = npt.ArrayLike  # integers 0 and 1
@@ -65,7 +68,7 @@ def score_many(rules: Iterable[Rule], lines: Cells, steps: int,
                threads: Optional[int] = None) -> npt.NDArray[np.float64]:
     """Per rule, the fraction of lines (one a row) that settle on their majority within steps."""
 
-def ring_counts(rule: Rule, period: int = 1, shift: int = 0, max_length: int = 16) -> npt.NDArray[np.uint64]:
+def ring_counts(rule: Rule, period: int = 1, shift: int = 0, length: int = 16) -> npt.NDArray[np.uint64]:
     """Entry L: rings of L cells that repeat after period generations moved shift cells left."""
 
 def ancestors(rule: Rule, line: Cells) -> int:
@@ -78,5 +81,9 @@ def _debruijn(rule: Rule) -> dict: ...
 def _basins(rule: Rule, length: int) -> dict: ...
 def _survey_table(rules: Union[str, Sequence[Union[Rule, str]]], columns: Union[str, Sequence[str]], first: int,
                   last: Optional[int], threads: Optional[int], generations: int, window: int, density: int, seed: int,
-                  dn: int, co: int, basin_length: int) -> Tuple[list, bytes, dict, int]: ...
+                  dn: int, co: int, basin_length: int, ring: int,
+                  unique: bool) -> Tuple[list, bytes, dict, int]: ...
+def _gallery(rules: Union[str, Sequence[Union[Rule, str]]], columns: str, folder: str, threads: Optional[int],
+             generations: int, window: int, density: int, seed: int, ring: int, unique: bool, width: int,
+             height: int) -> Tuple[list, bytes, dict]: ...
 def _columns() -> list: ...

@@ -9,13 +9,26 @@ from typing import TYPE_CHECKING, Optional, Sequence, Union
 import numpy as np
 
 from . import _kesh
+from ._api import RuleLike, as_rule
 from ._kesh import Rule
 
 if TYPE_CHECKING:
     import pandas as pd
 
+def _short(values) -> str:
+    return "(" + ", ".join(f"{float(v):.6g}" for v in values) + ")"
+
+
+def _html_table(rows: dict, title: str) -> str:
+    import html
+
+    body = "".join(f"<tr><th>{html.escape(str(k))}</th><td>{html.escape(str(v))}</td></tr>" for k, v in rows.items())
+    return f"<table><caption>{html.escape(title)}</caption>{body}</table>"
+
+
 # The settings a study would pick, as `kesh survey` has them.
-DEFAULTS = dict(generations=500, window=100, density=500, seed=1, dn=1, co=1, basin_length=16)
+DEFAULTS = dict(generations=500, window=100, density=500, seed=1, dn=1, co=1, basin_length=16, ring=16384,
+                unique=False)
 
 RuleSet = Union[str, Sequence[Union[Rule, str]]]
 
@@ -48,6 +61,16 @@ class Measurement:
     window_sums: np.ndarray  # (m, 10): fraction of windows with k ones in each
     line: np.ndarray  # the ring after the last generation
     settings: dict
+
+    def _scalars(self) -> dict:
+        return {k: v for k, v in vars(self).items() if np.isscalar(v)}
+
+    def __repr__(self) -> str:
+        shown = ", ".join(f"{k}={v:.6g}" if isinstance(v, float) else f"{k}={v}" for k, v in self._scalars().items())
+        return f"kesh.Measurement({shown}, ws, {len(self.generation)} measured generations, line)"
+
+    def _repr_html_(self) -> str:
+        return _html_table(self._scalars(), "kesh.Measurement")
 
     @property
     def return_map(self) -> np.ndarray:
@@ -95,6 +118,19 @@ class Theory:
     ts_c: np.ndarray  # (18,): the two-step polynomial's coefficients
     pair: PairPoint  # the pair approximation's attracting point from (0.5, 0.25)
 
+    def __repr__(self) -> str:
+        lst = ", ".join(f"{p.p1:.6g}" for p in self.lst)
+        return (f"kesh.Theory(lambda_={self.lambda_:.6g}, rule_entropy={self.rule_entropy:.6g}, "
+                f"mf_stable={_short(self.mf_stable)}, mf_unstable={_short(self.mf_unstable)}, "
+                f"lst densities n=1..5=({lst}), pair density={self.pair.density:.6g})")
+
+    def _repr_html_(self) -> str:
+        rows = {"lambda_": self.lambda_, "rule_entropy": self.rule_entropy, "mf_stable": _short(self.mf_stable),
+                "mf_unstable": _short(self.mf_unstable), "mf_c": _short(self.mf_c), "ts_c": _short(self.ts_c)}
+        rows.update({f"lst{p.n} density": p.p1 for p in self.lst})
+        rows.update({"pair density": self.pair.density, "pair p11": self.pair.p11})
+        return _html_table(rows, "kesh.Theory")
+
     @property
     def mf_stable(self) -> tuple:
         return tuple(p.x for p in self.mf_fixed_points if p.stable)
@@ -121,27 +157,27 @@ class DeBruijn:
     twins: Optional[tuple]  # two different rings with the same image, when one is found
 
 
-def measure(rule: Rule, line=None, *, generations=500, window=100, density=500, seed=1, dn=1, co=1) -> Measurement:
+def measure(rule: RuleLike, line=None, *, generations=500, window=100, density=500, seed=1, dn=1, co=1) -> Measurement:
     """Evolves `line` and measures the last `window` of `generations` generations, as
     `kesh measure` does. line: 16384 cells, a line text or file as --line takes it, or by
     default random_line(density, seed). Ctrl-C stops it."""
-    return Measurement(**_kesh._measure(rule, line, generations, window, density, seed, dn, co))
+    return Measurement(**_kesh._measure(as_rule(rule), line, generations, window, density, seed, dn, co))
 
 
-def theory(rule: Rule) -> Theory:
+def theory(rule: RuleLike) -> Theory:
     """Lambda and the rule's entropy, the mean-field polynomial and its fixed points, the
     1- to 5-block local-structure points, the two-step polynomial and the pair point."""
-    d = _kesh._theory(rule)
+    d = _kesh._theory(as_rule(rule))
     d["mf_fixed_points"] = tuple(FixedPoint(*p) for p in d["mf_fixed_points"])
     d["lst"] = tuple(LocalStructure(*p) for p in d["lst"])
     d["pair"] = PairPoint(*d["pair"])
     return Theory(**d)
 
 
-def debruijn(rule: Rule) -> DeBruijn:
+def debruijn(rule: RuleLike) -> DeBruijn:
     """Onto (with a shortest orphan) and one-to-one, from the de Bruijn diagram. Ctrl-C
     stops it."""
-    return DeBruijn(**_kesh._debruijn(rule))
+    return DeBruijn(**_kesh._debruijn(as_rule(rule)))
 
 
 @dataclass(frozen=True, eq=False)
@@ -164,6 +200,22 @@ class Basins:
     longest_transient: Optional[int]  # None with the attractors
     in_degrees: dict  # predecessors -> states with that many, the degrees that occur, ascending
 
+    def _totals(self) -> dict:
+        return {"length": self.length, "attractor_count": self.attractor_count, "cycle_states": self.cycle_states,
+                "gardens": self.gardens, "longest_transient": self.longest_transient}
+
+    def __repr__(self) -> str:
+        shown = ", ".join(f"{k}={v}" for k, v in self._totals().items())
+        return f"kesh.Basins({shown}, attractors: {'None' if self.attractors is None else len(self.attractors)} rows)"
+
+    def _repr_html_(self) -> str:
+        html = _html_table(self._totals(), "kesh.Basins")
+        if self.attractors is not None:
+            html += self.attractors.head(10).to_html(index=False)
+            if len(self.attractors) > 10:
+                html += f"<p>... {len(self.attractors)} attractors in all</p>"
+        return html
+
     def line(self, state: int) -> np.ndarray:
         """The cells of a state, as a line of `length` cells for kesh.step and kesh.evolve."""
         state = int(state)
@@ -172,7 +224,7 @@ class Basins:
         return ((state >> np.arange(self.length)) & 1).astype(np.uint8)
 
 
-def basins(rule: Rule, length: int) -> Basins:
+def basins(rule: RuleLike, length: int) -> Basins:
     """The attractor basins of the ring of `length` cells (1 ... MAX_BASIN_RING = 28): each
     attractor with its period, basin, longest transient and gardens of Eden, and the totals
     (Basins says each). The states are walked up to rotation; 2^28 states take about a
@@ -180,7 +232,7 @@ def basins(rule: Rule, length: int) -> Basins:
     range, MemoryError when the states do not fit."""
     import pandas as pd
 
-    d = _kesh._basins(rule, length)
+    d = _kesh._basins(as_rule(rule), length)
     if d["attractors"] is not None:
         d["attractors"] = pd.DataFrame(d["attractors"])
     return Basins(**d)
@@ -197,7 +249,7 @@ def _table(fields, rows: bytes, settings: dict):
     import pandas as pd
 
     text = (",".join(fields) + "\n").encode() + rows
-    table = pd.read_csv(io.BytesIO(text), dtype={"rule": str})
+    table = pd.read_csv(io.BytesIO(text), dtype={"rule": str, "canonical_rule": str, "period_kind": str})
     table.attrs["settings"] = settings
     return table
 
@@ -210,11 +262,12 @@ def survey_rows(rules: RuleSet, columns, first=0, last=None, threads=None, **set
         raise TypeError(f"survey_rows() got unknown settings: {', '.join(unknown)}")
     s = {**DEFAULTS, **settings}
     return _kesh._survey_table(rules, columns, first, last, threads, s["generations"], s["window"],
-                               s["density"], s["seed"], s["dn"], s["co"], s["basin_length"])
+                               s["density"], s["seed"], s["dn"], s["co"], s["basin_length"], s["ring"],
+                               bool(s["unique"]))
 
 
 def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generations=500, window=100, density=500,
-           seed=1, dn=1, co=1, basin_length=16):
+           seed=1, dn=1, co=1, basin_length=16, ring=16384, unique=False):
     """A pandas DataFrame, one row a rule, with the fields of `kesh survey`'s CSV: place,
     number, rule (hex), then those of each column (kesh.columns() lists them).
 
@@ -226,7 +279,31 @@ def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generation
     --basin-length) is the ring of the basins column: 2^basin_length states, a few bytes
     each, on every thread. The settings are in table.attrs['settings'] (basin_length only
     when basins is among the columns). threads=None uses every core; Ctrl-C stops it.
+
+    ring (MIN_RING ... MAX_RING cells, as --ring; other lengths than 16384 take dn=1, co=1) is
+    the ring each rule evolves on. unique=True keeps one rule of each symmetry class (a rule,
+    its mirror, its 0/1 complement and both), the first the set holds, as --unique: the
+    'number' field then names the rule's place in the whole set. Both go into the settings
+    only when they differ from the defaults.
     """
     fields, rows, made_with, _ = survey_rows(rules, columns, 0, None, threads, generations=generations, window=window,
-                                             density=density, seed=seed, dn=dn, co=co, basin_length=basin_length)
+                                             density=density, seed=seed, dn=dn, co=co, basin_length=basin_length,
+                                             ring=ring, unique=unique)
+    return _table(fields, rows, made_with)
+
+
+def gallery(rules: RuleSet, folder, columns="class,inputentropy,damage,compress", threads: Optional[int] = None, *,
+            generations=500, window=100, density=500, seed=1, ring=16384, unique=False, width=256, height=160):
+    """Writes a gallery of the rules into `folder` (made when missing), as `kesh gallery`
+    does: rule-PLACE.png, the first `width` cells of each rule's ring over generations 0 ...
+    height - 1 from its random line, and index.html, every picture with the rule's name, class
+    and the values of `columns` (class is always among them), sortable by any of them. Returns
+    the survey table of those columns (kesh.survey's DataFrame). rules and the settings are
+    kesh.survey's; threads=None uses every core; Ctrl-C stops it."""
+    import os
+
+    if not isinstance(columns, str):
+        columns = ",".join(columns)
+    fields, rows, made_with = _kesh._gallery(rules, columns, os.fspath(folder), threads, generations, window, density,
+                                             seed, ring, bool(unique), width, height)
     return _table(fields, rows, made_with)

@@ -19,15 +19,15 @@ def _rows(rules, columns, first, last, threads, settings):
 
 
 def survey(client, rules: _research.RuleSet, columns, chunk: int = 64, threads: Optional[int] = None, *,
-           generations=500, window=100, density=500, seed=1, dn=1, co=1, basin_length=16):
+           generations=500, window=100, density=500, seed=1, dn=1, co=1, basin_length=16, ring=16384, unique=False):
     """kesh.survey on the workers of a dask.distributed.Client, `chunk` rules a task (each
     task uses `threads` threads of its worker, all of them by default). A set given by
-    'file:PATH' must name a file every worker can read. The settings, basin_length among
-    them, are kesh.survey's."""
+    'file:PATH' must name a file every worker can read. The settings, basin_length, ring and
+    unique among them, are kesh.survey's."""
     if isinstance(chunk, bool) or not isinstance(chunk, int) or chunk < 1:
         raise ValueError(f"chunk is a whole number of rules, at least 1, not {chunk!r}")
     settings = dict(generations=generations, window=window, density=density, seed=seed, dn=dn, co=co,
-                    basin_length=basin_length)
+                    basin_length=basin_length, ring=ring, unique=unique)
     # The set is read here first: a bad set, column or setting fails before any task is sent.
     fields, _, made_with, size = _research.survey_rows(rules, columns, 0, 0, 1, **settings)
     if not isinstance(rules, str):

@@ -12,6 +12,7 @@ PYBIND11_MODULE(_kesh, m) {
     options.disable_function_signatures();
     m.attr("RING_SIZE") = kesh::RING_SIZE;
     m.attr("RULE_SIZE") = kesh::RULE_SIZE;
+    m.attr("__version__") = KESH_VERSION;
     // A text or file that is no rule is a bad value, with the command line's message.
     pybind11::register_exception_translator([](std::exception_ptr p) {
         try {

@@ -208,11 +208,11 @@ py::dict debruijnFacts(const Rule& rule) {
 }
 
 py::array_t<uint64_t> ringCounts(const Rule& rule, const py::handle& period, const py::handle& shift,
-                                 const py::handle& maxLength) {
+                                 const py::handle& length) {
     const int p = static_cast<int>(integerArgument(period, "period", 1, debruijn::MAX_PERIOD));
     const int radius = debruijn::BASE_RADIUS * p;
     const int s = static_cast<int>(integerArgument(shift, "shift", -radius, radius));
-    const int most = static_cast<int>(integerArgument(maxLength, "max_length", 1, debruijn::MAX_RING_LENGTH));
+    const int most = static_cast<int>(integerArgument(length, "length", 1, debruijn::MAX_RING_LENGTH));
     SignalProgress progress;
     debruijn::RingCounts counts;
     const char* bound = nullptr;
@@ -268,9 +268,9 @@ the line of kesh measure --density D --seed N.
           py::arg("density"), py::arg("seed"), py::arg("dn"), py::arg("co"));
     m.def("_debruijn", &debruijnFacts, py::arg("rule"));
     m.def("ring_counts", &ringCounts, py::arg("rule"), py::arg("period") = 1, py::arg("shift") = 0,
-          py::arg("max_length") = 16, R"doc(ring_counts(rule: Rule, period: int = 1, shift: int = 0, max_length: int = 16) -> numpy.ndarray
+          py::arg("length") = 16, R"doc(ring_counts(rule: Rule, period: int = 1, shift: int = 0, length: int = 16) -> numpy.ndarray
 
-How many rings of each length L = 0 ... max_length (at most 63) repeat after `period`
+How many rings of each length L = 0 ... length (at most 63, as kesh debruijn --length) repeat after `period`
 generations (1 ... 3) moved `shift` cells to the left (|shift| <= 4 * period): entry L of a
 uint64 array, each ring counted at each of its L positions (entry 0 is 0). Stills are
 period 1, shift 0. RuntimeError when a count would need more than the search may hold.

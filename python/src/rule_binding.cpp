@@ -101,7 +101,7 @@ other forms, and the properties give each form back where the rule has it (None 
         .def_property_readonly("hex", [](const Rule& r) { return hexOf(r.entries()); },
                                "The 128 hex digits of the rule number (entry i as bit i), as parse() reads them.")
         .def_property_readonly("short", [](const Rule& r) { return shortTextOf(r.entries()); },
-                               "The shortest totalistic or born/live text (T-992, B3/S23), or ''.")
+                               "The rule's shortest text, as kesh survey's rule_name: E110, T-992 or B3/S23 (a stored rule\nby its born/live form), or '' when it has none of these forms.")
         .def_property_readonly("digits", [](const Rule& r) { return digitsOf(r.entries()); },
                                "The 512 digits '0'/'1'.")
         .def_property_readonly("born_live", [](const Rule& r) { return bornLiveOf(r.entries()); },

@@ -81,7 +81,7 @@ std::string digitsOf(const Entries& entries) { return ruleToDigits(digitsFrom(en
 
 std::string hexOf(const Entries& entries) { return ruleToHex(digitsFrom(entries)); }
 
-std::string shortTextOf(const Entries& entries) { return ruleShortText(digitsFrom(entries)); }
+std::string shortTextOf(const Entries& entries) { return ruleName(digitsFrom(entries)); }
 
 std::optional<std::pair<int, int>> bornLiveOf(const Entries& entries) {
     const RuleDigits digits = digitsFrom(entries);

@@ -2,17 +2,22 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "debruijn/basins.h"
 #include "files/rule_format.h"
+#include "files/text_file.h"
 #include "python/src/arguments.h"
 #include "python/src/bindings.h"
 #include "python/src/interrupt.h"
 #include "python/src/rule.h"
 #include "python/src/settings.h"
+#include "research/bit_ring.h"
+#include "research/gallery.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
 
@@ -26,11 +31,13 @@ namespace {
 // which are numbered by their place as the rules of a file set are.
 class RuleSource {
 public:
-    explicit RuleSource(const py::handle& rules) {
+    RuleSource(const py::handle& rules, bool unique) {
         if (py::isinstance<py::str>(rules)) {
             set_ = research::RuleSet::parse(rules.cast<std::string>());
+            if (unique) set_ = set_->unique();
             return;
         }
+        std::set<RuleText> met;  // the symmetry classes kept, by their least rule
         for (const py::handle& item : py::iter(rules)) {
             if (py::isinstance<Rule>(item))
                 list_.push_back(ruleTextOf(item.cast<const Rule&>()));
@@ -38,15 +45,24 @@ public:
                 list_.push_back(parseRuleText(item.cast<std::string>(), "rule " + std::to_string(list_.size())).ruleText);
             else
                 throw py::type_error("rules must be a set text such as 'totalistic:0-1023' or a sequence of kesh.Rule");
+            numbers_.push_back(numbers_.size() + dropped_);
+            if (unique && !met.insert(research::canonicalRule(list_.back())).second) {
+                list_.pop_back();
+                numbers_.pop_back();
+                ++dropped_;
+            }
         }
     }
     uint64_t size() const { return set_ ? set_->size() : list_.size(); }
     RuleText ruleAt(uint64_t place, uint64_t seed) const { return set_ ? set_->ruleAt(place, seed) : list_[place]; }
-    uint64_t numberAt(uint64_t place) const { return set_ ? set_->numberAt(place) : place; }
+    uint64_t numberAt(uint64_t place) const { return set_ ? set_->numberAt(place) : numbers_[place]; }
+    research::RuleFamily family() const { return set_ ? set_->family() : research::RuleFamily::None; }
 
 private:
     std::optional<research::RuleSet> set_;
     std::vector<RuleText> list_;
+    std::vector<uint64_t> numbers_;  // each rule's place in the sequence given
+    uint64_t dropped_ = 0;
 };
 
 std::vector<std::string> columnsFrom(const py::handle& columns) {
@@ -65,12 +81,16 @@ std::vector<std::string> columnsFrom(const py::handle& columns) {
 py::tuple surveyTable(const py::handle& rules, const py::handle& columns, const py::handle& first,
                       const py::handle& last, const py::object& threads, const py::handle& generations,
                       const py::handle& window, const py::handle& density, const py::handle& seed,
-                      const py::handle& dn, const py::handle& co, const py::handle& basinLength) {
-    const RuleSource source(rules);
+                      const py::handle& dn, const py::handle& co, const py::handle& basinLength,
+                      const py::handle& ring, bool unique) {
+    const RuleSource source(rules, unique);
     const std::vector<std::string> names = columnsFrom(columns);
     research::SurveySettings settings = settingsFrom(generations, window, density, seed, dn, co);
     // Checked whatever the columns, as the command line checks --basin-length.
     settings.basinLength = static_cast<int>(integerArgument(basinLength, "basin_length", 1, debruijn::MAX_BASIN_RING));
+    settings.ring = static_cast<int>(integerArgument(ring, "ring", research::MIN_RING, research::MAX_RING));
+    settings.numbering = source.family();
+    research::checkRing(names, settings);
     const bool basins = std::find(names.begin(), names.end(), "basins") != names.end();
     const auto size = static_cast<int64_t>(source.size());
     const int64_t from = integerArgument(first, "first", 0, size);
@@ -93,7 +113,51 @@ py::tuple surveyTable(const py::handle& rules, const py::handle& columns, const 
     // Only tables with basins depend on their ring, as in the command line's table header.
     py::dict madeWith = settingsDict(settings);
     if (basins) madeWith["basin_length"] = settings.basinLength;
+    if (settings.ring != RING_SIZE) madeWith["ring"] = settings.ring;
+    if (unique) madeWith["unique"] = true;
     return py::make_tuple(research::rowFields(names), py::bytes(text), madeWith, size);
+}
+
+// A gallery of the set in `folder` (made when missing): the pictures and index.html, as kesh
+// gallery writes them; returns the fields and the CSV rows shown, as _survey_table does.
+py::tuple galleryFiles(const py::handle& rules, const std::string& columns, const std::string& folder,
+                       const py::object& threads, const py::handle& generations, const py::handle& window,
+                       const py::handle& density, const py::handle& seed, const py::handle& ring, bool unique,
+                       const py::handle& width, const py::handle& height) {
+    const RuleSource source(rules, unique);
+    const std::vector<std::string> names = research::galleryColumns(columns);
+    research::SurveySettings settings = settingsFrom(generations, window, density, seed, py::int_(1), py::int_(1));
+    settings.ring = static_cast<int>(integerArgument(ring, "ring", research::MIN_RING, research::MAX_RING));
+    settings.numbering = source.family();
+    research::GalleryPicture picture;
+    picture.width = static_cast<int>(integerArgument(width, "width", 1, 4096));
+    picture.height = static_cast<int>(integerArgument(height, "height", 1, 4096));
+    const int threadTotal = threadCount(threads);
+    std::filesystem::create_directories(folder);
+
+    std::vector<research::GalleryCard> cards(source.size());
+    std::atomic<bool> stop{false};
+    const bool finished = runParallel(
+        static_cast<int64_t>(cards.size()), threadTotal,
+        [&](int64_t k) {
+            const auto place = static_cast<uint64_t>(k);
+            cards[k] = research::galleryCard(source.ruleAt(place, settings.seed), place, source.numberAt(place), names,
+                                             settings, picture, folder);
+        },
+        stop);
+    if (!finished) throw py::error_already_set();
+    const std::vector<std::string> fields = research::rowFields(names);
+    // As kesh gallery names its page.
+    const std::string title = py::isinstance<py::str>(rules)
+                                  ? "kesh gallery --rules " + rules.cast<std::string>() + (unique ? " --unique" : "")
+                                  : "kesh gallery of " + std::to_string(cards.size()) + " rules";
+    writeTextFileAtomically(folder + "/index.html", research::galleryPage(title, fields, cards));
+    std::string text;
+    for (const research::GalleryCard& card : cards) text += research::csvLine(card.values);
+    py::dict madeWith = settingsDict(settings);
+    if (settings.ring != RING_SIZE) madeWith["ring"] = settings.ring;
+    if (unique) madeWith["unique"] = true;
+    return py::make_tuple(fields, py::bytes(text), madeWith);
 }
 
 py::list columnTable() {
@@ -107,8 +171,14 @@ py::list columnTable() {
 void bindSurvey(py::module_& m) {
     m.def("_survey_table", &surveyTable, py::arg("rules"), py::arg("columns"), py::arg("first"), py::arg("last"),
           py::arg("threads"), py::arg("generations"), py::arg("window"), py::arg("density"), py::arg("seed"),
-          py::arg("dn"), py::arg("co"), py::arg("basin_length"),
+          py::arg("dn"), py::arg("co"), py::arg("basin_length"), py::arg("ring"), py::arg("unique"),
           "(fields, CSV rows as bytes, settings, size of the set): what kesh.survey makes its DataFrame of.");
+    m.def("_gallery", &galleryFiles, py::arg("rules"), py::arg("columns"), py::arg("folder"), py::arg("threads"),
+          py::arg("generations"), py::arg("window"), py::arg("density"), py::arg("seed"), py::arg("ring"),
+          py::arg("unique"), py::arg("width"), py::arg("height"),
+          "(fields, CSV rows as bytes, settings): what kesh.gallery writes its pictures and page of.");
+    m.attr("MIN_RING") = research::MIN_RING;
+    m.attr("MAX_RING") = research::MAX_RING;
     m.def("_columns", &columnTable, "(name, meaning, fields) of every survey column.");
 }
 

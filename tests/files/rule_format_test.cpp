@@ -62,7 +62,7 @@ TEST(RuleText, ShortFormsAreReadOffTheDigits) {
     EXPECT_EQ(ruleShortText(rule("T-992")), "T-992");
     EXPECT_EQ(ruleShortText(rule("E110")), "");
     // The name takes the shortest form the rule has.
-    for (const char* name : {"E110", "E0", "T-992", "#1", "#4", "B3/S23", "B36/S23"})
+    for (const char* name : {"E110", "E0", "T-992", "B3/S23", "B36/S23"})
         EXPECT_EQ(ruleName(rule(name)), name);
     EXPECT_EQ(ruleName(rule("T-1023")), "E255");
     EXPECT_EQ(ruleName(rule("01" + std::string(510, '0'))), "");  // one cell, x+4, decides alone

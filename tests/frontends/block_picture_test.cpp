@@ -3,9 +3,12 @@
 #include <functional>
 #include <map>
 
+#include "evolve/evolution_display.h"
+#include "files/rule_format.h"
 #include "frontends/terminal/block_picture.h"
 #include "frontends/terminal/text_frame.h"
 #include "help/help_screen.h"
+#include "line/line.h"
 #include "screen/cp437.h"
 #include "state/random.h"
 #include "tests/support/harness.h"
@@ -277,6 +280,55 @@ TEST(ReducedPicture, ATextureKeepsItsDensityAndItsColours) {
             EXPECT_NEAR(fraction, mils / 1000.0, 0.15) << "density " << mils << " at " << nameOf(r);
             EXPECT_EQ(wrongColour, 0) << "density " << mils << " at " << nameOf(r);
         }
+    }
+}
+
+TEST(ReducedPicture, QuadrantsWhereTheTerminalsNameAllowsThem) {
+    const struct {
+        const char* term;
+        BlockCells cells;
+    } cases[] = {
+        {"xterm-256color", BlockCells::Quadrants}, {"tmux-256color", BlockCells::Quadrants},
+        {"screen", BlockCells::Quadrants},         {"foot", BlockCells::Quadrants},
+        {"linux", BlockCells::Halves},             {"vt220", BlockCells::Halves},
+        {"cons25", BlockCells::Halves},            {"dumb", BlockCells::Halves},
+        {"", BlockCells::Halves},                  {nullptr, BlockCells::Halves},
+    };
+    for (const auto& c : cases) EXPECT_EQ(blockCellsFor(c.term), c.cells) << (c.term ? c.term : "no TERM");
+}
+
+// The evolution display as a user first meets it in an 80x25 terminal.
+TEST(ReducedPicture, AChaoticRuleShowsATextureAndASingleCellUnderTheIdentityAColumn) {
+    test::Harness chaotic;
+    chaotic.state().ruleText = parseRuleText("E30", "test").ruleText;
+    Random random(1);
+    randomLine(chaotic.state(), random, 500);
+    showEvolution(chaotic.session, 1);
+    test::Harness identity;
+    identity.state().ruleText = parseRuleText("E204", "test").ruleText;
+    identity.state().cells.fill(0);
+    identity.state().cells[160] = 1;
+    showEvolution(identity.session, 1);
+    for (const BlockCells cells : {BlockCells::Halves, BlockCells::Quadrants}) {
+        const Reduction r{80, 25, cells};
+        // The generations' rows: pixel rows 8 ... 199, text row 0 above them.
+        const CellFrame texture = pictureFrame(chaotic.screen, pictureSize(80, 25), cells);
+        const Dots dots(texture, cells);
+        int lit = 0, all = 0;
+        for (int row = 2; row < dots.height; ++row)
+            for (int column = 0; column < dots.width; ++column) lit += dots.at(row, column) != 0, ++all;
+        const double fraction = static_cast<double>(lit) / all;
+        EXPECT_GT(fraction, 0.3) << nameOf(r);
+        EXPECT_LT(fraction, 0.7) << nameOf(r);
+
+        const CellFrame column = pictureFrame(identity.screen, pictureSize(80, 25), cells);
+        const Dots line(column, cells);
+        int litDots = 0, columnDots = 0;
+        for (int row = 2; row < line.height; ++row)
+            for (int c = 0; c < line.width; ++c) litDots += line.at(row, c) != 0;
+        for (int y = 8; y < 200; ++y) columnDots += line.ofPixel(y, 160) != 0;
+        EXPECT_EQ(columnDots, 192) << nameOf(r);  // unbroken
+        EXPECT_EQ(litDots, line.height - 2) << nameOf(r);  // one dot wide
     }
 }
 

@@ -27,14 +27,14 @@ TEST(TerminalEndToEnd, WithoutADisplayKeshRunsInTheTerminalAndLeavesItAsItWas) {
     EXPECT_TRUE(run.rawNow());
     run.type("x");
     ASSERT_TRUE(run.waitFor([&] { return run.model.text().find(BANNER) == std::string::npos; }));
-    // The evolution display in half blocks, the text over it (the rule's caption, the
-    // prompt) as characters.
+    // The evolution display in block characters (quadrants, of which the upper half block is
+    // one), the text over it (the rule's caption, the prompt) as characters.
     run.type("g");
     ASSERT_TRUE(run.waitForText("y/n/cr", 120)) << run.model.text();
     const std::string top = run.model.row(0);
     EXPECT_EQ(top.substr(0, 1), "?");
     EXPECT_EQ(top.substr(top.size() - 6), "y/n/cr");
-    EXPECT_NE(run.output.find("\u2580"), std::string::npos);  // half blocks
+    EXPECT_NE(run.output.find("\u2580"), std::string::npos);
     EXPECT_EQ(run.model.mode(25), 0);  // no cursor in graphics
     run.type("n");
     const int status = run.wait();

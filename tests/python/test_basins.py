@@ -88,7 +88,7 @@ def test_basins_are_the_functional_graphs(name):
 @pytest.mark.parametrize("name", ["E30", "E110", "random"])
 def test_fixed_states_are_the_still_rings(name):
     rule = RULES[name]
-    stills = kesh.ring_counts(rule, period=1, shift=0, max_length=16)
+    stills = kesh.ring_counts(rule, period=1, shift=0, length=16)
     for length in range(1, 17):
         b = kesh.basins(rule, length)
         assert b.attractors.period.eq(1).sum() == stills[length], length

@@ -97,7 +97,7 @@ def test_debruijn(name):
     assert [(c["period"], c["shift"]) for c in counts] == [(1, 0), (1, 1), (2, 0), (2, 1)]
     for c in counts:
         assert kesh.ring_counts(rule, c["period"], c["shift"], 12)[1:].tolist() == c["rings"]
-    assert kesh.ancestors(rule, np.array(list(ring), dtype=np.uint8)) == ancestors["ancestors"]
+    assert kesh.ancestors(rule, np.array(list(ring), dtype=np.uint8)) == int(ancestors["ancestors"])
 
 
 MEASURED = "density,pairs,entropy,windowsums,lambda,meanfield,lst1,lst3,lst5,twostep,pair,onto,injective"

@@ -1,0 +1,132 @@
+// kesh gallery: a space-time picture of every rule of a set and a page (index.html) that
+// shows them side by side with each rule's class and chosen column values, sortable by any
+// of them. The rules are made on every core; the page is written last, whole.
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "cli/commands.h"
+#include "cli/progress_bar.h"
+#include "cli/stop_signal.h"
+#include "files/text_file.h"
+#include "research/bit_ring.h"
+#include "research/gallery.h"
+#include "research/rule_set.h"
+
+namespace kesh::cli {
+
+namespace {
+
+struct GalleryOptions {
+    std::string rules;
+    bool unique = false;
+    std::string columns = "class,inputentropy,damage,compress";
+    std::string output;
+    int threads = 0;
+    int generations = 500;
+    int window = 100;
+    int density = 500;
+    uint64_t seed = 1;
+    int ring = RING_SIZE;
+    research::GalleryPicture picture;
+};
+
+}  // namespace
+
+void addGallery(CLI::App& parent, std::function<int()>& run) {
+    auto* app = parent.add_subcommand("gallery", "a picture of every rule of a set and a sortable page of them all");
+    auto o = std::make_shared<GalleryOptions>();
+    app->add_option("--rules", o->rules, "the rules, as kesh survey takes them")->required();
+    app->add_flag("--unique", o->unique, "one rule of each symmetry class, as kesh survey --unique");
+    app->add_option("--columns", o->columns,
+                    "survey columns shown and sortable beside each picture (default class,inputentropy,damage,compress; "
+                    "class always)");
+    app->add_option("-o,--output", o->output, "the folder of the pictures and index.html (made when missing)")
+        ->required();
+    app->add_option("--threads", o->threads, "threads (default: every core)")->check(CLI::Range(1, 1024));
+    app->add_option("--generations", o->generations, "generations of the columns' runs (default 500)")
+        ->check(CLI::Range(1, 10000000));
+    app->add_option("--window", o->window, "the last so many measured (default 100)")->check(CLI::Range(1, 10000000));
+    app->add_option("--density", o->density, "density of each rule's random line, thousandths (default 500)")
+        ->check(CLI::Range(0, 1000));
+    app->add_option("--seed", o->seed, "seed of the random lines and random rules (default 1)");
+    app->add_option("--ring", o->ring, "cells of each rule's ring (default 16384)")
+        ->check(CLI::Range(research::MIN_RING, research::MAX_RING));
+    app->add_option("--width", o->picture.width, "cells shown of each ring, from cell 0 (default 256)")
+        ->check(CLI::Range(1, 4096));
+    app->add_option("--height", o->picture.height, "generations shown, from the random line (default 160)")
+        ->check(CLI::Range(1, 4096));
+    app->callback([o, &run] {
+        run = [o] {
+            research::RuleSet set;
+            std::vector<std::string> columns;
+            research::SurveySettings settings;
+            settings.seed = o->seed;
+            settings.density = o->density;
+            settings.evolution.generations = o->generations;
+            settings.evolution.window = o->window;
+            settings.ring = o->ring;
+            try {
+                set = research::RuleSet::parse(o->rules);
+                if (o->unique) set = set.unique();
+                columns = research::galleryColumns(o->columns);
+                settings.numbering = set.family();
+                research::checkRing(columns, settings);
+            } catch (const research::RuleSetError& e) {
+                throw BadArgument(e.what());
+            } catch (const std::invalid_argument& e) {
+                throw BadArgument(e.what());
+            }
+            std::error_code made;
+            std::filesystem::create_directories(o->output, made);
+            if (made) throw BadArgument("cannot make the folder " + o->output + ": " + made.message());
+
+            const uint64_t total = set.size();
+            std::vector<research::GalleryCard> cards(total);
+            std::atomic<uint64_t> next{0}, done{0};
+            std::atomic<bool> failed{false};
+            std::exception_ptr failure;
+            std::mutex failureMutex;
+            const StopOnSignal stop;
+            auto work = [&] {
+                for (uint64_t place; !stop.requested() && !failed && (place = next++) < total; ++done) {
+                    try {
+                        cards[place] = research::galleryCard(set.ruleAt(place, o->seed), place, set.numberAt(place),
+                                                             columns, settings, o->picture, o->output);
+                    } catch (...) {
+                        std::lock_guard lock(failureMutex);
+                        if (!failure) failure = std::current_exception();
+                        failed = true;
+                    }
+                }
+            };
+            const int threads = o->threads > 0 ? o->threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+            {
+                ProgressBar bar("gallery", "rules", total, 0);
+                std::vector<std::thread> workers;
+                for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+                while (done < total && !failed && !stop.requested()) {
+                    bar.update(done);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+                for (auto& w : workers) w.join();
+                bar.finish(done);
+            }
+            if (failure) std::rethrow_exception(failure);
+            if (done < total) {
+                std::fprintf(stderr, "kesh gallery: stopped after %llu of %llu rules; no page written\n",
+                             static_cast<unsigned long long>(done.load()), static_cast<unsigned long long>(total));
+                return 130;
+            }
+            const std::string title = "kesh gallery --rules " + o->rules + (o->unique ? " --unique" : "");
+            writeTextFileAtomically(o->output + "/index.html",
+                                    research::galleryPage(title, research::rowFields(columns), cards));
+            return 0;
+        };
+    });
+}
+
+}  // namespace kesh::cli

@@ -1,0 +1,91 @@
+// The survey's symmetry classes and rings, and kesh gallery, end to end.
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "tests/support/run_kesh.h"
+
+namespace kesh::test {
+namespace {
+
+TEST(Classes, UniqueElementaryRulesAreTheEightyEightClassesEachItsOwnCanonical) {
+    Folder scratch;
+    ASSERT_EQ(runKeshLine(scratch, "survey --rules elementary:0-255 --unique --columns canonical,lambda -o u.csv").status, 0);
+    const std::string table = readAll(scratch / "u.csv");
+    EXPECT_EQ(table.find("# kesh survey --rules elementary:0-255 --unique --columns canonical,lambda --generations"), 0u);
+    std::istringstream lines(table);
+    std::string line;
+    int rows = 0;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#' || line.rfind("place", 0) == 0) continue;
+        // place,number,rule,rule_name,line_seed,canonical,canonical_rule,...: the number kept
+        // is its class's least.
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        for (std::string v; std::getline(fields, v, ',');) f.push_back(v);
+        ASSERT_GE(f.size(), 7u);
+        EXPECT_EQ(f[0], std::to_string(rows));
+        EXPECT_EQ(f[5], f[1]) << line;
+        EXPECT_EQ(f[6], f[2]) << line;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 88);
+}
+
+TEST(Classes, ARingOfItsOwnStandsInTheSettingsAndKeepsRuleNinetyAlive) {
+    Folder scratch;
+    // On 2^14 cells rule 90 dies by generation 8192; on 16383 it goes on at density 1/2.
+    ASSERT_EQ(runKeshLine(scratch, "survey --rules elementary:90-90 --ring 16383 --generations 10000 --columns density -o "
+                               "odd.csv").status, 0);
+    ASSERT_EQ(runKeshLine(scratch, "survey --rules elementary:90-90 --generations 10000 --columns density -o even.csv").status,
+              0);
+    const std::string odd = readAll(scratch / "odd.csv"), even = readAll(scratch / "even.csv");
+    EXPECT_NE(odd.find("--co 1 --ring 16383\n"), std::string::npos);
+    EXPECT_EQ(even.find("--ring"), std::string::npos);
+    const double density = std::stod(odd.substr(odd.rfind(',', odd.rfind(',') - 1) + 1));
+    EXPECT_NEAR(density, 0.5, 0.02);
+    EXPECT_NE(even.find(",0,0\n"), std::string::npos);  // all 0: mean and deviation 0
+}
+
+TEST(Classes, BadRingsAndGeometriesAreRefusedWithOneLine) {
+    Folder scratch;
+    const struct {
+        std::string args, says;
+    } cases[] = {
+        {"survey --rules elementary:0-3 --ring 8 -o t.csv", "--ring"},
+        {"survey --rules elementary:0-3 --ring 100 --dn 2 -o t.csv", "dn 1 and co 1"},
+        {"survey --rules elementary:0-3 --columns class --co 0 -o t.csv", "dn 1 and co 1"},
+        {"survey --rules random:10 --unique -o t.csv", "--unique takes a range or a file"},
+        {"gallery --rules elementary:0-3 --columns nosuch -o g", "unknown column 'nosuch'"},
+        {"gallery --rules elementary:0-3 -o /proc/g", "cannot make the folder /proc/g"},
+    };
+    for (const auto& c : cases) {
+        const KeshRun r = runKeshLine(scratch, c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.errors.find(c.says), std::string::npos) << c.args << ": " << r.errors;
+        EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << c.args << ": " << r.errors;
+    }
+}
+
+TEST(Gallery, APictureEachRuleAndAPageThatNamesAndSortsThemAll) {
+    Folder scratch;
+    ASSERT_EQ(runKeshLine(scratch, "gallery --rules elementary:28-33 --columns compress --width 100 --height 50 -o g").status, 0);
+    const std::string page = readAll(scratch / "g/index.html");
+    for (int place = 0; place < 6; ++place) {
+        const Picture p = readPng(scratch / ("g/rule-" + std::to_string(place) + ".png"));
+        EXPECT_EQ(p.width, 100);
+
+        EXPECT_EQ(p.height, 50);
+        EXPECT_NE(page.find("src=\"rule-" + std::to_string(place) + ".png\""), std::string::npos);
+    }
+    EXPECT_NE(page.find("<b>E30</b>"), std::string::npos);
+    // Class comes first, then the columns asked for; a button sorts by each.
+    EXPECT_NE(page.find("sortBy('fclass')"), std::string::npos);
+    EXPECT_NE(page.find("sortBy('fcompress')"), std::string::npos);
+    const std::regex card("<figure data-fname=\"E30\"[^>]* data-fclass=\"3\"");
+    EXPECT_TRUE(std::regex_search(page, card));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "g/rule-0.png.part"));
+}
+
+}  // namespace
+}  // namespace kesh::test
