@@ -10,6 +10,18 @@
 
 #include "tests/support/run_kesh.h"
 
+// Clang says whether AddressSanitizer is on through __has_feature, GCC through a macro.
+#if defined(__SANITIZE_ADDRESS__)
+#define KESH_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESH_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef KESH_ADDRESS_SANITIZER
+#define KESH_ADDRESS_SANITIZER 0
+#endif
+
 namespace kesh::test {
 namespace {
 
@@ -109,6 +121,17 @@ TEST(Outputs, AResumeOfALongTableHoldsOnlyALineOfIt) {
     const long shortTable = peakKilobytes("short.csv"), longTable = peakKilobytes("t.csv");
     const long table = static_cast<long>(std::filesystem::file_size(scratch / "t.csv") / 1024);
     EXPECT_LT(longTable - shortTable, table / 4) << shortTable << " kB and " << longTable << " kB for a table of " << table << " kB";
+}
+
+// Out of memory is said as such, in one line, and the run fails.
+TEST(Outputs, OutOfMemoryIsSaidInOneLine) {
+#if KESH_ADDRESS_SANITIZER
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the address-space limit";
+#endif
+    Folder scratch;
+    const KeshRun r = runKeshLine(scratch, "basins --rule E110 --length 28", "ulimit -v 200000;");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.errors, "kesh basins: out of memory\n");
 }
 
 TEST(Outputs, TheBasinsColumnIsRefusedWhenItsThreadsNeedMoreMemoryThanThereIs) {
