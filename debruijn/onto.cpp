@@ -1,5 +1,6 @@
 #include "debruijn/onto.h"
 
+#include "debruijn/bit_spread.h"
 #include "debruijn/node_sets.h"
 
 #include <algorithm>
@@ -18,25 +19,6 @@ struct Level {
     std::vector<uint32_t> parent;
     std::vector<uint8_t> cell;
 };
-
-// Bit j of a word to bit 2j (j < 32), and back.
-uint64_t spreadBits(uint64_t x) {
-    x &= 0xFFFFFFFFu;
-    x = (x | x << 16) & 0x0000FFFF0000FFFFu;
-    x = (x | x << 8) & 0x00FF00FF00FF00FFu;
-    x = (x | x << 4) & 0x0F0F0F0F0F0F0F0Fu;
-    x = (x | x << 2) & 0x3333333333333333u;
-    return (x | x << 1) & 0x5555555555555555u;
-}
-
-uint64_t evenBits(uint64_t x) {
-    x &= 0x5555555555555555u;
-    x = (x | x >> 1) & 0x3333333333333333u;
-    x = (x | x >> 2) & 0x0F0F0F0F0F0F0F0Fu;
-    x = (x | x >> 4) & 0x00FF00FF00FF00FFu;
-    x = (x | x >> 8) & 0x0000FFFF0000FFFFu;
-    return (x | x >> 16) & 0xFFFFFFFFu;
-}
 
 NodeSet operator&(const NodeSet& a, const NodeSet& b) {
     return {a[0] & b[0], a[1] & b[1], a[2] & b[2], a[3] & b[3]};
