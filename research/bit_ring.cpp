@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 
+#include "measure/cell_bits.h"
 #include "rules/rule_conversions.h"
 
 namespace kesh::research {
@@ -105,26 +106,7 @@ CensusFrequencies ringFrequencies(const RingCensus& census, int length) {
 }
 
 void ringWindowSums(const BitRing& ring, std::array<uint32_t, WINDOW_SUM_BINS>& hist) {
-    hist.fill(0);
-    for (int k = 0; k < ring.wordCount(); ++k) {
-        // A bit-sliced counter of the nine cells over each centre: s0 ... s3, bit 3 the highest.
-        uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-        for (int d = -4; d <= 4; ++d) {
-            const uint64_t x = ring.wordAt(64 * int64_t{k} + d);
-            const uint64_t c0 = s0 & x;
-            s0 ^= x;
-            const uint64_t c1 = s1 & c0;
-            s1 ^= c0;
-            const uint64_t c2 = s2 & c1;
-            s2 ^= c1;
-            s3 |= c2;
-        }
-        const uint64_t centres = lowBits(ring.length() - 64 * k);
-        for (int sum = 0; sum < WINDOW_SUM_BINS; ++sum) {
-            const uint64_t m = (sum & 1 ? s0 : ~s0) & (sum & 2 ? s1 : ~s1) & (sum & 4 ? s2 : ~s2) & (sum & 8 ? s3 : ~s3);
-            hist[sum] += static_cast<uint32_t>(std::popcount(m & centres));
-        }
-    }
+    windowSumsOfBits(ring.data(), ring.length(), hist);
 }
 
 void neighbourhoodCounts(const BitRing& ring, std::array<uint32_t, RULE_SIZE>& hist) {

@@ -28,6 +28,7 @@ public:
     int wordCount() const { return static_cast<int>(words_.size()); }
     // Cell i is bit i % 64 of word i / 64; the bits past the last cell are 0.
     uint64_t word(int k) const { return words_[k]; }
+    const uint64_t* data() const { return words_.data(); }
     void setWord(int k, uint64_t bits);  // the bits past the last cell are dropped
     bool cell(int i) const { return (words_[i >> 6] >> (i & 63)) & 1; }
     void flip(int i) { words_[i >> 6] ^= uint64_t{1} << (i & 63); }
