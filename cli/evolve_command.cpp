@@ -158,7 +158,7 @@ void writeRingFigure(const FigureSpec& figure, const std::vector<uint8_t>& line)
         png.emplace(figure.path, (figure.to - figure.from) * figure.scale, figure.generations * figure.scale, palette);
     }
     FigureRows rows(figure, 2, schemeColours);
-    const research::EightCellRule rule = research::eightCellRuleOf(ruleEntriesOf(figure.rule));
+    const research::PackedRule rule = research::packedRuleOf(ruleEntriesOf(figure.rule));
     research::BitRing ring(line.data(), static_cast<int>(line.size())), next;
     std::vector<uint8_t> cells(line.size());
     for (int g = 0; g < figure.generations; ++g) {

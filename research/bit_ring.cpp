@@ -4,7 +4,9 @@
 #include <bit>
 #include <cstddef>
 
+#include "evolve/kernel_choice.h"
 #include "measure/cell_bits.h"
+#include "research/sliced_step.h"
 #include "rules/rule_conversions.h"
 
 namespace kesh::research {
@@ -49,28 +51,27 @@ int BitRing::ones() const {
     return total;
 }
 
-EightCellRule eightCellRuleOf(const RuleEntries& ruleTable) {
-    // Twelve cells p-4 ... p+7 (p-4 in bit 0) give the next states of p ... p+3; two of those
-    // side by side give eight.
-    std::array<uint8_t, 4096> four{};
-    for (int w = 0; w < 4096; ++w)
-        for (int j = 0; j < 4; ++j) {
-            const int index = mirrorIndex((w >> j) & 511);  // the window read with x-4 as bit 8
-            if (ruleTable[index] == 1) four[w] |= static_cast<uint8_t>(1 << j);
-        }
-    EightCellRule rule;
-    for (int w = 0; w < 65536; ++w) rule.next[w] = static_cast<uint8_t>(four[w & 0xFFF] | four[w >> 4] << 4);
-    return rule;
-}
-
-void stepRing(const EightCellRule& rule, const BitRing& ring, BitRing& next) {
+void stepRing(const PackedRule& rule, const BitRing& ring, BitRing& next) {
     if (next.length() != ring.length()) next = BitRing(ring.length());
-    const uint8_t* table = rule.next.data();
-    for (int k = 0; k < ring.wordCount(); ++k) {
+    const int words = ring.wordCount();
+    const bool wholeWords = ring.length() % 64 == 0;
+    // Without AVX2 the sliced step is slower than the table's.
+    if (rule.sliced && wholeWords && words % 8 == 0 && kernelWidth() != KernelWidth::Baseline)
+        return slicedStep(*rule.sliced, ring.data(), next.data(), words);
+    const uint8_t* table = rule.eightCells.data();
+    for (int k = 0; k < words; ++k) {
         // Cells 64k-4 ... 64k+59 and 64k+4 ... 64k+67: each eight-cell group's sixteen-cell
         // window lies inside one of the two.
-        const uint64_t low = ring.wordAt(64 * int64_t{k} - 4);
-        const uint64_t high = ring.wordAt(64 * int64_t{k} + 4);
+        uint64_t low, high;
+        if (wholeWords) {
+            const uint64_t before = ring.word((k + words - 1) % words), cur = ring.word(k),
+                           after = ring.word((k + 1) % words);
+            low = cur << 4 | before >> 60;
+            high = cur >> 4 | after << 60;
+        } else {
+            low = ring.wordAt(64 * int64_t{k} - 4);
+            high = ring.wordAt(64 * int64_t{k} + 4);
+        }
         uint64_t out = 0;
         for (unsigned q = 0; q < 7; ++q) out |= static_cast<uint64_t>(table[(low >> (8 * q)) & 0xFFFF]) << (8 * q);
         out |= static_cast<uint64_t>(table[high >> 48]) << 56;

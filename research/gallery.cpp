@@ -71,7 +71,7 @@ std::string dataKey(const std::string& field) {
 
 std::vector<uint8_t> galleryDiagram(const RuleText& rule, uint64_t place, const SurveySettings& settings,
                                     const GalleryPicture& picture) {
-    const EightCellRule step = eightCellRuleOf(ruleEntriesOf(rule));
+    const PackedRule step = packedRuleOf(ruleEntriesOf(rule));
     BitRing ring = placeRing(settings, place), next;
     const int width = std::min(picture.width, ring.length());
     std::vector<uint8_t> cells(static_cast<size_t>(width) * static_cast<size_t>(picture.height));
