@@ -1,6 +1,7 @@
 // The terminal's graphics frame, made up to 60 times a second while a display runs. The
 // full-size frame (each pixel copied into its half cell) is the yardstick beside the reduced
-// ones, on a chaotic rule's space-time picture (a texture) and on sparse plot lines.
+// ones, on a chaotic rule's space-time picture (a texture), on a sparse texture and on plot
+// lines.
 #include <benchmark/benchmark.h>
 
 #include "frontends/terminal/block_picture.h"
@@ -9,16 +10,20 @@
 namespace kesh {
 namespace {
 
-Screen texture() {
+Screen textureOf(int mils) {
     Screen screen;
     screen.setVideoMode(4);
     Random random(7);
     for (int y = 8; y < Screen::PIXEL_ROWS; ++y)
-        for (int x = 0; x < Screen::PIXEL_COLUMNS; ++x) screen.plotPixel(y, x, random.rand() & 1);
+        for (int x = 0; x < Screen::PIXEL_COLUMNS; ++x) screen.plotPixel(y, x, random.rand() % 1000 < mils);
     screen.setCursor(0, 0, 0);
     screen.putText("S: 101100110,100101101");
     return screen;
 }
+
+Screen texture() { return textureOf(500); }
+// Sparse enough that most lit pixels must be looked at closely as possible points of lines.
+Screen sparseTexture() { return textureOf(150); }
 
 // Three plot boxes, a diagonal and a curve in each.
 Screen plotLines() {
@@ -44,6 +49,7 @@ BENCHMARK_CAPTURE(frame, full_size_yardstick, texture, 320, 100, BlockCells::Hal
 BENCHMARK_CAPTURE(frame, texture_80x25_halves, texture, 80, 25, BlockCells::Halves);
 BENCHMARK_CAPTURE(frame, texture_80x25_quadrants, texture, 80, 25, BlockCells::Quadrants);
 BENCHMARK_CAPTURE(frame, texture_200x60_quadrants, texture, 200, 60, BlockCells::Quadrants);
+BENCHMARK_CAPTURE(frame, sparse_texture_80x25_quadrants, sparseTexture, 80, 25, BlockCells::Quadrants);
 BENCHMARK_CAPTURE(frame, plot_lines_80x25_quadrants, plotLines, 80, 25, BlockCells::Quadrants);
 BENCHMARK_CAPTURE(frame, plot_lines_200x60_quadrants, plotLines, 200, 60, BlockCells::Quadrants);
 

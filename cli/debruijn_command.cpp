@@ -76,14 +76,15 @@ void addDebruijn(CLI::App& parent, std::function<int()>& run) {
             debruijn::NoProgress progress;
 
             Record facts;
+            // An unbalanced rule is not onto whatever its orphan search comes to; the search
+            // then only says how short an orphan is, when it finds one within its bound.
             const debruijn::OntoResult onto = debruijn::checkOnto(rule, progress);
             facts.text("onto_outcome", debruijn::outcomeText(onto.outcome));
-            if (onto.outcome == debruijn::Outcome::complete) {
-                facts.boolean("onto", onto.onto);
-                if (!onto.onto) {
-                    facts.integer("orphan_length", static_cast<long long>(onto.orphan.size()));
-                    facts.text("orphan", cellText(onto.orphan));
-                }
+            facts.boolean("balanced", onto.balanced);
+            if (onto.decided()) facts.boolean("onto", onto.onto);
+            if (!onto.orphan.empty()) {
+                facts.integer("orphan_length", static_cast<long long>(onto.orphan.size()));
+                facts.text("orphan", cellText(onto.orphan));
             }
             const debruijn::OneToOneResult one = debruijn::checkOneToOne(rule, progress);
             facts.text("injective_outcome", debruijn::outcomeText(one.outcome));

@@ -2,8 +2,6 @@
 #include "cli/commands.h"
 #include "research/field_reference.h"
 #include "research/theory_facts.h"
-#include "theory/block_settling.h"
-#include "theory/mean_field.h"
 
 namespace kesh::cli {
 
@@ -37,28 +35,31 @@ void addTheory(CLI::App& parent, std::function<int()>& run) {
 
             const BernsteinCoefficients coef = research::plainMeanField(rule);
             for (int k = 0; k <= meanFieldDegree(2); ++k) r.number("mf_c" + std::to_string(k), coef[k]);
-            std::string stable, unstable, stableCsv, unstableCsv;
-            for (const research::FixedPoint& p : research::meanFieldFixedPoints(coef)) {
-                std::string& json = p.stable() ? stable : unstable;
-                std::string& csv = p.stable() ? stableCsv : unstableCsv;
-                json += (json.empty() ? "" : ", ") + std::string("{\"x\": ") + realText(p.x) + ", \"slope\": " +
-                        realText(p.slope) + "}";
-                csv += (csv.empty() ? "" : ";") + realText(p.x);
+            const research::MeanFieldPoints fixed = research::meanFieldFixedPoints(rule);
+            for (research::FixedPointKind kind :
+                 {research::FixedPointKind::stable, research::FixedPointKind::unstable, research::FixedPointKind::neutral}) {
+                std::string json, csv;
+                for (const research::FixedPoint& p : fixed.points) {
+                    if (p.kind != kind) continue;
+                    json += (json.empty() ? "" : ", ") + std::string("{\"x\": ") + realText(p.x) + ", \"slope\": " +
+                            realText(p.slope) + "}";
+                    csv += (csv.empty() ? "" : ";") + realText(p.x);
+                }
+                r.raw(std::string("mf_") + research::kindName(kind), "[" + json + "]", csv);
             }
-            r.raw("mf_stable", "[" + stable + "]", stableCsv);
-            r.raw("mf_unstable", "[" + unstable + "]", unstableCsv);
+            r.boolean("mf_identity", fixed.identity);
 
             for (int n = 1; n <= MAX_BLOCK_LENGTH; ++n) {
-                const BlockFixedPoint end = settleBlocks(rule, n);
-                const BlockMarginals m = blockMarginals(n, end.p);
+                const research::LocalStructurePoint point = research::localStructurePoint(rule, n);
                 const std::string stem = "lst" + std::to_string(n) + "_";
-                r.number(stem + "p0", m.one[0]);
-                r.number(stem + "p1", m.one[1]);
+                r.number(stem + "p0", point.marginals.one[0]);
+                r.number(stem + "p1", point.marginals.one[1]);
                 if (n >= 2)
                     for (int ab = 0; ab < 4; ++ab)
-                        r.number(stem + "p" + std::to_string(ab >> 1) + std::to_string(ab & 1), m.two[ab]);
-                r.integer(stem + "iterates", end.iterates);
-                r.boolean(stem + "settled", end.settled);
+                        r.number(stem + "p" + std::to_string(ab >> 1) + std::to_string(ab & 1), point.marginals.two[ab]);
+                r.integer(stem + "iterates", point.iterates);
+                r.number(stem + "step", point.step);
+                r.boolean(stem + "settled", point.settled);
             }
 
             const BernsteinCoefficients twoStep = twoStepCoefficients(rule);
@@ -68,7 +69,9 @@ void addTheory(CLI::App& parent, std::function<int()>& run) {
             r.number("pair_density", pair.density);
             r.number("pair_p11", pair.pair11);
             r.integer("pair_iterates", pair.iterates);
+            r.number("pair_step", pair.step);
             r.boolean("pair_converged", pair.converged);
+            r.integer("pair_cycle", pair.cycle);
 
             out.write(o->format == "csv" ? r.csvHeader() + r.csvRow() : r.json());
             out.finish();

@@ -21,14 +21,17 @@ constexpr uint32_t ONTO_SET_LIMIT = uint32_t{1} << 20;
 constexpr uint64_t ONTO_PAIR_LIMIT = uint64_t{1} << 31;
 
 struct OntoResult {
-    Outcome outcome = Outcome::complete;
+    Outcome outcome = Outcome::complete;  // of the search for a shortest orphan
     // False when the labels 0 and 1 are not 256 each: then the rule is not onto, whatever the
     // outcome (an onto rule's blocks of m cells each have 2^8 preimages of m + 8 cells).
     bool balanced = true;
-    bool onto = false;      // when complete
+    bool onto = false;      // when decided
     Cells orphan;           // when complete and not onto: a shortest block without a preimage
     uint32_t subsets = 0;   // different sets S(u) met
     int lengthsDone = 0;    // every block of up to this many cells has been looked at
+
+    // Whether onto is known: the search ended, or the labels alone settle it.
+    bool decided() const { return outcome == Outcome::complete || !balanced; }
 };
 
 OntoResult checkOnto(const RuleTable& rule, Progress& progress, uint32_t setLimit = ONTO_SET_LIMIT,

@@ -9,6 +9,9 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define KESH_X86_KERNELS 1
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define KESH_WASM_KERNELS 1
 #endif
 
 namespace kesh {
@@ -52,12 +55,26 @@ int packSse2(const uint8_t* cells, int i, int to, uint8_t* packed) {
 }
 #endif
 
+#if KESH_WASM_KERNELS
+// WebAssembly's 128-bit vectors (the browser's build): one compare and one bit mask per 16 cells.
+int packSimd128(const uint8_t* cells, int i, int to, uint8_t* packed) {
+    const v128_t one = wasm_i8x16_splat(1);
+    for (; i + 16 <= to; i += 16) {
+        const auto bits = static_cast<uint16_t>(wasm_i8x16_bitmask(wasm_i8x16_eq(wasm_v128_load(cells + i), one)));
+        std::memcpy(packed + i / 8, &bits, 2);
+    }
+    return i;
+}
+#endif
+
 }  // namespace
 
 void packCells(const uint8_t* cells, int from, int to, uint8_t* packed) {
     int i = from;
 #if KESH_X86_KERNELS
     i = wideKernels() ? packAvx2(cells, i, to, packed) : packSse2(cells, i, to, packed);
+#elif KESH_WASM_KERNELS
+    i = packSimd128(cells, i, to, packed);
 #endif
     packBytes(cells, i, to, packed);
 }

@@ -37,20 +37,45 @@ std::vector<Field> windowSums(const std::string& over) {
     return numbered("ws", 10, T::number, PROBABILITY, "fraction of nine-cell windows holding k ones, " + over);
 }
 
+// The map is iterated from equal block probabilities until a step moves its table by less
+// than 1e-12 (the sum of the changes of its blocks), at most 10000 times: unlike the chart of
+// the workbench, which stops at a change of 1e-4 or after 48 iterates.
 std::vector<Field> lstFields(int n, bool survey) {
     const std::string stem = "lst" + std::to_string(n) + "_";
-    const std::string chart = std::to_string(n) + "-block local structure";
+    const std::string map = std::to_string(n) + "-block local-structure map";
+    const Field step = {stem + "step", T::number, "0 ... 2",
+                        "how far the last iterate moved the block table (sum of the changes of its blocks): the "
+                        "digits to trust", ""};
     if (survey)
-        return {{stem + "density", T::number, PROBABILITY, "P(1) where the " + chart + " settles", ""},
-                {stem + "iterates", T::integer, "-48 ... 48",
-                 "iterates of the chart to settle; negative: not settled in 48, the density is the last iterate's",
-                 ""}};
-    std::vector<Field> fields = {{stem + "p0", T::number, PROBABILITY, "P(0) where the " + chart + " settles", ""},
-                                 {stem + "p1", T::number, PROBABILITY, "P(1) there", ""}};
+        return {{stem + "density", T::number, PROBABILITY, "P(1) where the " + map + " settles from equal blocks", ""},
+                {stem + "iterates", T::integer, "-10000 ... 10000",
+                 "iterates until a step moved the table by less than 1e-12; negative: not so in 10000, the "
+                 "density is the last iterate's",
+                 ""},
+                step};
+    std::vector<Field> fields = {
+        {stem + "p0", T::number, PROBABILITY, "P(0) where the " + map + " settles from equal blocks", ""},
+        {stem + "p1", T::number, PROBABILITY, "P(1) there", ""}};
     if (n >= 2) fields = joined(fields, pairFields(stem, "there"));
-    fields.push_back({stem + "iterates", T::integer, "0 ... 48", "iterates of the chart taken", ""});
-    fields.push_back({stem + "settled", T::boolean, "", "true when the chart settled within 48 iterates", ""});
+    fields.push_back({stem + "iterates", T::integer, "1 ... 10000", "iterates taken", ""});
+    fields.push_back(step);
+    fields.push_back({stem + "settled", T::boolean, "", "true when a step moved the table by less than 1e-12 within 10000 iterates", ""});
     return fields;
+}
+
+// The mean-field fixed points, decided exactly: p(x) - x has whole coefficients over 512.
+std::vector<Field> meanFieldPointFields(const std::string& how) {
+    const std::string points = "densities, 0 ... 1";
+    return {{"mf_stable", T::list, points,
+             "fixed points x = p(x) of the mean-field map that attract from both sides (from within 0 ... 1 at 0 "
+             "and 1), ascending" + how,
+             "none"},
+            {"mf_unstable", T::list, points,
+             "fixed points that repel on some side, attracting from the other side included, ascending" + how, "none"},
+            {"mf_neutral", T::list, points,
+             "fixed points that neither attract nor repel (slope -1 and p(p(x)) = x about them), ascending" + how,
+             "none"},
+            {"mf_identity", T::boolean, "", "true (1) when p(x) = x: every density is fixed and none is listed", ""}};
 }
 
 // The behaviour of the rule's line (docs/classification.md gives the method) and its
@@ -148,33 +173,42 @@ CommandFields survey() {
                         "fraction of rule entries that are 1, and its entropy in bits",
                         {{"lambda", T::number, PROBABILITY, "the rule's lambda: fraction of its 512 entries that are 1", ""},
                          {"rule_entropy", T::number, "bits, 0 ... 1", "entropy of that fraction", ""}}});
-    c.groups.push_back(
-        {"meanfield",
-         "fixed points of the mean-field map in 0 ... 1, stable and unstable (';' between)",
-         {{"mf_stable", T::list, "densities, 0 ... 1", "fixed points x = p(x) where the slope p'(x) lies between -1 and 1, ascending", "none"},
-          {"mf_unstable", T::list, "densities, 0 ... 1", "the other fixed points, ascending", "none"}}});
+    c.groups.push_back({"meanfield",
+                        "fixed points of the mean-field map in 0 ... 1 (';' between), found and judged exactly: "
+                        "stable, unstable, neutral, and whether the map is the identity",
+                        meanFieldPointFields("")});
     for (int n = 1; n <= 5; ++n)
         c.groups.push_back({"lst" + std::to_string(n),
                             std::to_string(n) +
-                                "-block local structure: the density the chart settles on, and the iterates "
-                                "(negative: not settled in 48)",
+                                "-block local structure: the density its map settles on from equal blocks, the "
+                                "iterates (negative: no step below 1e-12 in 10000) and the last step's size",
                             lstFields(n, true)});
     c.groups.push_back({"twostep", "coefficients of the two-step polynomial (counts of 2^17 windows)",
                         numbered("ts", 18, T::number, "0 ... 2^17",
                                  "windows of seventeen cells with k ones whose centre is 1 two generations later")});
+    const std::string unsettled = "a step still moved the point by 1e-12 or more (a cycle, or 10000 steps)";
     c.groups.push_back(
         {"pair",
-         "attracting point of the pair approximation from (0.5, 0.25): P(1), P(11)",
-         {{"pair_density", T::number, PROBABILITY, "P(1) at the point", "the iteration did not converge in 10000 steps"},
-          {"pair_p11", T::number, PROBABILITY, "P(11) at the point", "the iteration did not converge in 10000 steps"}}});
+         "point of the pair approximation from (0.5, 0.25), each window weighed by its Markov estimate: P(1), "
+         "P(11), the last step's size and the period of a cycle it runs round",
+         {{"pair_density", T::number, PROBABILITY, "P(1) at the point", unsettled},
+          {"pair_p11", T::number, PROBABILITY, "P(11) at the point", unsettled},
+          {"pair_step", T::number, "0 ... 2", "how far the last step moved the point (the sizes of the changes of P(1) and P(11), added)", ""},
+          {"pair_cycle", T::integer, "0, 2 ... 8",
+           "period of a cycle the iteration runs round (back within 1e-12 of a point 2 ... 8 steps before); 0: none",
+           ""}}});
     c.groups.push_back(
         {"onto",
-         "1 when the rule is onto; else 0 and the length of a shortest orphan",
-         {{"onto", T::boolean, "1 or 0", "1 when every line has a predecessor", "not decided: see onto_outcome"},
+         "1 when the rule is onto; else 0 (at once when its table has not 256 ones) and the length of a shortest orphan",
+         {{"onto", T::boolean, "1 or 0",
+           "1 when every line has a predecessor; 0 at once for a rule whose table has not 256 ones",
+           "not decided: see onto_outcome"},
           {"orphan_length", T::integer, "cells", "length of a shortest orphan (garden of Eden pattern)",
-           "the rule is onto, or not decided"},
+           "the rule is onto, or no orphan was found within the search's bound"},
           {"onto_outcome", T::text, "complete, bound reached",
-           "whether the search ended; bound reached: the diagram was too large to decide", ""}}});
+           "whether the search for a shortest orphan ended; bound reached: the diagram was too large (the onto "
+           "verdict of an unbalanced rule stands all the same)",
+           ""}}});
     c.groups.push_back(
         {"injective",
          "1 when the rule is one-to-one on lines",
@@ -241,19 +275,21 @@ CommandFields theory() {
     f = joined(f, numbered("mf_c", 10, T::number, "0 ... C(9, k)",
                            "Bernstein coefficient of the mean-field polynomial: neighbourhoods with k ones whose "
                            "entry is 1"));
-    const std::string points = "JSON: objects {x, slope}; CSV: the x with ';' between";
-    f.push_back({"mf_stable", T::list, "densities, 0 ... 1",
-                 "fixed points x = p(x) of the mean-field map where the slope p'(x) lies between -1 and 1, ascending (" + points + ")", "none"});
-    f.push_back({"mf_unstable", T::list, "densities, 0 ... 1", "the other fixed points (" + points + ")", "none"});
+    f = joined(f, meanFieldPointFields(" (JSON: objects {x, slope}, the slope exactly 1 or -1 where it is so; CSV: "
+                                       "the x with ';' between)"));
     for (int n = 1; n <= 5; ++n) f = joined(f, lstFields(n, false));
     f = joined(f, numbered("ts_c", 18, T::number, "0 ... 2^17",
                            "coefficient of the two-step polynomial: windows of seventeen cells with k ones whose "
                            "centre is 1 two generations later"));
     f.push_back({"pair_density", T::number, PROBABILITY,
-                 "P(1) at the point the pair approximation is drawn to from (0.5, 0.25)", ""});
+                 "P(1) where the pair approximation's iteration from (0.5, 0.25) ended (each window weighed by its "
+                 "Markov estimate)", ""});
     f.push_back({"pair_p11", T::number, PROBABILITY, "P(11) there", ""});
-    f.push_back({"pair_iterates", T::integer, "0 ... 10000", "steps taken", ""});
-    f.push_back({"pair_converged", T::boolean, "", "true when a step moved the point by less than 1e-12", ""});
+    f.push_back({"pair_iterates", T::integer, "1 ... 10000", "steps taken", ""});
+    f.push_back({"pair_step", T::number, "0 ... 2", "how far the last step moved the point (the sizes of the changes of P(1) and P(11), added)", ""});
+    f.push_back({"pair_converged", T::boolean, "", "true when the last step moved the point by less than 1e-12", ""});
+    f.push_back({"pair_cycle", T::integer, "0, 2 ... 8",
+                 "period of a cycle the iteration runs round (back within 1e-12 of a point 2 ... 8 steps before); 0: none", ""});
     c.groups.push_back({"theory", "the one record", f});
     return c;
 }
@@ -264,10 +300,13 @@ CommandFields debruijn() {
     c.groups.push_back(
         {"facts",
          "the first record",
-         {{"onto_outcome", T::text, outcome, "whether the search for an orphan ended", ""},
-          {"onto", T::boolean, "", "true when every line has a predecessor", "not decided"},
-          {"orphan_length", T::integer, "cells", "length of a shortest orphan", "onto, or not decided"},
-          {"orphan", T::text, "cells 0 1 .", "a shortest orphan, its first cell first ('.' either)", "onto, or not decided"},
+         {{"onto_outcome", T::text, outcome, "whether the search for a shortest orphan ended", ""},
+          {"balanced", T::boolean, "", "true when the table has 256 ones (an onto rule must); false decides onto at once", ""},
+          {"onto", T::boolean, "", "true when every line has a predecessor; false at once for an unbalanced rule",
+           "not decided"},
+          {"orphan_length", T::integer, "cells", "length of a shortest orphan", "onto, or none found within the bound"},
+          {"orphan", T::text, "cells 0 1 .", "a shortest orphan, its first cell first ('.' either)",
+           "onto, or none found within the bound"},
           {"injective_outcome", T::text, outcome, "whether the search for two lines with one successor ended", ""},
           {"injective", T::boolean, "", "true when no two lines have the same successor", "not decided"}}});
     c.groups.push_back(

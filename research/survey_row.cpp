@@ -23,9 +23,10 @@ namespace kesh::research {
 
 namespace {
 
-std::string real(double v) {
+// Measurements to ten digits; what the theories compute exactly, to every digit of the double.
+std::string real(double v, int digits = 10) {
     char text[40];
-    std::snprintf(text, sizeof text, "%.10g", v);
+    std::snprintf(text, sizeof text, "%.*g", digits, v);
     return text;
 }
 
@@ -35,12 +36,14 @@ bool needsEvolution(const std::string& column) {
     return column == "density" || column == "pairs" || column == "entropy" || column == "windowsums";
 }
 
-std::string joined(const std::vector<FixedPoint>& points, bool stable) {
+constexpr int ALL_DIGITS = 17;
+
+std::string joined(const std::vector<FixedPoint>& points, FixedPointKind kind) {
     std::string text;
     for (const FixedPoint& p : points) {
-        if (p.stable() != stable) continue;
+        if (p.kind != kind) continue;
         if (!text.empty()) text += ';';
-        text += real(p.x);
+        text += real(p.x, ALL_DIGITS);
     }
     return text;
 }
@@ -166,26 +169,29 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
             row.push_back(real(l.lambda));
             row.push_back(real(l.entropyBits));
         } else if (name == "meanfield") {
-            const auto points = meanFieldFixedPoints(plainMeanField(rule));
-            row.push_back(joined(points, true));
-            row.push_back(joined(points, false));
+            const MeanFieldPoints fixed = meanFieldFixedPoints(rule);
+            for (FixedPointKind kind : {FixedPointKind::stable, FixedPointKind::unstable, FixedPointKind::neutral})
+                row.push_back(joined(fixed.points, kind));
+            row.push_back(fixed.identity ? "1" : "0");
         } else if (name.rfind("lst", 0) == 0) {
             const LocalStructurePoint p = localStructurePoint(rule, name[3] - '0');
-            row.push_back(real(p.density));
+            row.push_back(real(p.density(), ALL_DIGITS));
             row.push_back(integer(p.settled ? p.iterates : -p.iterates));
+            row.push_back(real(p.step, ALL_DIGITS));
         } else if (name == "twostep") {
             const BernsteinCoefficients coef = twoStepCoefficients(rule);
             for (int k = 0; k < 18; ++k) row.push_back(real(coef[k]));
         } else if (name == "pair") {
             const PairPoint p = pairAttractor(rule);
-            row.push_back(p.converged ? real(p.density) : "");
-            row.push_back(p.converged ? real(p.pair11) : "");
+            row.push_back(p.converged ? real(p.density, ALL_DIGITS) : "");
+            row.push_back(p.converged ? real(p.pair11, ALL_DIGITS) : "");
+            row.push_back(real(p.step, ALL_DIGITS));
+            row.push_back(integer(p.cycle));
         } else if (name == "onto") {
             debruijn::NoProgress progress;
             const debruijn::OntoResult onto = debruijn::checkOnto(debruijnRule, progress);
-            const bool decided = onto.outcome == debruijn::Outcome::complete;
-            row.push_back(decided ? (onto.onto ? "1" : "0") : "");
-            row.push_back(decided && !onto.onto ? integer(static_cast<long long>(onto.orphan.size())) : "");
+            row.push_back(onto.decided() ? (onto.onto ? "1" : "0") : "");
+            row.push_back(onto.orphan.empty() ? "" : integer(static_cast<long long>(onto.orphan.size())));
             row.push_back(debruijn::outcomeText(onto.outcome));
         } else if (name == "injective") {
             debruijn::NoProgress progress;

@@ -4,6 +4,7 @@
 
 #include "measure/apriori.h"
 #include "measure/entropy.h"
+#include "theory/pair_step.h"
 
 namespace kesh::research {
 
@@ -22,65 +23,68 @@ BernsteinCoefficients plainMeanField(const RuleText& ruleText) {
 
 namespace {
 
-double excess(const BernsteinCoefficients& coef, double x) { return meanFieldValue(coef, x, 2) - x; }
-
-double slopeAt(const BernsteinCoefficients& coef, double x) {
-    const double h = 1e-6;
-    return (meanFieldValue(coef, x + h, 2) - meanFieldValue(coef, x - h, 2)) / (2 * h);
+// The map keeps the sum of a table at 1, but rounding does not: under the 1-block map a sum s
+// becomes s^9, so an error of one unit in the last place would grow to swamp the table within
+// some twenty steps.
+BlockTable normalized(int n, BlockTable p) {
+    double sum = 0.0;
+    for (int b = 0; b < blockCount(n); ++b) sum += p[b];
+    for (int b = 0; b < blockCount(n); ++b) p[b] /= sum;
+    return p;
 }
+
+double distance(int n, const BlockTable& p, const BlockTable& q) {
+    double sum = 0.0;
+    for (int b = 0; b < blockCount(n); ++b) sum += std::fabs(p[b] - q[b]);
+    return sum;
+}
+
+PairState exactPairStep(const RuleText& ruleText, const PairState& pair) {
+    const double g = pair[0], e = pair[1];
+    const BlockTable next = normalized(2, blockMap(ruleText, 2, BlockTable{1.0 - 2.0 * g + e, g - e, g - e, e}));
+    return {next[2] + next[3], next[3]};
+}
+
+double distance(const PairState& a, const PairState& b) { return std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]); }
 
 }  // namespace
 
-std::vector<FixedPoint> meanFieldFixedPoints(const BernsteinCoefficients& coef) {
-    constexpr int STEPS = 1000;
-    std::vector<FixedPoint> points;
-    double a = 0.0, fa = excess(coef, a);
-    if (fa == 0.0) points.push_back({a, slopeAt(coef, a)});
-    for (int i = 1; i <= STEPS; ++i) {
-        const double b = static_cast<double>(i) / STEPS, fb = excess(coef, b);
-        if (fb == 0.0) {
-            points.push_back({b, slopeAt(coef, b)});
-        } else if (fa != 0.0 && (fa < 0.0) != (fb < 0.0)) {
-            double lo = a, hi = b, flo = fa;
-            for (int k = 0; k < 80 && lo < hi; ++k) {
-                const double mid = 0.5 * (lo + hi);
-                if (mid <= lo || mid >= hi) break;
-                const double fm = excess(coef, mid);
-                if (fm == 0.0) lo = hi = mid;
-                else if ((fm < 0.0) == (flo < 0.0)) lo = mid, flo = fm;
-                else hi = mid;
-            }
-            const double x = 0.5 * (lo + hi);
-            points.push_back({x, slopeAt(coef, x)});
-        }
-        a = b;
-        fa = fb;
-    }
-    return points;
-}
-
 LocalStructurePoint localStructurePoint(const RuleText& ruleText, int n) {
-    const BlockFixedPoint end = settleBlocks(ruleText, n);
-    const BlockMarginals m = blockMarginals(n, end.p);
-    LocalStructurePoint point{n, m.one[1], n >= 2 ? m.two[3] : m.one[1] * m.one[1], end.iterates, end.settled};
+    LocalStructurePoint point;
+    point.n = n;
+    if (n < 1 || n > MAX_BLOCK_LENGTH) return point;
+    BlockTable p = equalBlocks(n);
+    while (point.iterates < LOCAL_STRUCTURE_ITERATES && !point.settled) {
+        const BlockTable q = normalized(n, blockMap(ruleText, n, p));
+        point.step = distance(n, p, q);
+        point.settled = point.step < SETTLED_STEP;
+        p = q;
+        ++point.iterates;
+    }
+    point.marginals = blockMarginals(n, p);
     return point;
 }
 
 PairPoint pairAttractor(const RuleText& ruleText) {
-    PairState pair = {0.5, 0.25};
+    std::vector<PairState> path = {{0.5, 0.25}};
     PairPoint point;
-    for (int k = 1; k <= 10000; ++k) {
-        const PairState before = pair;
-        pairStep(ruleText, pair);
-        point.iterates = k;
-        if (!std::isfinite(pair[0]) || !std::isfinite(pair[1])) break;
-        if (std::fabs(pair[0] - before[0]) + std::fabs(pair[1] - before[1]) < 1e-12) {
+    while (point.iterates < PAIR_ITERATES) {
+        const PairState next = exactPairStep(ruleText, path.back());
+        point.step = distance(next, path.back());
+        ++point.iterates;
+        path.push_back(next);
+        if (!std::isfinite(next[0]) || !std::isfinite(next[1])) break;
+        if (point.step < SETTLED_STEP) {
             point.converged = true;
             break;
         }
+        for (int period = 2; period <= PAIR_CYCLE_LIMIT && point.cycle == 0; ++period)
+            if (path.size() > static_cast<size_t>(period) && distance(next, path[path.size() - 1 - period]) < SETTLED_STEP)
+                point.cycle = period;
+        if (point.cycle) break;
     }
-    point.density = pair[0];
-    point.pair11 = pair[1];
+    point.density = path.back()[0];
+    point.pair11 = path.back()[1];
     return point;
 }
 

@@ -37,21 +37,4 @@ BlockMarginals blockMarginals(int n, const BlockTable& p) {
     return m;
 }
 
-BlockFixedPoint settleBlocks(const RuleText& ruleText, int n, int maxIterates) {
-    BlockFixedPoint result;
-    if (n < 1 || n > MAX_BLOCK_LENGTH) return result;
-    result.p = equalBlocks(n);
-    for (int k = 1; k <= maxIterates; ++k) {
-        const BlockTable q = blockMap(ruleText, n, result.p);
-        const double change = blockChange(n, result.p, q);
-        result.p = q;
-        result.iterates = k;
-        if (blocksSettled(n, change, result.p)) {
-            result.settled = true;
-            break;
-        }
-    }
-    return result;
-}
-
 }  // namespace kesh

@@ -26,13 +26,4 @@ struct BlockMarginals {
 };
 BlockMarginals blockMarginals(int n, const BlockTable& p);
 
-// The whole iteration without a display: the table it ends on, the iterates made, and
-// whether it settled before the bound.
-struct BlockFixedPoint {
-    BlockTable p{};
-    int iterates = 0;
-    bool settled = false;
-};
-BlockFixedPoint settleBlocks(const RuleText& ruleText, int n, int maxIterates = BLOCK_CHART_ITERATES);
-
 }  // namespace kesh

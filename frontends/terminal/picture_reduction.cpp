@@ -15,29 +15,62 @@ constexpr int LINE_PIECE = REACH + 1;  // a piece of a line this long at least
 constexpr int SPECKLE_LIMIT = 2;       // lit pixels of shorter pieces, apart from its own
 constexpr double LINE_SPREAD = 1.0;    // pixels squared: the variance across a plotted curve
 
+// How many pixels of a rectangle have a property, at once: sums over the corners.
+class AreaCount {
+public:
+    template <typename Has>
+    AreaCount(int width, int height, Has has) : stride_(width + 1), sums_(static_cast<size_t>(stride_) * (height + 1)) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) sum(y + 1, x + 1) = sum(y, x + 1) + sum(y + 1, x) - sum(y, x) + (has(y, x) ? 1 : 0);
+    }
+    // Pixels [x0, x1) x [y0, y1).
+    int count(int y0, int y1, int x0, int x1) const { return sum(y1, x1) - sum(y0, x1) - sum(y1, x0) + sum(y0, x0); }
+
+private:
+    int& sum(int y, int x) { return sums_[static_cast<size_t>(y) * stride_ + x]; }
+    int sum(int y, int x) const { return sums_[static_cast<size_t>(y) * stride_ + x]; }
+
+    int stride_;
+    std::vector<int> sums_;
+};
+
 // Tells the pixels of thin lines and lone points from those of textures.
 class ThinFinder {
 public:
-    explicit ThinFinder(const Pixels& picture) : picture_(picture), sums_(static_cast<size_t>(stride()) * (picture.height + 1)) {
-        for (int y = 0; y < picture.height; ++y)
-            for (int x = 0; x < picture.width; ++x)
-                sum(y + 1, x + 1) = sum(y, x + 1) + sum(y + 1, x) - sum(y, x) + (picture.at(y, x) != 0);
-    }
+    explicit ThinFinder(const Pixels& picture)
+        : picture_(picture),
+          lit_(picture.width, picture.height, [&](int y, int x) { return picture.at(y, x) != 0; }),
+          alone_(picture.width, picture.height, [&](int y, int x) { return alone(y, x); }) {}
 
     // Whether lit pixel (y, x) lies on a thin line or is a lone point.
     bool thin(int y, int x) const {
         const int y0 = std::max(0, y - REACH), y1 = std::min(picture_.height, y + REACH + 1);
         const int x0 = std::max(0, x - REACH), x1 = std::min(picture_.width, x + REACH + 1);
-        if (sum(y1, x1) - sum(y0, x1) - sum(y1, x0) + sum(y0, x0) > THIN_LIMIT) return false;
-        // The neighbourhood's pieces (8-connected), each measured once.
+        if (lit_.count(y0, y1, x0, x1) > THIN_LIMIT) return false;
+        // Lone pixels are speckle for certain: too many of them, and only a line can help.
+        const bool fewAlone = alone_.count(y0, y1, x0, x1) - (alone(y, x) ? 1 : 0) <= SPECKLE_LIMIT;
+        return (fewAlone && speckle(y, x, y0, y1, x0, x1) <= SPECKLE_LIMIT) || alongOneLine(y0, y1, x0, x1);
+    }
+
+private:
+    bool lit(int y, int x) const { return picture_.at(y, x) != 0; }
+
+    // A lit pixel with no lit pixel among its eight neighbours.
+    bool alone(int y, int x) const {
+        return lit(y, x) && lit_.count(std::max(0, y - 1), std::min(picture_.height, y + 2), std::max(0, x - 1),
+                                       std::min(picture_.width, x + 2)) == 1;
+    }
+
+    // The lit pixels of [x0, x1) x [y0, y1) on short pieces (8-connected, within it) other
+    // than the one of (y, x).
+    int speckle(int y, int x, int y0, int y1, int x0, int x1) const {
         std::array<bool, SIDE * SIDE> seen{};
         std::array<int, SIDE * SIDE> stack;
         const int h = y1 - y0, w = x1 - x0;
-        auto lit = [&](int r, int c) { return picture_.at(y0 + r, x0 + c) != 0; };
         int speckle = 0;
         for (int r = 0; r < h; ++r)
             for (int c = 0; c < w; ++c) {
-                if (seen[r * SIDE + c] || !lit(r, c)) continue;
+                if (seen[r * SIDE + c] || !lit(y0 + r, x0 + c)) continue;
                 int size = 0, top = 0;
                 bool own = false;
                 seen[r * SIDE + c] = true;
@@ -49,36 +82,33 @@ public:
                     for (int dr = -1; dr <= 1; ++dr)
                         for (int dc = -1; dc <= 1; ++dc) {
                             const int nr = pr + dr, nc = pc + dc;
-                            if (nr < 0 || nr >= h || nc < 0 || nc >= w || seen[nr * SIDE + nc] || !lit(nr, nc)) continue;
+                            if (nr < 0 || nr >= h || nc < 0 || nc >= w || seen[nr * SIDE + nc] || !lit(y0 + nr, x0 + nc))
+                                continue;
                             seen[nr * SIDE + nc] = true;
                             stack[top++] = nr * SIDE + nc;
                         }
                 }
                 if (!own && size < LINE_PIECE) speckle += size;
             }
-        return speckle <= SPECKLE_LIMIT || alongOneLine(y0, y1, x0, x1);
+        return speckle;
     }
 
-private:
     // Whether the lit pixels of [x0, x1) x [y0, y1) keep close to one straight line, as a
     // curve plotted point by point does: their spread across its direction is small.
     bool alongOneLine(int y0, int y1, int x0, int x1) const {
         double n = 0, sy = 0, sx = 0, syy = 0, sxx = 0, sxy = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
-                if (picture_.at(y, x) != 0) n += 1, sy += y, sx += x, syy += y * y, sxx += x * x, sxy += x * y;
+                if (lit(y, x)) n += 1, sy += y, sx += x, syy += y * y, sxx += x * x, sxy += x * y;
         const double vyy = syy / n - (sy / n) * (sy / n), vxx = sxx / n - (sx / n) * (sx / n);
         const double vxy = sxy / n - (sx / n) * (sy / n);
         const double across = (vxx + vyy) / 2 - std::sqrt((vxx - vyy) * (vxx - vyy) / 4 + vxy * vxy);
         return across <= LINE_SPREAD;
     }
 
-    int stride() const { return picture_.width + 1; }
-    int& sum(int y, int x) { return sums_[static_cast<size_t>(y) * stride() + x]; }
-    int sum(int y, int x) const { return sums_[static_cast<size_t>(y) * stride() + x]; }
-
     const Pixels& picture_;
-    std::vector<int> sums_;  // lit pixels above and left of each corner
+    AreaCount lit_;
+    AreaCount alone_;  // lit pixels with no lit neighbour
 };
 
 // A dot's box of pixels: [x0, x1) x [y0, y1), one pixel at least.

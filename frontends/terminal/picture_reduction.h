@@ -20,9 +20,10 @@ struct Pixels {
 // both kinds of content a cellular automaton draws:
 // - a texture keeps its density: the share of lit pixels of each box is spread over the dots
 //   by error diffusion, so that about that share of the dots is lit;
-// - a thin line or a lone point (a lit pixel whose 9x9 neighbourhood holds few lit pixels,
-//   nearly all of them on lines, that is on pieces longer than half the neighbourhood) lights
-//   every dot it passes through.
+// - a thin line or a lone point lights every dot it passes through: a lit pixel whose 9x9
+//   neighbourhood holds few lit pixels (three lines' worth at most), nearly all of them either
+//   on pieces longer than half the neighbourhood or close to one straight line (a curve
+//   plotted point by point, with gaps).
 // A box with no lit pixel is never lit, one with nothing but lit pixels always is; a lit dot
 // takes the colour most of its box's lit pixels have.
 Pixels reducePicture(const Pixels& picture, int width, int height);

@@ -120,6 +120,14 @@ int run(int argc, char** argv) {
     std::error_code listed;
     for (const auto& entry : std::filesystem::directory_iterator(FILES_FOLDER, listed))
         saved.known(entry.path().filename().string());
+    // The browser's storage holds what the run keeps in its own folder.
+    auto storeKept = [&files] {
+        try {
+            page::keepSession(readTextFile(files.keepPath));
+        } catch (const FormatError&) {
+            // Nothing kept yet: the run is still at its banner.
+        }
+    };
     uint64_t keptChanges = ~uint64_t{0};
     browser.setWaitHook([&] {
         saved.offerNew();
@@ -129,14 +137,11 @@ int run(int argc, char** argv) {
         keptChanges = screen.changes();
         const std::string problem = files.keepSession(session);
         if (!problem.empty()) return page::showStatus(problem);
-        try {
-            page::keepSession(readTextFile(files.keepPath));
-        } catch (const FormatError&) {
-            // Nothing kept yet: the run is still at its banner.
-        }
+        storeKept();
     });
     runProgram(session, &files);
     saved.offerNew();
+    storeKept();
     for (const auto& problem : files.problems()) page::showStatus("kesh: " + problem);
     return files.problems().empty() ? 0 : 1;
 }

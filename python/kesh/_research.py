@@ -80,30 +80,43 @@ class Measurement:
 
 @dataclass(frozen=True)
 class FixedPoint:
+    """A fixed point x = p(x) of the mean-field map, its slope and its kind, decided exactly:
+    "stable" (attracts from both sides), "unstable" (repels on some side) or "neutral"
+    (neither: p(p(x)) = x nearby)."""
+
     x: float
-    slope: float  # of the mean-field map there
-    stable: bool  # |slope| < 1
+    slope: float  # of the mean-field map there; exactly 1.0 or -1.0 when it is so
+    kind: str
+
+    @property
+    def stable(self) -> bool:
+        return self.kind == "stable"
 
 
 @dataclass(frozen=True)
 class LocalStructure:
-    """The n-block chart's end (kesh theory's lstN_ fields): its 1-block and, for n >= 2,
-    2-block probabilities."""
+    """The n-block local-structure map iterated from equal blocks (kesh theory's lstN_ fields):
+    its 1-block and, for n >= 2, 2-block probabilities."""
 
     n: int
     p0: float
-    p1: float  # the density the chart settles on
+    p1: float  # the density the map settles on
     pairs: Optional[np.ndarray]  # (2, 2): P(ab), n >= 2
     iterates: int
-    settled: bool  # within the charts' 48 iterates
+    step: float  # how far the last iterate moved the block table
+    settled: bool  # a step below 1e-12 within 10000 iterates
 
 
 @dataclass(frozen=True)
 class PairPoint:
+    """The pair approximation iterated from (P(1), P(11)) = (0.5, 0.25)."""
+
     density: float
     p11: float
     iterates: int
-    converged: bool
+    step: float  # how far the last iterate moved it
+    converged: bool  # a step below 1e-12 within 10000 iterates
+    cycle: int  # the period of a cycle it runs round instead, 0 when none
 
 
 @dataclass(frozen=True)
@@ -114,6 +127,7 @@ class Theory:
     rule_entropy: float  # of that fraction, bits
     mf_c: np.ndarray  # (10,): neighbourhoods with k ones that become 1
     mf_fixed_points: tuple  # of FixedPoint, ascending
+    mf_identity: bool  # p(x) = x: every point is fixed and none is listed
     lst: tuple  # of LocalStructure, n = 1 ... 5
     ts_c: np.ndarray  # (18,): the two-step polynomial's coefficients
     pair: PairPoint  # the pair approximation's attracting point from (0.5, 0.25)
@@ -137,7 +151,11 @@ class Theory:
 
     @property
     def mf_unstable(self) -> tuple:
-        return tuple(p.x for p in self.mf_fixed_points if not p.stable)
+        return tuple(p.x for p in self.mf_fixed_points if p.kind == "unstable")
+
+    @property
+    def mf_neutral(self) -> tuple:
+        return tuple(p.x for p in self.mf_fixed_points if p.kind == "neutral")
 
     def meanfield_map(self, x):
         """The mean-field map p(x): the density of the next generation of independent cells
@@ -151,8 +169,9 @@ class Theory:
 class DeBruijn:
     """What `kesh debruijn` says of a rule: None where a search reached its bound."""
 
-    onto: Optional[bool]
-    orphan: Optional[np.ndarray]  # a shortest block without an ancestor, when not onto
+    onto: Optional[bool]  # False at once for an unbalanced rule (its labels not 256 each)
+    balanced: bool  # as many neighbourhoods become 1 as 0, which an onto rule needs
+    orphan: Optional[np.ndarray]  # a shortest block without an ancestor, when not onto and found within the bound
     injective: Optional[bool]  # one-to-one on lines
     twins: Optional[tuple]  # two different rings with the same image, when one is found
 

@@ -23,7 +23,6 @@
 #include "research/ring_evolution.h"
 #include "research/theory_facts.h"
 #include "state/random.h"
-#include "theory/block_settling.h"
 #include "theory/mean_field.h"
 
 namespace py = pybind11;
@@ -61,37 +60,35 @@ py::dict theory(const Rule& rule) {
     py::dict d;
     research::Lambda l;
     BernsteinCoefficients meanField{}, twoStep{};
-    std::vector<research::FixedPoint> points;
-    std::vector<BlockFixedPoint> blocks;
+    research::MeanFieldPoints fixed;
+    std::vector<research::LocalStructurePoint> blocks;
     research::PairPoint pair;
     {
         py::gil_scoped_release release;
         l = research::ruleLambda(text);
-        BernsteinCoefficients ones;
-        ones.fill(1.0);
-        meanField = meanFieldCoefficients(text, ones);
-        points = research::meanFieldFixedPoints(meanField);
-        for (int n = 1; n <= MAX_BLOCK_LENGTH; ++n) blocks.push_back(settleBlocks(text, n));
+        meanField = research::plainMeanField(text);
+        fixed = research::meanFieldFixedPoints(text);
+        for (int n = 1; n <= MAX_BLOCK_LENGTH; ++n) blocks.push_back(research::localStructurePoint(text, n));
         twoStep = twoStepCoefficients(text);
         pair = research::pairAttractor(text);
     }
     d["lambda_"] = l.lambda;
     d["rule_entropy"] = l.entropyBits;
     d["mf_c"] = arrayOf(std::vector<double>(meanField.begin(), meanField.begin() + meanFieldDegree(2) + 1));
-    py::list fixed;
-    for (const auto& p : points) fixed.append(py::make_tuple(p.x, p.slope, p.stable()));
-    d["mf_fixed_points"] = fixed;
+    py::list points;
+    for (const auto& p : fixed.points) points.append(py::make_tuple(p.x, p.slope, research::kindName(p.kind)));
+    d["mf_fixed_points"] = points;
+    d["mf_identity"] = fixed.identity;
     py::list lst;
-    for (int n = 1; n <= MAX_BLOCK_LENGTH; ++n) {
-        const BlockFixedPoint& end = blocks[n - 1];
-        const BlockMarginals m = blockMarginals(n, end.p);
+    for (const research::LocalStructurePoint& point : blocks) {
+        const BlockMarginals& m = point.marginals;
         py::object pairs = py::none();
-        if (n >= 2) pairs = arrayOf(std::vector<double>(m.two.begin(), m.two.begin() + 4)).reshape({2, 2});
-        lst.append(py::make_tuple(n, m.one[0], m.one[1], pairs, end.iterates, end.settled));
+        if (point.n >= 2) pairs = arrayOf(std::vector<double>(m.two.begin(), m.two.begin() + 4)).reshape({2, 2});
+        lst.append(py::make_tuple(point.n, m.one[0], m.one[1], pairs, point.iterates, point.step, point.settled));
     }
     d["lst"] = lst;
     d["ts_c"] = arrayOf(std::vector<double>(twoStep.begin(), twoStep.begin() + meanFieldDegree(3) + 1));
-    d["pair"] = py::make_tuple(pair.density, pair.pair11, pair.iterates, pair.converged);
+    d["pair"] = py::make_tuple(pair.density, pair.pair11, pair.iterates, pair.step, pair.converged, pair.cycle);
     return d;
 }
 
@@ -218,9 +215,9 @@ py::dict debruijnFacts(const Rule& rule) {
     }
     if (progress.stopped()) throw py::error_already_set();
     py::dict d;
-    const bool ontoKnown = onto.outcome == debruijn::Outcome::complete;
-    d["onto"] = ontoKnown ? py::cast(onto.onto) : py::none();
-    d["orphan"] = cellsOrNone(ontoKnown && !onto.onto, onto.orphan);
+    d["onto"] = onto.decided() ? py::cast(onto.onto) : py::none();
+    d["balanced"] = onto.balanced;
+    d["orphan"] = cellsOrNone(!onto.orphan.empty(), onto.orphan);
     const bool oneKnown = one.outcome == debruijn::Outcome::complete;
     d["injective"] = oneKnown ? py::cast(one.oneToOne) : py::none();
     d["twins"] = one.first.empty() ? py::object(py::none()) : py::object(py::make_tuple(arrayOf(one.first), arrayOf(one.second)));

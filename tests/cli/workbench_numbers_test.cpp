@@ -106,12 +106,17 @@ TEST_P(WorkbenchNumbers, TheoryMeasureAndDebruijnPrintWhatTheWorkbenchShows) {
     std::vector<std::string> coef;
     for (int k = 0; k < 10; ++k) coef.push_back(mils(t["mf_c" + std::to_string(k)].get<double>() / 512));
     EXPECT_EQ(valuesAfter(readAll(scratch / "coef.txt"), "0:", 10), coef);
+    // A chart stops once a step changes its table by 1e-4 or less, kesh theory only below 1e-12:
+    // where the map settles, the chart's three decimals lie within a few thousandths of the limit.
     for (int n = 1; n <= 5; ++n) {
         const std::string stem = "lst" + std::to_string(n) + "_";
-        std::vector<std::string> expected = {mils(t[stem + "p0"]), mils(t[stem + "p1"])};
+        ASSERT_TRUE(t[stem + "settled"].get<bool>()) << n << "-block";
+        std::vector<double> limit = {t[stem + "p0"], t[stem + "p1"]};
         if (n >= 2)
-            for (const char* ab : {"00", "01", "10", "11"}) expected.push_back(mils(t[stem + "p" + ab]));
-        EXPECT_EQ(blockValues(readAll(scratch / ("block" + std::to_string(n) + ".txt")), n), expected) << n << "-block";
+            for (const char* ab : {"00", "01", "10", "11"}) limit.push_back(t[stem + "p" + ab]);
+        const std::vector<std::string> shown = blockValues(readAll(scratch / ("block" + std::to_string(n) + ".txt")), n);
+        ASSERT_EQ(shown.size(), limit.size()) << n << "-block";
+        for (size_t k = 0; k < shown.size(); ++k) EXPECT_NEAR(std::stod(shown[k]), limit[k], 0.002) << n << "-block " << k;
     }
 
     // 'n' measures generations 1 ... 25 of the start-up line, 'M' then 26 ... 75.

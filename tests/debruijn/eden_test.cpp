@@ -99,6 +99,17 @@ TEST(Onto, SaysWhenItMetItsBound) {
     EXPECT_FALSE(r.onto);
 }
 
+TEST(Onto, AnUnbalancedRuleIsNotOntoEvenWhenItsOrphanIsNotFound) {
+    NoProgress quiet;
+    const OntoResult r = checkOnto(elementaryRule(110), quiet, ONTO_SET_LIMIT, 1);
+    EXPECT_EQ(r.outcome, Outcome::boundReached);
+    EXPECT_FALSE(r.balanced);
+    EXPECT_TRUE(r.decided());
+    EXPECT_FALSE(r.onto);
+    EXPECT_TRUE(r.orphan.empty());
+    EXPECT_FALSE(checkOnto(identityRule(), quiet, 2).decided());
+}
+
 TEST(OneToOne, ShiftsAndTheirComplementsAreOneToOne) {
     for (const RuleTable& rule : reversibleRules()) {
         NoProgress quiet;

@@ -40,17 +40,65 @@ def test_theory(name):
     assert (t.lambda_, t.rule_entropy) == (record["lambda"], record["rule_entropy"])
     assert list(t.mf_c) == [record[f"mf_c{k}"] for k in range(10)]
     assert list(t.ts_c) == [record[f"ts_c{k}"] for k in range(18)]
-    fixed = [(p["x"], p["slope"], True) for p in record["mf_stable"]] + \
-            [(p["x"], p["slope"], False) for p in record["mf_unstable"]]
-    assert sorted((p.x, p.slope, p.stable) for p in t.mf_fixed_points) == sorted(fixed)
+    fixed = [(p["x"], p["slope"], kind) for kind in ("stable", "unstable", "neutral") for p in record["mf_" + kind]]
+    assert sorted((p.x, p.slope, p.kind) for p in t.mf_fixed_points) == sorted(fixed)
+    assert t.mf_identity == bool(record["mf_identity"])
     for block in t.lst:
         stem = f"lst{block.n}_"
-        assert (block.p0, block.p1, block.iterates, block.settled) == \
-            (record[stem + "p0"], record[stem + "p1"], record[stem + "iterates"], record[stem + "settled"])
+        assert (block.p0, block.p1, block.iterates, block.step, block.settled) == \
+            (record[stem + "p0"], record[stem + "p1"], record[stem + "iterates"], record[stem + "step"],
+             record[stem + "settled"])
         if block.n >= 2:
             assert block.pairs.ravel().tolist() == [record[stem + p] for p in ("p00", "p01", "p10", "p11")]
-    assert (t.pair.density, t.pair.p11, t.pair.iterates, t.pair.converged) == \
-        (record["pair_density"], record["pair_p11"], record["pair_iterates"], record["pair_converged"])
+    assert (t.pair.density, t.pair.p11, t.pair.iterates, t.pair.step, t.pair.converged, t.pair.cycle) == \
+        (record["pair_density"], record["pair_p11"], record["pair_iterates"], record["pair_step"],
+         record["pair_converged"], record["pair_cycle"])
+
+
+# The named rules of the exact theory: p(x) = x (E204), slope 1 at 0 (E2, E10, E106), slope -1
+# (E51 neutral, E126), irrational points (E22, E110), pair points that creep (E203) or cycle (E5).
+THEORY_RULES = ["E204", "E2", "E10", "E51", "E106", "E126", "E22", "E110", "E233", "E203", "E5", "T-680"]
+
+
+def test_theory_survey_and_module_agree_digit_for_digit(tmp_path):
+    csv = tmp_path / "theory.csv"
+    (tmp_path / "rules.txt").write_text("\n".join(THEORY_RULES) + "\n")
+    run_kesh("survey", "--rules", f"file:{tmp_path / 'rules.txt'}", "--columns", "meanfield,lst1,lst2,lst5,pair",
+             "-o", str(csv))
+    rows = pd.read_csv(csv, comment="#", dtype=str, keep_default_na=False).to_dict("records")
+    for name, row in zip(THEORY_RULES, rows):
+        header, values = run_kesh("theory", "--rule", name, "--format", "csv").splitlines()
+        record = dict(zip(header.split(","), values.split(",")))
+        t = kesh.theory(kesh.Rule.parse(name))
+        for kind in ("stable", "unstable", "neutral"):
+            assert row["mf_" + kind] == record["mf_" + kind], name
+            assert [float(x) for x in row["mf_" + kind].split(";") if x] == list(getattr(t, "mf_" + kind)), name
+        assert row["mf_identity"] == record["mf_identity"] == str(int(t.mf_identity)), name
+        for n in (1, 2, 5):
+            block = t.lst[n - 1]
+            assert row[f"lst{n}_density"] == record[f"lst{n}_p1"], name
+            assert float(row[f"lst{n}_density"]) == block.p1 and float(row[f"lst{n}_step"]) == block.step, name
+            assert int(row[f"lst{n}_iterates"]) == (block.iterates if block.settled else -block.iterates), name
+        assert row["pair_step"] == record["pair_step"] and float(row["pair_step"]) == t.pair.step, name
+        assert int(row["pair_cycle"]) == t.pair.cycle, name
+        if t.pair.converged:
+            assert (row["pair_density"], row["pair_p11"]) == (record["pair_density"], record["pair_p11"]), name
+            assert (float(row["pair_density"]), float(row["pair_p11"])) == (t.pair.density, t.pair.p11), name
+        else:
+            assert row["pair_density"] == row["pair_p11"] == "", name
+
+
+def test_an_unbalanced_rule_is_not_onto_at_once(tmp_path):
+    # T-680 has 306 ones of 512; its shortest orphan lies beyond the search's bound.
+    [facts] = json_of("debruijn", "--rule", "T-680")
+    assert (facts["onto"], facts["balanced"], facts["onto_outcome"]) == (False, False, "bound reached")
+    assert "orphan_length" not in facts
+    d = kesh.debruijn(kesh.Rule.parse("T-680"))
+    assert (d.onto, d.balanced, d.orphan) == (False, False, None)
+    csv = tmp_path / "onto.csv"
+    run_kesh("survey", "--rules", "totalistic:680-680", "--columns", "onto", "-o", str(csv))
+    [row] = pd.read_csv(csv, comment="#", dtype=str, keep_default_na=False).to_dict("records")
+    assert (row["onto"], row["orphan_length"], row["onto_outcome"]) == ("0", "", "bound reached")
 
 
 @pytest.mark.parametrize("name", RULES)

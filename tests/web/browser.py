@@ -17,9 +17,9 @@ from PIL import Image
 
 # Flags for a machine without a network: without the background-networking ones chromium
 # keeps trying to reach its own services.
-FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync", "--disable-extensions", "--mute-audio",
-         "--remote-debugging-port=0", "--window-size=1300,900"]
+FLAGS = ["--headless", "--disable-gpu", "--disable-dev-shm-usage", "--disable-quic", "--no-first-run",
+         "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-extensions",
+         "--mute-audio", "--remote-debugging-port=0", "--window-size=1300,900"]
 
 # KeyboardEvent.key and the Windows key code of the keys that type no character.
 NAMED_KEYS = {"F1": 112, "F9": 120, "F12": 123, "Escape": 27, "Enter": 13, "Backspace": 8, "Tab": 9,

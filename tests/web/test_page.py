@@ -33,11 +33,15 @@ SCRIPTS = [
 ]
 
 
-def native_screen(kesh, tmp_path, script, seed=1):
-    png = tmp_path / "native.png"
-    subprocess.run([kesh, "--headless", "--seed", str(seed), "--clock", CLOCK, "--keys", script, "--png", str(png)],
-                   check=True, cwd=tmp_path)
+def native_screen_with(kesh, folder, arguments, script):
+    png = folder / "native.png"
+    subprocess.run([kesh, "--headless", "--clock", CLOCK, *arguments, "--keys", script, "--png", str(png)],
+                   check=True, cwd=folder)
     return browser.decode_png(png.read_bytes())
+
+
+def native_screen(kesh, folder, script, seed=1):
+    return native_screen_with(kesh, folder, ["--seed", str(seed)], script)
 
 
 def query(**parameters):
@@ -128,3 +132,29 @@ def test_a_key_stops_a_long_computation(open_page, kesh, tmp_path):
     page.press("Enter")
     page.wait_for_key()
     assert same_screen(page.screen(), native_screen(kesh, tmp_path, "adb28{Enter}{ahead}{Enter}"))
+
+
+def saved_lines(kesh, folder, arguments, script):
+    """The rule and cells lines of the rule and line files that a headless run saves."""
+    folder.mkdir()
+    subprocess.run([kesh, "--headless", "--clock", CLOCK, *arguments, "--keys", script + "{key:19}r{key:19}l"],
+                   check=True, cwd=folder)
+    text = "".join(p.read_text() for p in sorted(folder.glob("kesh-*")))
+    return [line for line in text.splitlines() if line.startswith(("rule ", "cells "))]
+
+
+def test_a_copied_link_starts_on_the_same_rule_and_line(open_page, kesh, tmp_path):
+    script = "aT0110{Enter}l1101{Enter}"
+    page = open_page(query(seed=3, keys=script))
+    page.wait_for_key()
+    page.press("F9")
+    link = page.evaluate("window.kesh.link()")
+    parameters = {k: v[0] for k, v in urllib.parse.parse_qs(urllib.parse.urlsplit(link).query).items()}
+    assert set(parameters) == {"rule", "line"}
+    linked = ["--rule", parameters["rule"], "--line", parameters["line"]]
+    assert saved_lines(kesh, tmp_path / "linked", linked, "a") == \
+        saved_lines(kesh, tmp_path / "typed", ["--seed", "3"], script)
+    # The link opens on them.
+    other = open_page("?" + urllib.parse.urlsplit(link).query + "&" + query(keys="a")[1:])
+    other.wait_for_key()
+    assert same_screen(other.screen(), native_screen_with(kesh, tmp_path, linked, "a"))

@@ -82,9 +82,11 @@
     base.toBlob((blob) => { download(name, blob); showStatus('saved ' + name); }, 'image/png');
   }
 
+  function currentLink() { return linkQuery ? location.origin + location.pathname + '?' + linkQuery : ''; }
+
   function copyLink() {
-    if (!linkQuery) return;
-    const link = location.origin + location.pathname + '?' + linkQuery;
+    const link = currentLink();
+    if (!link) return;
     const said = () => showStatus('link copied: the current rule and line');
     if (navigator.clipboard && window.isSecureContext) {
       navigator.clipboard.writeText(link).then(said, () => showStatus(link));
@@ -99,15 +101,21 @@
     worker.postMessage(message);
   }
 
+  // A file counts as sent at once, while it is still being read, so that waitingForKey()
+  // waits for it.
+  function sendFile(file) {
+    if (!worker || ended) return;
+    ++eventsSent;
+    file.arrayBuffer().then((bytes) => worker.postMessage({ type: 'file', name: fileName(file.name), bytes }),
+                            () => { --eventsSent; showStatus('cannot read ' + file.name); });
+  }
+
   // A name the program can type at its prompt: letters, digits, '.', '-', '_'.
   function fileName(name) {
     const safe = name.replace(/[^A-Za-z0-9._-]/g, '_').replace(/^\.+/, '').slice(0, 100);
     return safe || 'file';
   }
 
-  function sendFile(file) {
-    file.arrayBuffer().then((bytes) => send({ type: 'file', name: fileName(file.name), bytes }));
-  }
 
   function onMessage(e) {
     const m = e.data;
@@ -184,6 +192,8 @@
     waitingForKey: () => !ended && frame !== null && waiting && eventsTaken === eventsSent,
     // The screen as a PNG data URL: the pixels and size of `kesh --headless ... --png`.
     screenPng: () => base.toDataURL('image/png'),
+    // The link that starts the page on the current rule and line (F9 copies it).
+    link: currentLink,
   };
 
   fitCanvas();
