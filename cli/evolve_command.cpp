@@ -2,7 +2,6 @@
 // (or scale × scale), in the colours of the evolution display, written row by row.
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -147,43 +146,18 @@ std::array<uint8_t, 3> colourOf(int colour) {
     return {rgb.r, rgb.g, rgb.b};
 }
 
-// A ring of another length than the workbench's: the bit ring's step, each row unpacked.
-void writeRingFigure(const FigureSpec& figure, const std::vector<uint8_t>& line) {
-    std::array<uint8_t, 4> schemeColours;
-    for (int cell = 0; cell < 4; ++cell) schemeColours[cell] = schemeColour(figure.colours, static_cast<uint8_t>(cell));
-    std::optional<PngRows> png;  // none: the generations only
-    if (!figure.path.empty()) {
-        std::array<std::array<uint8_t, 3>, 4> palette;
-        for (int c = 0; c < 4; ++c) palette[c] = colourOf(c);
-        png.emplace(figure.path, (figure.to - figure.from) * figure.scale, figure.generations * figure.scale, palette);
-    }
-    FigureRows rows(figure, 2, schemeColours);
-    const research::EightCellRule rule = research::eightCellRuleOf(ruleEntriesOf(figure.rule));
-    research::BitRing ring(line.data(), static_cast<int>(line.size())), next;
-    std::vector<uint8_t> cells(line.size());
-    for (int g = 0; g < figure.generations; ++g) {
-        if (g > 0) {
-            research::stepRing(rule, ring, next);
-            std::swap(ring, next);
-        }
-        if (!png) continue;
-        ring.toCells(cells.data());
-        const uint8_t* row = rows.ofCells(cells.data());
-        for (int s = 0; s < figure.scale; ++s) png->packedRow(row);
-    }
-    if (png) png->finish();
-}
-
-}  // namespace
-
-void writeEvolutionFigure(const FigureSpec& figure, std::array<uint8_t, RING_SIZE> cells) {
+// The figure in the chosen encoding: `evolve` makes the generations and hands each row, in
+// the rows' form, to the sink (none without a figure). Every generation after the line holds
+// only 0s and 1s, so a line without unknown cells (`twoColours`) makes a figure of two colours.
+void writeFigure(const FigureSpec& figure, bool twoColours,
+                 const std::function<void(FigureRows& rows, const RowSink& sink)>& evolve) {
     const int width = (figure.to - figure.from) * figure.scale;
     const int height = figure.generations * figure.scale;
     std::array<uint8_t, 4> schemeColours;
     for (int cell = 0; cell < 4; ++cell) schemeColours[cell] = schemeColour(figure.colours, static_cast<uint8_t>(cell));
     if (figure.path.empty()) {
         FigureRows rows(figure, 2, schemeColours);
-        evolveRows(figure, cells, rows, {});
+        evolve(rows, {});
         return;
     }
     if (figure.threads <= 1) {
@@ -192,13 +166,11 @@ void writeEvolutionFigure(const FigureSpec& figure, std::array<uint8_t, RING_SIZ
         for (int c = 0; c < 4; ++c) palette[c] = colourOf(c);
         PngRows png(figure.path, width, height, palette);
         FigureRows rows(figure, 2, schemeColours);
-        evolveRows(figure, cells, rows, [&](const uint8_t* row) { png.packedRow(row); });
+        evolve(rows, [&](const uint8_t* row) { png.packedRow(row); });
         png.finish();
         return;
     }
-    // Pieces on many threads. Every generation after the line holds only 0s and 1s, so a
-    // line without unknown cells makes a figure of two colours: one bit a pixel.
-    const bool twoColours = std::all_of(cells.begin(), cells.end(), [](uint8_t c) { return c <= 1; });
+    // Pieces on many threads, one bit a pixel where two colours do.
     std::vector<std::array<uint8_t, 3>> palette;
     std::array<uint8_t, 4> indexOfCell = schemeColours;
     if (twoColours) {
@@ -210,8 +182,39 @@ void writeEvolutionFigure(const FigureSpec& figure, std::array<uint8_t, RING_SIZ
     const int depth = twoColours ? 1 : 2;
     PngPieces png(figure.path, width, height, depth, palette, figure.threads);
     FigureRows rows(figure, depth, indexOfCell);
-    evolveRows(figure, cells, rows, [&](const uint8_t* row) { png.row(row); });
+    evolve(rows, [&](const uint8_t* row) { png.row(row); });
     png.finish();
+}
+
+template <class Cells>
+bool onlyZerosAndOnes(const Cells& cells) {
+    return std::all_of(cells.begin(), cells.end(), [](uint8_t c) { return c <= 1; });
+}
+
+// A ring of another length than the workbench's: the bit ring's step, each row unpacked.
+void writeRingFigure(const FigureSpec& figure, const std::vector<uint8_t>& line) {
+    writeFigure(figure, onlyZerosAndOnes(line), [&](FigureRows& rows, const RowSink& sink) {
+        const research::EightCellRule rule = research::eightCellRuleOf(ruleEntriesOf(figure.rule));
+        research::BitRing ring(line.data(), static_cast<int>(line.size())), next;
+        std::vector<uint8_t> cells(line.size());
+        for (int g = 0; g < figure.generations; ++g) {
+            if (g > 0) {
+                research::stepRing(rule, ring, next);
+                std::swap(ring, next);
+            }
+            if (!sink) continue;
+            ring.toCells(cells.data());
+            const uint8_t* row = rows.ofCells(cells.data());
+            for (int s = 0; s < figure.scale; ++s) sink(row);
+        }
+    });
+}
+
+}  // namespace
+
+void writeEvolutionFigure(const FigureSpec& figure, std::array<uint8_t, RING_SIZE> cells) {
+    writeFigure(figure, onlyZerosAndOnes(cells),
+                [&](FigureRows& rows, const RowSink& sink) { evolveRows(figure, cells, rows, sink); });
 }
 
 void addEvolve(CLI::App& parent, std::function<int()>& run) {

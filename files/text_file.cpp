@@ -32,7 +32,27 @@ std::string readTextFile(const std::string& path) {
     return content;
 }
 
+bool writtenInPlace(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+namespace {
+
+void writeStraight(const std::string& path, std::string_view content) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) throw FormatError(path, 0, std::string("cannot write: ") + std::strerror(errno));
+    bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    ok = std::fflush(file) == 0 && ok;
+    const int cause = errno;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) throw FormatError(path, 0, std::string("cannot write: ") + std::strerror(cause ? cause : EIO));
+}
+
+}  // namespace
+
 void writeTextFileAtomically(const std::string& path, std::string_view content) {
+    if (writtenInPlace(path)) return writeStraight(path, content);
     const std::filesystem::path target(path);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string hidden = target.filename().string();

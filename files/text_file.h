@@ -16,6 +16,10 @@ constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
 
 std::string readTextFile(const std::string& path);
 void writeTextFileAtomically(const std::string& path, std::string_view content);
+// Whether `path` names something other than a regular file or a new name (a device such as
+// /dev/null or /dev/stdout, a FIFO): such a target is written straight into, since renaming a
+// file onto it would replace the device itself.
+bool writtenInPlace(const std::string& path);
 
 // The lines of a text, without their ends ("\n" or "\r\n").
 std::vector<std::string_view> splitLines(std::string_view text);

@@ -6,6 +6,8 @@
 
 #include <png.h>
 
+#include "files/text_file.h"
+
 namespace kesh::research {
 
 namespace {
@@ -51,15 +53,16 @@ void writeDiagramPng(const std::string& path, const std::vector<uint8_t>& cells,
         for (int x = 0; x < width; ++x)
             if (cells[static_cast<size_t>(y) * width + x] == 1)
                 packed[static_cast<size_t>(y) * rowBytes + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
-    const std::string temporary = path + ".part";
+    const bool inPlace = writtenInPlace(path);
+    const std::string temporary = inPlace ? path : path + ".part";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) throw std::runtime_error("cannot write " + path);
     std::string error;
     bool written = writeRows(file, packed, width, height, rowBytes, error);
     written = std::fflush(file) == 0 && !std::ferror(file) && written;
     std::fclose(file);
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (!written || (!inPlace && std::rename(temporary.c_str(), path.c_str()) != 0)) {
+        if (!inPlace) std::remove(temporary.c_str());
         throw std::runtime_error("cannot write " + path + (error.empty() ? "" : ": " + error));
     }
 }

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <exception>
 #include <map>
+#include <utility>
 #include <mutex>
 #include <thread>
 
@@ -33,19 +34,33 @@ uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, cons
         failed = true;
     };
 
+    // Each thread hands its rows over a few at a time (after some 64 rows or a millisecond),
+    // so that cheap rows do not queue on the lock one by one.
     auto work = [&] {
         debruijn::BasinWorkspace workspace;
+        std::vector<std::pair<uint64_t, std::string>> made;
+        auto handOver = [&] {
+            std::lock_guard lock(mutex);
+            for (auto& [place, line] : made) finished.emplace(place, std::move(line));
+            made.clear();
+            ready.notify_one();
+        };
         try {
+            auto handedAt = std::chrono::steady_clock::now();
             for (;;) {
                 if (stop.load() || failed.load()) break;
                 const uint64_t place = next.fetch_add(1);
                 if (place >= job.last) break;
                 const RuleText rule = job.rules->ruleAt(place, job.settings.seed);
-                std::string line = csvLine(surveyRow(rule, place, job.rules->numberAt(place), job.columns, job.settings, &workspace));
-                std::lock_guard lock(mutex);
-                finished.emplace(place, std::move(line));
-                ready.notify_one();
+                made.emplace_back(place, csvLine(surveyRow(rule, place, job.rules->numberAt(place), job.columns,
+                                                           job.settings, &workspace)));
+                const auto now = std::chrono::steady_clock::now();
+                if (made.size() >= 64 || now - handedAt >= std::chrono::milliseconds(1)) {
+                    handOver();
+                    handedAt = now;
+                }
             }
+            handOver();
         } catch (...) {
             fail();
         }
@@ -62,19 +77,26 @@ uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, cons
     uint64_t expected = job.first;
     std::unique_lock lock(mutex);
     for (;;) {
-        while (!failed && !finished.empty() && finished.begin()->first == expected) {
-            std::string line = std::move(finished.begin()->second);
+        // The rows next in order are taken out together and written without the lock.
+        std::vector<std::string> inOrder;
+        while (!failed && !finished.empty() && finished.begin()->first == expected + inOrder.size()) {
+            inOrder.push_back(std::move(finished.begin()->second));
             finished.erase(finished.begin());
+        }
+        if (!inOrder.empty()) {
             lock.unlock();
-            try {
-                write(expected, line);
-            } catch (...) {
-                fail();
+            for (const std::string& line : inOrder) {
+                if (failed) break;
+                try {
+                    write(expected, line);
+                } catch (...) {
+                    fail();
+                    break;
+                }
+                ++expected;
+                ++written;
             }
             lock.lock();
-            if (failed) break;
-            ++expected;
-            ++written;
         }
         if (running == 0 && (finished.empty() || failed)) break;
         lock.unlock();

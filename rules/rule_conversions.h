@@ -6,6 +6,7 @@
 // complete rule is '0' or '1', the next state for index i; the rule number has entry i as bit i.
 #include <array>
 #include <bit>
+#include <cstdint>
 
 namespace kesh {
 
@@ -22,10 +23,17 @@ constexpr int STORED_RULE_COUNT = 4;
 
 constexpr int CENTRE_BIT = 4;
 
+// Number of 1s among the nine cells of an index, from a table: whatever the processor, as
+// fast as its popcount instruction in the loops over all 512 entries.
+inline constexpr std::array<uint8_t, 512> NINE_CELL_ONES = [] {
+    std::array<uint8_t, 512> ones{};
+    for (unsigned i = 0; i < 512; ++i) ones[i] = static_cast<uint8_t>(std::popcount(i));
+    return ones;
+}();
+inline int cellOnes(int index) { return NINE_CELL_ONES[index & 0x1FF]; }
+
 // Number of 1s among the eight cells other than the centre.
-inline int outerCount(int index) {
-    return std::popcount(static_cast<unsigned>(index & ~(1 << CENTRE_BIT) & 0x1FF));
-}
+inline int outerCount(int index) { return cellOnes(index & ~(1 << CENTRE_BIT)); }
 
 // The index whose nine bits are those of `index` in reverse order.
 inline int mirrorIndex(int index) {
@@ -47,7 +55,7 @@ inline void ruleFromBornLive(const BornLiveRows& bornLive, RuleDigits& ruleText)
 }
 
 inline void ruleFromTotalistic(const TotalDigits& totalRule, RuleDigits& ruleText) {
-    for (int i = 0; i < 512; ++i) ruleText[i] = totalRule[std::popcount(static_cast<unsigned>(i))];
+    for (int i = 0; i < 512; ++i) ruleText[i] = totalRule[cellOnes(i)];
 }
 
 // The ten low bits of n taken as an unsigned 16-bit number, entry k = bit k.
@@ -98,7 +106,7 @@ inline int isBornLiveForm(const RuleDigits& ruleText) {
 
 inline int isTotalisticForm(const RuleDigits& ruleText) {
     return detail::everyEntryMatches(
-        ruleText, [](int i) { return detail::leftmostOnes(std::popcount(static_cast<unsigned>(i)), false); });
+        ruleText, [](int i) { return detail::leftmostOnes(cellOnes(i), false); });
 }
 
 // The short forms read off a rule that has them: the entry of each class's representative.

@@ -23,6 +23,8 @@ TEST(EvolveInPieces, HoldsThePictureOfOneStreamAndIsTheSameForAnyNumberOfThreads
         {"--rule E110 --cells 3:333 --scale 3 --generations 50 --colours 2", 1},
         {"--rule E54 --dn 2 --generations 40", 1},
         {"--rule E90 --co 0 --cells 0:999 --generations 40", 1},
+        // A ring of another length.
+        {"--rule E110 --ring 1000 --generations 600 --cells 1:999", 1},
         // Unknown cells in the line make a third colour.
         {"--rule E110 --line 0110.1..01 --cells 0:64 --generations 30", 2},
     };

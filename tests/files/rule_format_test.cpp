@@ -3,6 +3,11 @@
 #include <bit>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/rule_format.h"
 #include "files/text_file.h"
@@ -148,6 +153,26 @@ TEST(RuleFile, OnDiskAndAsArgument) {
     EXPECT_NE(formatErrorOf([&] { writeRuleFile((folder / "no" / "such" / "x.rule").string(), rule("E110"), nullptr); })
                   .find("cannot write"),
               std::string::npos);
+    std::filesystem::remove_all(folder);
+}
+
+// A name that is not a regular file (a FIFO here, /dev/null or /dev/stdout in use) is written
+// into, never replaced by a renamed file.
+TEST(RuleFile, WrittenIntoADeviceOrFifoThatStaysOne) {
+    const auto folder = std::filesystem::temp_directory_path() / ("kesh_rule_fifo_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string fifo = (folder / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        received.assign(std::istreambuf_iterator<char>(in), {});
+    });
+    writeRuleFile(fifo, rule("E110"), nullptr);
+    reader.join();
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(parseRuleFile(received, "pipe").ruleText, rule("E110"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
     std::filesystem::remove_all(folder);
 }
 
