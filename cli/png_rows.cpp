@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+#include "files/format_error.h"
+
 namespace kesh::cli {
 
 namespace {
@@ -23,8 +25,12 @@ void pngWarning(png_structp, png_const_charp) {}
 // function that makes it, and the error text is thrown from there.
 PngRows::PngRows(const std::string& path, int width, int height, const std::array<std::array<uint8_t, 3>, 4>& palette)
 {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) throw OutputRefused("cannot write " + path);
+    try {
+        out_.emplace(path);
+    } catch (const FormatError& e) {
+        throw OutputRefused(e.what());
+    }
+    file_ = out_->stream();
     png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error_, pngError, pngWarning);
     info_ = png_ ? png_create_info_struct(png_) : nullptr;
     if (!info_) {
@@ -38,8 +44,9 @@ PngRows::PngRows(const std::string& path, int width, int height, const std::arra
     png_init_io(png_, file_);
     // libpng refuses pictures over a million pixels a side unless told; PNG itself allows 2^31 - 1.
     png_set_user_limits(png_, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    // The rows are long runs of few colours: the fastest level and no filter keep the
-    // encoding well below the evolution's own time, and the file small.
+    // The rows are long runs of few colours: the fastest level and no filter keep the file
+    // small and one zlib stream as quick as it goes, which is still some forty times the
+    // packed evolution's own time (--threads deflates pieces of the figure on many cores).
     png_set_compression_level(png_, Z_BEST_SPEED);
     png_set_filter(png_, 0, PNG_FILTER_NONE);
     png_set_IHDR(png_, info_, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 2, PNG_COLOR_TYPE_PALETTE,
@@ -58,13 +65,12 @@ void PngRows::packedRow(const uint8_t* packed) {
 void PngRows::finish() {
     if (setjmp(png_jmpbuf(png_))) throw std::runtime_error("PNG: " + error_);
     png_write_end(png_, nullptr);
-    const bool flushed = std::fflush(file_) == 0 && !std::ferror(file_);
-    if (!flushed) throw std::runtime_error("the PNG could not be written whole");
+    out_->commit();
 }
 
 void PngRows::release() {
     if (png_) png_destroy_write_struct(&png_, info_ ? &info_ : nullptr);
-    if (file_) std::fclose(file_);
+    out_.reset();
     png_ = nullptr;
     info_ = nullptr;
     file_ = nullptr;
