@@ -79,11 +79,15 @@ void BrowserKeyboard::startWaiting(SteadyTime at) {
     }
 }
 
-void BrowserKeyboard::stopWaiting() {
-    idle_.reset();
+void BrowserKeyboard::endWait() {
     waitingSince_.reset();
     if (toldWaiting_) page::tellWaiting(false, eventsTaken_);
     toldWaiting_ = false;
+}
+
+void BrowserKeyboard::stopWaiting() {
+    idle_.reset();
+    endWait();
 }
 
 void BrowserKeyboard::waitForPage(int milliseconds) {
@@ -124,9 +128,9 @@ int BrowserKeyboard::keyReady() {
         const int idle = static_cast<int>(IdleDetector::IDLE_WAIT.count());
         waitForPage(blink < 0 ? idle : std::min(blink, idle));
         at = now();
-    } else if (screen_.changes() != waitChanges_) {
+    } else if (waitingSince_ && screen_.changes() != waitChanges_) {
         // A display that polls as it draws is no wait: its screen keeps changing.
-        waitingSince_.reset();
+        endWait();
     }
     idle_.answered(at);
     if (keys_.empty()) return 0;

@@ -40,7 +40,9 @@ private:
     bool pictureStale(SteadyTime now) const;
     std::optional<CursorMark> cursorAt(SteadyTime now) const;
     void startWaiting(SteadyTime now);
+    // The program goes on: a key came (stopWaiting), or it draws again (endWait).
     void stopWaiting();
+    void endWait();
     // Waits for the page up to `milliseconds` (negative: until an event comes).
     void waitForPage(int milliseconds);
     // Milliseconds until the cursor's blink changes (-1: not before an event).

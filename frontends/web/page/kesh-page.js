@@ -136,6 +136,8 @@
         ended = true;
         waiting = false;
         if (m.status === 0) showStatus('KESH has ended: any key starts it again');
+        // The last word stays: the end, or why the program could not start.
+        clearTimeout(statusTimer);
         break;
     }
   }
