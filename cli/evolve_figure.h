@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cli/png_rows.h"
 #include "state/program_state.h"
@@ -26,5 +27,7 @@ struct FigureSpec {
 // Throws OutputRefused when the file cannot be made, std::runtime_error when it cannot be
 // written whole.
 void writeEvolutionFigure(const FigureSpec& figure, std::array<uint8_t, RING_SIZE> cells);
+// The same for a ring of another length than the workbench's, `line` its cells.
+void writeRingFigure(const FigureSpec& figure, const std::vector<uint8_t>& line);
 
 }  // namespace kesh::cli

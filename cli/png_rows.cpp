@@ -38,8 +38,9 @@ PngRows::PngRows(const std::string& path, int width, int height, const std::arra
     png_init_io(png_, file_);
     // libpng refuses pictures over a million pixels a side unless told; PNG itself allows 2^31 - 1.
     png_set_user_limits(png_, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    // The rows are long runs of few colours: the fastest level and no filter keep the
-    // encoding well below the evolution's own time, and the file small.
+    // The rows are long runs of few colours: the fastest level and no filter keep the file
+    // small and one zlib stream as quick as it goes, which is still some forty times the
+    // packed evolution's own time (--threads deflates pieces of the figure on many cores).
     png_set_compression_level(png_, Z_BEST_SPEED);
     png_set_filter(png_, 0, PNG_FILTER_NONE);
     png_set_IHDR(png_, info_, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 2, PNG_COLOR_TYPE_PALETTE,

@@ -5,8 +5,8 @@
 
 #include "measure/apriori.h"
 #include "measure/entropy.h"
-#include "workbench/value_rows.h"
-#include "workbench/workbench.h"
+#include "plots/value_rows.h"
+#include "plots/windows.h"
 
 namespace kesh {
 

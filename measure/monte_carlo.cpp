@@ -3,8 +3,8 @@
 #include "evolve/generation.h"
 #include "measure/density_moments.h"
 #include "measure/ring_census.h"
-#include "workbench/plot.h"
-#include "workbench/workbench.h"
+#include "plots/plot.h"
+#include "plots/windows.h"
 
 namespace kesh {
 

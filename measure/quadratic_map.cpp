@@ -1,9 +1,9 @@
 #include "measure/quadratic_map.h"
 
 #include "measure/quadratic.h"
-#include "workbench/plot.h"
-#include "workbench/value_rows.h"
-#include "workbench/workbench.h"
+#include "plots/plot.h"
+#include "plots/value_rows.h"
+#include "plots/windows.h"
 
 namespace kesh {
 

@@ -2,8 +2,8 @@
 
 #include "evolve/generation.h"
 #include "measure/key_stop.h"
-#include "workbench/plot.h"
-#include "workbench/workbench.h"
+#include "plots/plot.h"
+#include "plots/windows.h"
 
 namespace kesh {
 

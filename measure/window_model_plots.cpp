@@ -1,8 +1,8 @@
 #include "measure/window_model_plots.h"
 
 #include "measure/window_sum_model.h"
-#include "workbench/plot.h"
-#include "workbench/workbench.h"
+#include "plots/plot.h"
+#include "plots/windows.h"
 
 namespace kesh {
 

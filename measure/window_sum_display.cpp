@@ -4,8 +4,8 @@
 #include "measure/bar_row.h"
 #include "measure/key_stop.h"
 #include "measure/window_sum_model.h"
-#include "workbench/value_rows.h"
-#include "workbench/workbench.h"
+#include "plots/value_rows.h"
+#include "plots/windows.h"
 
 namespace kesh {
 

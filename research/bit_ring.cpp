@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 
+#include "rules/eight_cells.h"
 #include "rules/rule_conversions.h"
 
 namespace kesh::research {
@@ -48,19 +49,7 @@ int BitRing::ones() const {
     return total;
 }
 
-EightCellRule eightCellRuleOf(const RuleEntries& ruleTable) {
-    // Twelve cells p-4 ... p+7 (p-4 in bit 0) give the next states of p ... p+3; two of those
-    // side by side give eight.
-    std::array<uint8_t, 4096> four{};
-    for (int w = 0; w < 4096; ++w)
-        for (int j = 0; j < 4; ++j) {
-            const int index = mirrorIndex((w >> j) & 511);  // the window read with x-4 as bit 8
-            if (ruleTable[index] == 1) four[w] |= static_cast<uint8_t>(1 << j);
-        }
-    EightCellRule rule;
-    for (int w = 0; w < 65536; ++w) rule.next[w] = static_cast<uint8_t>(four[w & 0xFFF] | four[w >> 4] << 4);
-    return rule;
-}
+EightCellRule eightCellRuleOf(const RuleEntries& ruleTable) { return {eightCellTable(ruleTable)}; }
 
 void stepRing(const EightCellRule& rule, const BitRing& ring, BitRing& next) {
     if (next.length() != ring.length()) next = BitRing(ring.length());

@@ -53,10 +53,9 @@ private:
     std::vector<uint64_t> words_;
 };
 
-// The rule for the packed step: a window of sixteen cells p-4 ... p+11 (cell p-4 in bit 0)
-// gives the next states of p ... p+7 in bits 0 ... 7. An entry counts as 1 only when it is 1.
+// The rule for the packed step, eight cells at a time (rules/eight_cells.h).
 struct EightCellRule {
-    std::array<uint8_t, 65536> next{};
+    std::vector<uint8_t> next;
 };
 EightCellRule eightCellRuleOf(const RuleEntries& ruleTable);
 

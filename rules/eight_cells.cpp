@@ -1,15 +1,13 @@
 #include "rules/eight_cells.h"
 
+#include "rules/rule_conversions.h"
+
 namespace kesh {
 
 std::vector<uint8_t> eightCellTable(const RuleEntries& ruleTable) {
     // The neighbourhood index holds cell x-4 in its highest bit; a packed window, lowest.
     uint8_t byWindow[RULE_SIZE];
-    for (int w = 0; w < RULE_SIZE; ++w) {
-        int index = 0;
-        for (int b = 0; b < 9; ++b) index |= ((w >> b) & 1) << (8 - b);
-        byWindow[w] = ruleTable[index] == 1 ? 1 : 0;
-    }
+    for (int w = 0; w < RULE_SIZE; ++w) byWindow[w] = ruleTable[mirrorIndex(w)] == 1 ? 1 : 0;
     // Four cells from twelve, then eight from sixteen as two fours side by side.
     uint8_t fourCells[4096];
     for (int w = 0; w < 4096; ++w)

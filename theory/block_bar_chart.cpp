@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "measure/key_stop.h"
+#include "plots/plot.h"
 #include "theory/block_map.h"
 #include "theory/block_settling.h"
-#include "workbench/plot.h"
 
 namespace kesh {
 

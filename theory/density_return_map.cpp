@@ -4,10 +4,10 @@
 #include "measure/key_stop.h"
 #include "measure/quadratic_map.h"
 #include "measure/ring_census.h"
+#include "plots/plot.h"
+#include "plots/value_rows.h"
+#include "plots/windows.h"
 #include "theory/density_fit.h"
-#include "workbench/plot.h"
-#include "workbench/value_rows.h"
-#include "workbench/workbench.h"
 
 namespace kesh {
 

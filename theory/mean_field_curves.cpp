@@ -1,7 +1,7 @@
 #include "theory/mean_field_curves.h"
 
+#include "plots/plot.h"
 #include "theory/mean_field.h"
-#include "workbench/plot.h"
 
 namespace kesh {
 

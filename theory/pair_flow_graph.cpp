@@ -1,8 +1,8 @@
 #include "theory/pair_flow_graph.h"
 
 #include "measure/key_stop.h"
+#include "plots/plot.h"
 #include "theory/pair_step.h"
-#include "workbench/plot.h"
 
 namespace kesh {
 

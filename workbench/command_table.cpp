@@ -8,6 +8,8 @@
 #include "measure/sample_evolutions.h"
 #include "measure/window_model_plots.h"
 #include "measure/window_sum_display.h"
+#include "plots/plot.h"
+#include "plots/windows.h"
 #include "rules/rule_tables.h"
 #include "theory/block_bar_chart.h"
 #include "theory/density_return_map.h"
@@ -15,7 +17,6 @@
 #include "theory/mean_field_iterates.h"
 #include "theory/pair_flow_graph.h"
 #include "workbench/parameter_keys.h"
-#include "workbench/plot.h"
 #include "workbench/workbench.h"
 
 namespace kesh {

@@ -1,7 +1,8 @@
 #include "workbench/parameter_keys.h"
 
+#include "plots/plot.h"
+#include "plots/windows.h"
 #include "workbench/parameters.h"
-#include "workbench/plot.h"
 #include "workbench/workbench.h"
 
 namespace kesh {

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "plots/windows.h"
 #include "workbench/parameters.h"
 #include "workbench/workbench.h"
 

@@ -12,10 +12,6 @@ void runWorkbench(Session& session);
 void showWorkbenchHelp(Session& session);
 // Rows 3 ... 11 cleared, then the date line and the parameters there.
 void showParameterSheet(Session& session);
-// Clears window 'a', 'b', 'c', 'e', 'm' or 'x' to colour 0; any other key clears nothing.
-void clearWorkbenchWindow(Session& session, int key);
-// A number typed in thousandths (readNumber from 0) as a real value.
-double readMils(Session& session);
 // The clock's local time at the cursor: " Tue Dec 22 14:00:00 2026" and a new line.
 void printDateLine(Session& session);
 

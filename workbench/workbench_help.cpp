@@ -1,5 +1,7 @@
 #include "workbench/workbench.h"
 
+#include "plots/windows.h"
+
 namespace kesh {
 
 void showWorkbenchHelp(Session& s) {

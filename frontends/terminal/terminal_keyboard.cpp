@@ -10,7 +10,6 @@ namespace kesh {
 
 namespace {
 
-constexpr auto READ_INTERVAL = std::chrono::milliseconds(1);
 constexpr auto ANSWER_WAIT = std::chrono::milliseconds(300);
 
 SteadyTime now() { return std::chrono::steady_clock::now(); }
@@ -18,7 +17,7 @@ SteadyTime now() { return std::chrono::steady_clock::now(); }
 }  // namespace
 
 TerminalKeyboard::TerminalKeyboard(const Screen& screen, TerminalDevice& device, ColourDepth depth, BlockCells cells)
-    : screen_(screen), device_(device), depth_(depth), cells_(cells) {}
+    : InteractiveKeyboard(screen), device_(device), depth_(depth), cells_(cells) {}
 
 void TerminalKeyboard::start() {
     device_.write("\x1b[c");  // primary device attributes: the answer lists sixel as 4
@@ -59,7 +58,7 @@ void TerminalKeyboard::takeInput(int milliseconds) {
         else if (!frontEndKey(input.key))
             keys_.push_back(input.key);
     }
-    lastRead_ = now();
+    inputTaken(now());
     if (device_.takeChange()) measure();
 }
 
@@ -116,11 +115,10 @@ void TerminalKeyboard::expireStatus(SteadyTime time, std::string& out) {
     }
 }
 
-int TerminalKeyboard::statusLimit(int milliseconds) const {
-    if (!status_) return milliseconds;
+int TerminalKeyboard::untilNextChange(SteadyTime) const {
+    if (!status_) return -1;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(statusUntil_ - now()).count() + 1;
-    const int limit = static_cast<int>(std::max<long long>(0, left));
-    return milliseconds < 0 ? limit : std::min(limit, milliseconds);
+    return static_cast<int>(std::max<long long>(0, left));
 }
 
 void TerminalKeyboard::present(SteadyTime time) {
@@ -146,58 +144,6 @@ void TerminalKeyboard::present(SteadyTime time) {
     redraw_ = false;
     statusStale_ = false;
     shownChanges_ = screen_.changes();
-    pacer_.presented(time);
-}
-
-int TerminalKeyboard::keyReady() {
-    SteadyTime time = now();
-    if (time - lastRead_ >= READ_INTERVAL) takeInput(0);
-    if (!keys_.empty()) {
-        idle_.reset();
-        waiting_ = false;
-        return 255;
-    }
-    if (idle_.idlePoll(time, screen_.changes())) {
-        // The program is waiting in a poll loop: show what it has drawn and sleep a little.
-        if (!waiting_) waitChanges_ = screen_.changes();
-        waiting_ = true;
-        if (pictureStale() || (status_ && time >= statusUntil_)) present(time);
-        takeInput(statusLimit(static_cast<int>(IdleDetector::IDLE_WAIT.count())));
-        time = now();
-    } else {
-        // Still waiting while the screen stands still: one slow poll does not hide the cursor.
-        if (screen_.changes() != waitChanges_) waiting_ = false;
-        if (pictureStale() && pacer_.due(time)) present(time);
-    }
-    idle_.answered(time);
-    if (keys_.empty()) return 0;
-    idle_.reset();
-    waiting_ = false;
-    return 255;
-}
-
-int TerminalKeyboard::readKey() {
-    takeInput(0);
-    if (!waiting_) waitChanges_ = screen_.changes();
-    waiting_ = true;
-    while (keys_.empty()) {
-        const SteadyTime time = now();
-        if (pictureStale() || (status_ && time >= statusUntil_)) present(time);
-        takeInput(statusLimit(-1));
-    }
-    idle_.reset();
-    waiting_ = false;
-    const int key = keys_.front();
-    keys_.pop_front();
-    return key;
-}
-
-void TerminalKeyboard::rowFinished() {
-    const auto due = pace_.rowFinished(now());
-    if (!due) return;
-    holdRow(*due, [this] { return !keys_.empty(); }, [this](int ms) { takeInput(ms); });
-    const SteadyTime time = now();
-    if (pictureStale() || (status_ && time >= statusUntil_)) present(time);
 }
 
 }  // namespace kesh

@@ -15,7 +15,6 @@ namespace kesh {
 namespace {
 
 constexpr const char* TITLE = "KESH";
-constexpr auto PUMP_INTERVAL = std::chrono::milliseconds(1);
 constexpr auto TITLE_TIME = std::chrono::seconds(4);
 
 // The picture at the base size: text doubled down, graphics doubled both ways.
@@ -74,7 +73,7 @@ std::unique_ptr<WindowKeyboard> WindowKeyboard::open(const Screen& screen, std::
 }
 
 WindowKeyboard::WindowKeyboard(const Screen& screen, SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
-    : screen_(screen), window_(window), renderer_(renderer), texture_(texture) {
+    : InteractiveKeyboard(screen), window_(window), renderer_(renderer), texture_(texture) {
     SDL_StartTextInput();
 }
 
@@ -121,18 +120,19 @@ bool WindowKeyboard::paceKey(SDL_Keycode key, Uint16 modifiers) {
     }
 }
 
-void WindowKeyboard::pumpEvents() {
+void WindowKeyboard::pollInput() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
-    lastPump_ = std::chrono::steady_clock::now();
-    restoreTitleWhenDue(lastPump_);
+    const SteadyTime now = std::chrono::steady_clock::now();
+    inputTaken(now);
+    restoreTitleWhenDue(now);
     endIfClosed();
 }
 
-void WindowKeyboard::waitForEvents(int milliseconds) {
+void WindowKeyboard::waitForInput(int milliseconds) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, milliseconds)) handle(event);
-    pumpEvents();
+    pollInput();
 }
 
 void WindowKeyboard::endIfClosed() {
@@ -140,14 +140,8 @@ void WindowKeyboard::endIfClosed() {
 }
 
 std::optional<CursorMark> WindowKeyboard::cursorAt(SteadyTime now) const {
-    if (!waitingSince_) return std::nullopt;
-    return cursorMark(screen_, now - *waitingSince_);
-}
-
-void WindowKeyboard::startWaiting(SteadyTime now) {
-    if (waitingSince_) return;
-    waitingSince_ = now;
-    waitChanges_ = screen_.changes();
+    if (!waitingSince()) return std::nullopt;
+    return cursorMark(screen_, now - *waitingSince());
 }
 
 void WindowKeyboard::drawFrame(SteadyTime now) {
@@ -183,7 +177,6 @@ void WindowKeyboard::present(SteadyTime now) {
     SDL_RenderPresent(renderer_);
     shownChanges_ = textureChanges_;
     exposed_ = false;
-    pacer_.presented(now);
 }
 
 RgbImage WindowKeyboard::readWindow() {
@@ -232,66 +225,12 @@ int WindowKeyboard::untilNextChange(SteadyTime now) const {
         return static_cast<int>(m < 0 ? 0 : m + 1);
     };
     int wait = titleRestore_ ? ms(*titleRestore_ - now) : -1;
-    if (waitingSince_ && textCursorCell(screen_))
-        if (const auto change = untilBlinkChange(now - *waitingSince_)) {
+    if (waitingSince() && textCursorCell(screen_))
+        if (const auto change = untilBlinkChange(now - *waitingSince())) {
             const int blink = ms(*change);
             wait = wait < 0 ? blink : std::min(wait, blink);
         }
     return wait;
-}
-
-int WindowKeyboard::keyReady() {
-    auto now = std::chrono::steady_clock::now();
-    if (now - lastPump_ >= PUMP_INTERVAL) pumpEvents();
-    if (!keys_.empty()) {
-        idle_.reset();
-        waitingSince_.reset();
-        return 255;
-    }
-    if (idle_.idlePoll(now, screen_.changes())) {
-        // The program is waiting in a poll loop: show what it has drawn and sleep a little.
-        startWaiting(now);
-        if (pictureStale(now)) present(now);
-        if (waitHook_) waitHook_();
-        const int limit = untilNextChange(now);
-        const int idle = static_cast<int>(IdleDetector::IDLE_WAIT.count());
-        waitForEvents(limit < 0 ? idle : std::min(limit, idle));
-        now = std::chrono::steady_clock::now();
-    } else {
-        // Still waiting while the screen stands still: one slow poll on a busy machine does not
-        // start the blink afresh.
-        if (screen_.changes() != waitChanges_) waitingSince_.reset();
-        if (pictureStale(now) && pacer_.due(now)) present(now);
-    }
-    idle_.answered(now);
-    if (keys_.empty()) return 0;
-    idle_.reset();
-    waitingSince_.reset();
-    return 255;
-}
-
-int WindowKeyboard::readKey() {
-    pumpEvents();
-    if (keys_.empty()) startWaiting(std::chrono::steady_clock::now());
-    while (keys_.empty()) {
-        const SteadyTime now = std::chrono::steady_clock::now();
-        if (pictureStale(now)) present(now);
-        if (waitHook_) waitHook_();
-        waitForEvents(untilNextChange(now));
-    }
-    idle_.reset();
-    waitingSince_.reset();
-    const int key = keys_.front();
-    keys_.pop_front();
-    return key;
-}
-
-void WindowKeyboard::rowFinished() {
-    const auto due = pace_.rowFinished(std::chrono::steady_clock::now());
-    if (!due) return;
-    holdRow(*due, [this] { return !keys_.empty(); }, [this](int ms) { waitForEvents(ms); });
-    const SteadyTime now = std::chrono::steady_clock::now();
-    if (pictureStale(now)) present(now);
 }
 
 }  // namespace kesh

@@ -1,15 +1,13 @@
 #pragma once
 #include <SDL2/SDL.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "frontends/interactive/pacing.h"
+#include "frontends/interactive/interactive_keyboard.h"
 #include "frontends/interactive/text_cursor.h"
-#include "screen/keyboard.h"
 #include "screen/render.h"
 #include "screen/screen.h"
 
@@ -21,17 +19,13 @@ namespace kesh {
 // Displays are held at their pace after each row. Closing the window ends the input
 // (InputEnded). The program never sees the window's own keys: F12 saves the screen as a PNG
 // in the current folder, F11 toggles full screen, PgUp, PgDn and End set the pace.
-class WindowKeyboard final : public Keyboard, public DisplayPacer {
+class WindowKeyboard final : public InteractiveKeyboard {
 public:
     // nullptr, with SDL's reason in `error`, when no window can be opened.
     static std::unique_ptr<WindowKeyboard> open(const Screen& screen, std::string& error);
     ~WindowKeyboard() override;
     WindowKeyboard(const WindowKeyboard&) = delete;
     WindowKeyboard& operator=(const WindowKeyboard&) = delete;
-
-    int keyReady() override;
-    int readKey() override;
-    void rowFinished() override;
 
     // Called, with the screen presented, whenever the keyboard is about to wait for input
     // with no key queued: tests type their next keys from it.
@@ -46,45 +40,41 @@ public:
 private:
     WindowKeyboard(const Screen& screen, SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture);
 
-    void pumpEvents();
-    void handle(const SDL_Event& event);
+    // Handles the events that have come.
+    void pollInput() override;
     // Waits up to `milliseconds` (negative: until an event comes) and handles what arrives.
-    void waitForEvents(int milliseconds);
-    void endIfClosed();
-    std::optional<CursorMark> cursorAt(SteadyTime now) const;
-    bool pictureStale(SteadyTime now) const {
+    void waitForInput(int milliseconds) override;
+    // Milliseconds until the window must be drawn again while waiting (-1: not before an event).
+    int untilNextChange(SteadyTime now) const override;
+    bool pictureStale(SteadyTime now) const override {
         return exposed_ || screen_.changes() != shownChanges_ || cursorAt(now) != shownCursor_;
     }
+    void present(SteadyTime now) override;
+    void beforeWait() override {
+        if (waitHook_) waitHook_();
+    }
+
+    void handle(const SDL_Event& event);
+    void endIfClosed();
+    std::optional<CursorMark> cursorAt(SteadyTime now) const;
     void drawFrame(SteadyTime now);
-    void present(SteadyTime now);
     void saveScreenshot();
     void toggleFullScreen();
     // PgUp, PgDn, End: the pace of displays. True when the key was one of them.
     bool paceKey(SDL_Keycode key, Uint16 modifiers);
     void showInTitle(const std::string& text);
     void restoreTitleWhenDue(SteadyTime now);
-    // Milliseconds until the window must be drawn again while waiting (-1: not before an event).
-    int untilNextChange(SteadyTime now) const;
-    void startWaiting(SteadyTime now);
 
-    const Screen& screen_;
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
-    std::deque<int> keys_;
     bool closed_ = false;
     bool exposed_ = true;
     uint64_t textureChanges_ = 0;
     bool textureFilled_ = false;
     uint64_t shownChanges_ = 0;
-    FramePacer pacer_{std::chrono::microseconds(16667)};
-    IdleDetector idle_;
-    SteadyTime lastPump_{};
     std::optional<SteadyTime> titleRestore_;
-    std::optional<SteadyTime> waitingSince_;  // the program waits for a key: the cursor shows
-    uint64_t waitChanges_ = 0;                // the screen's change count when the wait began
     std::optional<CursorMark> shownCursor_;
-    DisplayPace pace_;
     std::function<void()> waitHook_;
 };
 

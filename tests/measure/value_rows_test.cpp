@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "plots/value_rows.h"
 #include "tests/support/workbench_fixtures.h"
-#include "workbench/value_rows.h"
 
 namespace kesh::test {
 namespace {

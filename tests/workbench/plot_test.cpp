@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "workbench/plot.h"
+#include "plots/plot.h"
 
 namespace kesh {
 namespace {

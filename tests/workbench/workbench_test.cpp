@@ -3,6 +3,7 @@
 #include <string>
 
 #include "line/line.h"
+#include "plots/windows.h"
 #include "rules/rule_display.h"
 #include "rules/rule_tables.h"
 #include "tests/support/harness.h"

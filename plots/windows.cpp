@@ -1,4 +1,4 @@
-#include "workbench/workbench.h"
+#include "plots/windows.h"
 
 namespace kesh {
 

@@ -1,4 +1,4 @@
-#include "workbench/plot.h"
+#include "plots/plot.h"
 
 #include <cmath>
 

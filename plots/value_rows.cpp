@@ -1,4 +1,4 @@
-#include "workbench/value_rows.h"
+#include "plots/value_rows.h"
 
 #include <cstdio>
 #include <vector>
