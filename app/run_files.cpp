@@ -7,6 +7,10 @@
 #include <ctime>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/screen_picture.h"
 #include "files/record_format.h"
 #include "files/text_file.h"
@@ -61,13 +65,21 @@ std::optional<std::string> readName(Session& s, const std::string& prompt) {
     }
 }
 
-// kesh-YYYYMMDD-HHMMSS.kind in the current folder, made unique with -2, -3, ...
-std::string freshName(Clock& clock, const char* kind) {
+constexpr int MOST_NAMES_A_SECOND = 999;
+
+// The content as a new file kesh-YYYYMMDD-HHMMSS.kind in the current folder, made unique with
+// -2, -3, ...; each name is taken only where no file is (by this process or any other).
+// Returns the name; throws FormatError when none is free or the file cannot be written.
+std::string saveAsNew(Clock& clock, const char* kind, const std::string& content) {
     const std::string stem = std::string("kesh-") + timeText(clock, FILE_NAME_TIME);
-    std::string name = stem + "." + kind;
-    std::error_code error;
-    for (int n = 2; std::filesystem::exists(name, error) && n < 1000; ++n) name = stem + "-" + std::to_string(n) + "." + kind;
-    return name;
+    for (int n = 1; n <= MOST_NAMES_A_SECOND; ++n) {
+        std::string name = stem;
+        if (n > 1) name.append(1, '-').append(std::to_string(n));
+        name.append(1, '.').append(kind);
+        // A name seen taken is passed at once; one free now is still taken only if it stays so.
+        if (!namesAFile(name) && writeNewTextFile(name, content)) return name;
+    }
+    throw FormatError(stem + "." + kind, 0, "not saved: " + std::to_string(MOST_NAMES_A_SECOND) + " files of this second are there already");
 }
 
 // The kind a file's first line names: "rule", "line", "session", or "" for none.
@@ -82,7 +94,7 @@ std::string kindOf(std::string_view content) {
 }  // namespace
 
 RunFiles::~RunFiles() {
-    if (record_) std::fclose(record_);
+    if (record_ >= 0) ::close(record_);
 }
 
 void RunFiles::giveRule(const std::string& argument) { rule_ = loadRuleArgument(argument, "--rule"); }
@@ -99,10 +111,22 @@ void RunFiles::giveSessionText(std::string_view content, const std::string& sour
 }
 
 void RunFiles::openRecord(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "a");
-    if (!file) throw FormatError(path, 0, std::string("cannot open the record for appending: ") + std::strerror(errno));
-    if (record_) std::fclose(record_);
-    record_ = file;
+    // Without blocking: a FIFO that no one reads is refused at once (ENXIO) rather than waited on.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw FormatError(path, 0, std::string("cannot open the record for appending: ") +
+                                       (errno == ENXIO ? "a pipe (FIFO) that no process reads" : std::strerror(errno)));
+    // A file, or a stream: a pipe, a terminal, a device.
+    struct stat status {};
+    const bool looked = ::fstat(fd, &status) == 0;
+    const bool stream = S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode);
+    const char* why = !looked ? "cannot be looked at" : stream ? nullptr : notAFile(status.st_mode);
+    if (why || ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND) != 0) {
+        ::close(fd);
+        throw FormatError(path, 0, why ? why : "cannot be written in order");
+    }
+    if (record_ >= 0) ::close(record_);
+    record_ = fd;
     recordPath_ = path;
 }
 
@@ -174,7 +198,7 @@ bool RunFiles::resumeScreen(Session& s, Place place) {
 }
 
 void RunFiles::attachTap(Session& s) {
-    if (!record_ || tapAttached_) return;
+    if (record_ < 0 || tapAttached_) return;
     tapAttached_ = true;
     Screen& screen = s.screen;
     screen.formattedTap = [this, &screen](std::string_view text, int row, int column) {
@@ -192,7 +216,7 @@ void RunFiles::attachTap(Session& s) {
 }
 
 void RunFiles::beginRecord(Session& s, Place place, int key) {
-    if (!record_) return;
+    if (record_ < 0) return;
     recording_ = true;
     recordPlace_ = place;
     recordCommand_ = key >= 32 && key < 127 ? std::string(1, static_cast<char>(key)) : "key:" + std::to_string(key);
@@ -206,7 +230,7 @@ void RunFiles::endRecord(Session& s) {
     recording_ = false;
     const auto values = namedValues(segments_);
     segments_.clear();
-    if (values.empty() || !record_) return;
+    if (values.empty() || record_ < 0) return;
     RecordHeader header;
     header.command = recordCommand_;
     header.loop = loopName(recordPlace_);
@@ -221,9 +245,29 @@ void RunFiles::endRecord(Session& s) {
     const ProgramState& p = s.state;
     header.parameters = {{"pl", p.pl}, {"pr", p.pr}, {"co", p.co}, {"dn", p.dn}, {"mf", p.mf}, {"bi", p.bi}};
     if (p.bi >= 0 && p.bi < B_FACTOR_COUNT) header.parameters.emplace_back("bx", p.bFactors[p.bi]);
-    const std::string line = recordLine(header, values) + "\n";
-    if (std::fwrite(line.data(), 1, line.size(), record_) != line.size() || std::fflush(record_) != 0)
-        problems_.push_back(recordPath_ + ": cannot write the record: " + std::strerror(errno));
+    writeRecordLine(recordLine(header, values) + "\n");
+}
+
+// A record line is written whole or not at all: one write, and a part written when the disk
+// filled is cut off again. The first failure is reported; the record then stops.
+void RunFiles::writeRecordLine(const std::string& line) {
+    const off_t before = ::lseek(record_, 0, SEEK_END);
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(record_, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            // Cut off the part that went out (a pipe cannot be cut: there it stays).
+            const bool cut = done == 0 || (before >= 0 && ::ftruncate(record_, before) == 0);
+            (void)cut;
+            problems_.push_back(recordPath_ + ": cannot write the record: " + std::strerror(error) + "; nothing more was recorded");
+            ::close(record_);
+            record_ = -1;
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
 }
 
 int RunFiles::readKey(Session& s, Place place, const std::function<void()>& redrawAfterLoad) {
@@ -279,19 +323,13 @@ void RunFiles::fileKey(Session& s, int key, Place place, const std::function<voi
 std::string RunFiles::saveFile(Session& s, int kind, Place place, const ScreenPicture& picture) {
     std::string name;
     try {
-        if (kind == 's') {
-            name = freshName(s.clock, "session");
-            writeSessionFile(name, s.state, sessionExtras(s, place, picture));
-        } else if (kind == 'r') {
-            name = freshName(s.clock, "rule");
-            writeRuleFile(name, s.state.ruleText, &s.state.ruleMask);
-        } else if (kind == 'l') {
-            name = freshName(s.clock, "line");
-            writeLineFile(name, s.state.cells);
-        } else {
-            return "";
-        }
+        if (kind == 's') name = saveAsNew(s.clock, "session", formatSession(s.state, sessionExtras(s, place, picture)));
+        else if (kind == 'r') name = saveAsNew(s.clock, "rule", formatRuleFile(s.state.ruleText, &s.state.ruleMask));
+        else if (kind == 'l') name = saveAsNew(s.clock, "line", formatLineFile(s.state.cells));
+        else return "";
     } catch (const FormatError& e) {
+        // Said on the screen, and at the end of the run: a scripted run that could not save fails.
+        problems_.push_back(e.what());
         return e.what();
     }
     return "saved " + name;
@@ -342,9 +380,11 @@ std::string RunFiles::keepSession(Session& s) {
     std::optional<ScreenPicture> picture;
     // Ended while a loop waited for its key: what the screen showed is what a person left.
     if (atPrompt_) picture = capturePicture(s.screen);
+    const std::filesystem::path folder = std::filesystem::path(keepPath).parent_path();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return "the session was not kept: cannot make the folder " + folder.string() + ": " + error.message();
     try {
-        std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(keepPath).parent_path(), error);
         writeSessionFile(keepPath, s.state, sessionExtras(s, place_, picture));
     } catch (const FormatError& e) {
         return std::string("the session was not kept: ") + e.what();

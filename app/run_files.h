@@ -65,6 +65,7 @@ private:
     void attachTap(Session& s);
     void beginRecord(Session& s, Place place, int key);
     void endRecord(Session& s);
+    void writeRecordLine(const std::string& line);
     void fileKey(Session& s, int key, Place place, const std::function<void()>& redrawAfterLoad);
     std::string saveFile(Session& s, int kind, Place place, const ScreenPicture& picture);
     std::string loadFile(Session& s, const std::string& name, Place place, bool& screenPutBack);
@@ -81,7 +82,7 @@ private:
     // The screen to put back at the next key, after a file key showed its message.
     std::optional<ScreenPicture> putBack_;
 
-    std::FILE* record_ = nullptr;
+    int record_ = -1;
     std::string recordPath_;
     bool tapAttached_ = false;
     bool recording_ = false;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "cli/commands.h"
@@ -72,6 +73,9 @@ int runCli(int argc, char** argv) {
         return run();
     } catch (const BadArgument& e) {
         return refuse(std::string(argv[1]) + ": " + e.what());
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "kesh %s: out of memory\n", argv[1]);
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kesh %s: %s\n", argv[1], e.what());
         return 1;

@@ -1,7 +1,13 @@
 #include "cli/common.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include "files/format_error.h"
 #include "files/line_format.h"
@@ -132,25 +138,57 @@ std::string Record::json() const {
 }
 
 void Output::open(const std::string& path) {
-    if (path.empty() || path == "-") {
-        file_ = stdout;
-        return;
+    if (path.empty() || path == "-") return;
+    try {
+        file_.emplace(path);
+    } catch (const FormatError& e) {
+        throw BadArgument(e.what());
     }
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) throw BadArgument("cannot write " + path);
-    own_ = true;
 }
 
 void Output::write(const std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) throw std::runtime_error("write failed");
+    if (file_) {
+        file_->write(text);
+        return;
+    }
+    constexpr std::size_t BATCH = 64 << 10;
+    pending_ += text;
+    if (pending_.size() >= BATCH) writeLines(false);
+}
+
+void Output::writeLines(bool all) {
+    const std::size_t end = all ? pending_.size() : pending_.rfind('\n') + 1;
+    // A signal that ends the program waits for the write to end: a fatal one could cut it short.
+    sigset_t ending, earlier;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, &earlier);
+    struct Unblock {
+        sigset_t* earlier;
+        ~Unblock() { pthread_sigmask(SIG_SETMASK, earlier, nullptr); }
+    } unblock{&earlier};
+    std::size_t done = 0;
+    while (done < end) {
+        const ssize_t n = ::write(STDOUT_FILENO, pending_.data() + done, end - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error(std::string("cannot write the standard output: ") + std::strerror(errno));
+        done += static_cast<std::size_t>(n);
+    }
+    pending_.erase(0, end);
 }
 
 void Output::finish() {
-    if (std::fflush(file_) != 0 || std::ferror(file_)) throw std::runtime_error("the output could not be written whole");
+    if (file_) file_->commit();
+    else writeLines(true);
 }
 
 Output::~Output() {
-    if (own_ && file_) std::fclose(file_);
+    if (file_ || pending_.empty()) return;
+    try {
+        writeLines(false);
+    } catch (const std::exception&) {
+        // The error that ended the run is the one to report.
+    }
 }
 
 }  // namespace kesh::cli

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "debruijn/progress.h"
+#include "files/atomic_file.h"
 #include "files/text_file.h"
 #include "files/whole_number.h"
 #include "state/program_state.h"
@@ -78,17 +80,21 @@ private:
 };
 
 // -o FILE or standard output, opened before any work so that an unwritable path is refused.
+// A file appears whole at finish() or not at all (see files/atomic_file.h); standard output
+// gets whole lines only, so a run stopped or killed ends it on a whole line.
 class Output {
 public:
     void open(const std::string& path);  // "" or "-": standard output; throws BadArgument
     void write(const std::string& text);
     // Everything written out; throws when it could not be (a full disk).
     void finish();
+    // Unfinished (an error on the way): a file is dropped, standard output gets its whole lines.
     ~Output();
 
 private:
-    std::FILE* file_ = nullptr;
-    bool own_ = false;
+    void writeLines(bool all);
+    std::optional<AtomicFile> file_;
+    std::string pending_;  // standard output's text not yet written
 };
 
 // A number in the JSON and CSV texts: enough digits to read back the same double.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "files/format_error.h"
+
 namespace kesh::cli {
 
 namespace {
@@ -32,8 +34,12 @@ PngPieces::PngPieces(const std::string& path, int width, int height, int depth,
       rowsPerPiece_(rowsPerPiece(rowBytes_)),
       threads_(std::max(1, threads)),
       adler_(adler32(0, nullptr, 0)) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) throw OutputRefused("cannot write " + path);
+    try {
+        out_.emplace(path);
+    } catch (const FormatError& e) {
+        throw OutputRefused(e.what());
+    }
+    file_ = out_->stream();
     std::fwrite(SIGNATURE, 1, sizeof SIGNATURE, file_);
     uint8_t header[13] = {};
     putBigEndian(header, static_cast<uint32_t>(width));
@@ -50,7 +56,6 @@ PngPieces::~PngPieces() {
     // A failed run still waits for its pieces: they use buffers that die with it.
     for (auto& f : running_)
         if (f.valid()) f.wait();
-    if (file_) std::fclose(file_);
 }
 
 void PngPieces::row(const uint8_t* packed) {
@@ -128,8 +133,7 @@ void PngPieces::finish() {
     if (rowsTaken_ != height_) throw std::logic_error("PNG: finished before its last row");
     while (!running_.empty()) writeOldest();
     chunk("IEND", {});
-    const bool flushed = std::fflush(file_) == 0 && !std::ferror(file_);
-    if (!flushed) throw std::runtime_error("the PNG could not be written whole");
+    out_->commit();
 }
 
 }  // namespace kesh::cli

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <deque>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ private:
     void writeOldest();
     void chunk(const char* type, const std::vector<std::pair<const uint8_t*, size_t>>& parts);
 
+    std::optional<AtomicFile> out_;
     std::FILE* file_ = nullptr;
     int height_;
     size_t rowBytes_;

@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+#include "files/format_error.h"
+
 namespace kesh::cli {
 
 namespace {
@@ -23,8 +25,12 @@ void pngWarning(png_structp, png_const_charp) {}
 // function that makes it, and the error text is thrown from there.
 PngRows::PngRows(const std::string& path, int width, int height, const std::array<std::array<uint8_t, 3>, 4>& palette)
 {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) throw OutputRefused("cannot write " + path);
+    try {
+        out_.emplace(path);
+    } catch (const FormatError& e) {
+        throw OutputRefused(e.what());
+    }
+    file_ = out_->stream();
     png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error_, pngError, pngWarning);
     info_ = png_ ? png_create_info_struct(png_) : nullptr;
     if (!info_) {
@@ -59,13 +65,12 @@ void PngRows::packedRow(const uint8_t* packed) {
 void PngRows::finish() {
     if (setjmp(png_jmpbuf(png_))) throw std::runtime_error("PNG: " + error_);
     png_write_end(png_, nullptr);
-    const bool flushed = std::fflush(file_) == 0 && !std::ferror(file_);
-    if (!flushed) throw std::runtime_error("the PNG could not be written whole");
+    out_->commit();
 }
 
 void PngRows::release() {
     if (png_) png_destroy_write_struct(&png_, info_ ? &info_ : nullptr);
-    if (file_) std::fclose(file_);
+    out_.reset();
     png_ = nullptr;
     info_ = nullptr;
     file_ = nullptr;

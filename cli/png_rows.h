@@ -4,15 +4,19 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <png.h>
 
+#include "files/atomic_file.h"
+
 namespace kesh::cli {
 
-// The file could not be made at all (before any row).
+// The file could not be made at all (before any row). A picture appears whole or not at all
+// (see files/atomic_file.h): until finish() the earlier file of the name stays.
 struct OutputRefused : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -32,6 +36,7 @@ public:
 
 private:
     void release();
+    std::optional<AtomicFile> out_;
     std::FILE* file_ = nullptr;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;

@@ -7,6 +7,7 @@ namespace kesh::cli {
 namespace {
 
 std::atomic<bool> stopRequested{false};
+struct sigaction earlierInt {}, earlierTerm {};
 
 extern "C" void requestStop(int) { stopRequested.store(true); }
 
@@ -17,13 +18,13 @@ StopOnSignal::StopOnSignal() {
     struct sigaction action {};
     action.sa_handler = requestStop;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, &earlierInt);
+    sigaction(SIGTERM, &action, &earlierTerm);
 }
 
 StopOnSignal::~StopOnSignal() {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    sigaction(SIGINT, &earlierInt, nullptr);
+    sigaction(SIGTERM, &earlierTerm, nullptr);
 }
 
 const std::atomic<bool>& StopOnSignal::requested() const { return stopRequested; }

@@ -1,6 +1,6 @@
 #pragma once
 // Ctrl-C (SIGINT) or SIGTERM while long work runs: the work is asked to stop, finishes what it
-// must to leave its output whole, and says so. The default handlers are back once the guard ends.
+// must to leave its output whole, and says so. The earlier handlers are back once the guard ends.
 #include <atomic>
 
 namespace kesh::cli {

@@ -98,7 +98,7 @@ std::string settingsDifference(const std::string& kept, const std::string& heade
     };
     const auto there = options(was[0]), here = options(is[0]);
     for (const auto& [option, value] : here) {
-        const auto match = std::find_if(there.begin(), there.end(), [&](const auto& p) { return p.first == option; });
+        const auto match = std::find_if(there.begin(), there.end(), [&name = option](const auto& p) { return p.first == name; });
         if (match == there.end()) return "no " + option + " there, " + option + " " + value + " here";
         if (match->second != value) return option + " " + match->second + " there, " + option + " " + value + " here";
     }
@@ -279,6 +279,7 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
             }
             job.threads = o->threads > 0 ? o->threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
             research::shardRange(set.size(), k, n, job.first, job.last);
+            if (const std::string shortfall = research::memoryShortfall(job); !shortfall.empty()) throw BadArgument(shortfall);
 
             const std::string header = tableHeader(*o, set, columns);
             // Only the first shard's table begins with the settings, so that the shards'

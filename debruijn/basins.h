@@ -17,6 +17,9 @@ namespace kesh::debruijn {
 // Longest ring. The work is done on the necklaces (the states up to rotation, about 2^L / L
 // of them) at some 34 bytes each: 2^28 states in about 0.3 GB.
 constexpr int MAX_BASIN_RING = 28;
+// The memory a walk of a ring of `length` cells holds at its peak: its necklaces at some 34
+// bytes each (measured: 83 MB for 26 cells).
+constexpr uint64_t basinWorkBytes(int length) { return (uint64_t{1} << length) / static_cast<uint64_t>(length) * 34; }
 // Most attractors held one by one (the identity has one for every state).
 constexpr size_t BASIN_ATTRACTOR_LIMIT = size_t{1} << 22;
 

@@ -1,7 +1,6 @@
 #include "files/line_format.h"
 
 #include <charconv>
-#include <filesystem>
 #include <optional>
 
 #include "files/text_file.h"
@@ -110,10 +109,9 @@ RingCells parseLineFile(std::string_view content, const std::string& source) {
 RingCells readLineFile(const std::string& path) { return parseLineFile(readTextFile(path), path); }
 
 RingCells loadLineArgument(const std::string& argument, const std::string& option) {
-    std::error_code error;
     const std::string_view text = trimmed(argument);
     const bool looksLikeText = !text.empty() && (text.find_first_not_of("01.") == std::string_view::npos || text.substr(0, 7) == "random:");
-    if (!looksLikeText && std::filesystem::exists(argument, error)) return readLineFile(argument);
+    if (!looksLikeText && namesAFile(argument)) return readLineFile(argument);
     // Digits and points are meant as cells: say which one is no cell.
     if (!looksLikeText && text.find_first_not_of("0123456789.") != std::string_view::npos)
         throw FormatError(option, 0, "no file " + quotedText(argument) + ", nor a line (cells '0' '1' '.', or random:DENSITY:SEED)");

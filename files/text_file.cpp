@@ -3,9 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,72 +14,42 @@ namespace kesh {
 
 constexpr int FORMAT_VERSION = 1;
 
+bool namesAFile(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+const char* notAFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "is a folder, not a file";
+    if (S_ISFIFO(mode)) return "is a pipe (FIFO), not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
+    if (S_ISSOCK(mode)) return "is a socket, not a file";
+    return nullptr;
+}
+
 std::string readTextFile(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) throw FormatError(path, 0, "is a folder, not a file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FormatError(path, 0, std::string("cannot open: ") + std::strerror(errno));
+    // Without blocking: a FIFO with no writer would wait for one for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw FormatError(path, 0, std::string("cannot open: ") + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) throw FormatError(path, 0, std::string("cannot read: ") + std::strerror(errno));
+    if (const char* why = notAFile(status.st_mode)) throw FormatError(path, 0, why);
+    if (static_cast<unsigned long long>(status.st_size) > MAX_FILE_BYTES) throw FormatError(path, 0, "too large for a kesh file");
     std::string content;
     char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        content.append(buffer, static_cast<std::size_t>(in.gcount()));
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw FormatError(path, 0, std::string("cannot read: ") + std::strerror(errno));
+        if (got == 0) break;
+        content.append(buffer, static_cast<std::size_t>(got));
         if (content.size() > MAX_FILE_BYTES) throw FormatError(path, 0, "too large for a kesh file");
     }
-    if (in.bad()) throw FormatError(path, 0, "cannot read");
     return content;
-}
-
-bool writtenInPlace(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
-}
-
-namespace {
-
-void writeStraight(const std::string& path, std::string_view content) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw FormatError(path, 0, std::string("cannot write: ") + std::strerror(errno));
-    bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    ok = std::fflush(file) == 0 && ok;
-    const int cause = errno;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) throw FormatError(path, 0, std::string("cannot write: ") + std::strerror(cause ? cause : EIO));
-}
-
-}  // namespace
-
-void writeTextFileAtomically(const std::string& path, std::string_view content) {
-    if (writtenInPlace(path)) return writeStraight(path, content);
-    const std::filesystem::path target(path);
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string hidden = target.filename().string();
-    hidden.insert(hidden.begin(), '.');
-    hidden.append(".XXXXXX");
-    std::string temporary = (folder / hidden).string();
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) throw FormatError(path, 0, std::string("cannot write: ") + std::strerror(errno));
-    ::fchmod(fd, 0644);  // mkstemp makes it private; a kept file is an ordinary one
-    const char* data = content.data();
-    std::size_t left = content.size();
-    bool ok = true;
-    while (ok && left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR) continue;
-        ok = written > 0;
-        if (ok) {
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
-    }
-    const int savedErrno = errno;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        const int cause = errno ? errno : savedErrno;
-        std::remove(temporary.c_str());
-        throw FormatError(path, 0, std::string("cannot write: ") + std::strerror(cause));
-    }
 }
 
 std::vector<std::string_view> splitLines(std::string_view text) {

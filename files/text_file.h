@@ -1,10 +1,12 @@
 #pragma once
-// Reading and writing whole text files: a missing file is a FormatError naming it; a write
-// goes to a temporary file in the same folder, renamed into place, so a crash or a full disk
-// never leaves half a file.
+// Reading whole text files (a missing file is a FormatError naming it) and the pieces every
+// reader of the file formats shares. Whole files are written through files/atomic_file.h.
 #include <string>
+#include <sys/types.h>
 #include <string_view>
 #include <vector>
+
+#include "files/atomic_file.h"
 
 namespace kesh {
 
@@ -14,12 +16,14 @@ constexpr char HEX_DIGITS[] = "0123456789abcdef";
 // Files larger than this are refused before they are read.
 constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
 
+// A regular file only, opened without blocking; a folder, pipe or device is refused by name.
 std::string readTextFile(const std::string& path);
-void writeTextFileAtomically(const std::string& path, std::string_view content);
-// Whether `path` names something other than a regular file or a new name (a device such as
-// /dev/null or /dev/stdout, a FIFO): such a target is written straight into, since renaming a
-// file onto it would replace the device itself.
-bool writtenInPlace(const std::string& path);
+// Something stands at the path (a file, a folder, a link even when broken or in a loop): an
+// argument that names it is meant as that file, and reading it says what is wrong.
+bool namesAFile(const std::string& path);
+// Why a file of this kind is not one to read whole ("is a folder, not a file"); null for a
+// regular file.
+const char* notAFile(mode_t mode);
 
 // The lines of a text, without their ends ("\n" or "\r\n").
 std::vector<std::string_view> splitLines(std::string_view text);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "files/atomic_file.h"
+
 namespace kesh {
 
 OptionResult takeCommonOption(int argc, char** argv, int& k, CommonOptions& options, std::string& error) {
@@ -63,7 +65,11 @@ bool prepareRunFiles(const CommonOptions& options, bool keepSession, RunFiles& f
         error = e.what();
         return false;
     }
-    if (keepSession) files.keepPath = lastSessionPath();
+    if (keepSession) {
+        files.keepPath = lastSessionPath();
+        // What a run killed while it kept its session left behind.
+        if (!files.keepPath.empty()) removeStaleTemporaries(files.keepPath);
+    }
     return true;
 }
 
@@ -116,7 +122,8 @@ Headless only:
                      {Brace} (a "{"), {key:N} (code 0 ... 255), {ahead} (the
                      next key typed ahead), {png:FILE} {text:FILE} (the
                      screen when the program next waits for a key)
-  --keys-file FILE   the script from a file (line breaks ignored)
+  --keys-file FILE   the script from a file, pipe or terminal (line breaks
+                     ignored; at most 64 MB)
   --png FILE         the screen at the end as PNG, --scale N (1 ... 16) times
   --text FILE        the screen at the end as text
   --clock TIME       the time the workbench's date line shows

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -47,11 +48,24 @@ std::string whyNoTerminal() {
 // is given back; such a run ends with status 1.
 int withProblems(const kesh::RunFiles& files, int status) { return kesh::reportRunProblems(files) ? 1 : status; }
 
+int run(int argc, char** argv);
+
 }  // namespace
 
 // kesh [--window | --terminal] [options], or kesh --headless ... (kesh --help). With no choice:
 // a window where there is a display, else the terminal, else a line saying how to run.
 int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("kesh: out of memory\n", stderr);
+        return 1;
+    }
+}
+
+namespace {
+
+int run(int argc, char** argv) {
     if (argc > 1 && kesh::cli::isSubcommand(argv[1])) return kesh::cli::runCli(argc, argv);
     bool headless = false;
     for (int k = 1; k < argc; ++k) {
@@ -126,3 +140,5 @@ int main(int argc, char** argv) {
     return kesh::refuseUsage("no display and no terminal here: run kesh --window, kesh --terminal, or kesh --headless --keys "
                              "SCRIPT");
 }
+
+}  // namespace

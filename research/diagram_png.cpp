@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include "files/format_error.h"
 #include "files/text_file.h"
 
 namespace kesh::research {
@@ -53,18 +54,11 @@ void writeDiagramPng(const std::string& path, const std::vector<uint8_t>& cells,
         for (int x = 0; x < width; ++x)
             if (cells[static_cast<size_t>(y) * width + x] == 1)
                 packed[static_cast<size_t>(y) * rowBytes + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
-    const bool inPlace = writtenInPlace(path);
-    const std::string temporary = inPlace ? path : path + ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) throw std::runtime_error("cannot write " + path);
+    // Whole or not at all (a device or FIFO is written straight into): see files/atomic_file.h.
+    AtomicFile file(path);
     std::string error;
-    bool written = writeRows(file, packed, width, height, rowBytes, error);
-    written = std::fflush(file) == 0 && !std::ferror(file) && written;
-    std::fclose(file);
-    if (!written || (!inPlace && std::rename(temporary.c_str(), path.c_str()) != 0)) {
-        if (!inPlace) std::remove(temporary.c_str());
-        throw std::runtime_error("cannot write " + path + (error.empty() ? "" : ": " + error));
-    }
+    if (!writeRows(file.stream(), packed, width, height, rowBytes, error)) throw FormatError(path, 0, "cannot write: " + error);
+    file.commit();
 }
 
 }  // namespace kesh::research

@@ -1,6 +1,8 @@
 #include "research/survey_run.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -9,7 +11,44 @@
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
+#include "debruijn/basins.h"
+
 namespace kesh::research {
+
+namespace {
+
+// What the kernel says is available to new allocations without swapping; the free pages where
+// it does not say.
+uint64_t availableBytes() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    uint64_t kilobytes = 0;
+    std::string unit;
+    while (meminfo >> key >> kilobytes >> unit)
+        if (key == "MemAvailable:") return kilobytes * 1024;
+    return static_cast<uint64_t>(sysconf(_SC_AVPHYS_PAGES)) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+std::string gigabytes(uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
+    return text;
+}
+
+}  // namespace
+
+std::string memoryShortfall(const SurveyJob& job) {
+    if (std::find(job.columns.begin(), job.columns.end(), "basins") == job.columns.end()) return "";
+    const uint64_t threads = std::min<uint64_t>(static_cast<uint64_t>(std::max(1, job.threads)), std::max<uint64_t>(1, job.last - job.first));
+    const uint64_t each = debruijn::basinWorkBytes(job.settings.basinLength), needed = each * threads;
+    const uint64_t available = availableBytes();
+    if (needed <= available) return "";
+    return "the basins column of a " + std::to_string(job.settings.basinLength) + "-cell ring needs about " + gigabytes(each) +
+           " on each of " + std::to_string(threads) + " threads, " + gigabytes(needed) + ", and " + gigabytes(available) +
+           " are available: give fewer --threads or a shorter --basin-length";
+}
 
 void shardRange(uint64_t size, int k, int n, uint64_t& first, uint64_t& last) {
     const auto kk = static_cast<uint64_t>(k), nn = static_cast<uint64_t>(n);

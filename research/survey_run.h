@@ -24,6 +24,10 @@ struct SurveyJob {
     int threads = 1;
 };
 
+// The memory the job's threads hold at once beyond their rows (the basins column's walk on
+// each): "" when the machine has that much available, else what is needed and what is free.
+std::string memoryShortfall(const SurveyJob& job);
+
 // The places of shard k of n (1 <= k <= n) of a set of `size`: a contiguous run, so that
 // the shards' tables concatenated in order are the whole table.
 void shardRange(uint64_t size, int k, int n, uint64_t& first, uint64_t& last);

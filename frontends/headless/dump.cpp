@@ -1,7 +1,7 @@
 #include "frontends/headless/dump.h"
 
-#include <fstream>
-
+#include "files/atomic_file.h"
+#include "files/format_error.h"
 #include "screen/cp437.h"
 #include "screen/png.h"
 #include "screen/render.h"
@@ -25,18 +25,28 @@ std::string screenText(const Screen& screen) {
     return text;
 }
 
-bool writeTextDump(const std::string& path, const Screen& screen, std::string& error) {
-    std::ofstream out(path, std::ios::binary);
-    out << screenText(screen);
-    if (!out.flush()) {
-        error = "cannot write " + path;
+namespace {
+
+// Whole or not at all: the earlier dump of the name stays until the new one is complete.
+bool writeWhole(const std::string& path, const std::string& bytes, std::string& error) {
+    try {
+        writeTextFileAtomically(path, bytes);
+        return true;
+    } catch (const FormatError& e) {
+        error = e.what();
         return false;
     }
-    return true;
+}
+
+}  // namespace
+
+bool writeTextDump(const std::string& path, const Screen& screen, std::string& error) {
+    return writeWhole(path, screenText(screen), error);
 }
 
 bool writePngDump(const std::string& path, const Screen& screen, int scale, std::string& error) {
-    return writePng(path, scaleImage(renderScreen(screen), scale, scale), error);
+    std::string bytes;
+    return encodePng(scaleImage(renderScreen(screen), scale, scale), bytes, error) && writeWhole(path, bytes, error);
 }
 
 }  // namespace kesh

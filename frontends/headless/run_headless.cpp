@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -60,9 +59,7 @@ int runHeadless(int argc, char** argv) {
     std::string error;
     std::optional<KeyScript> steps;
     if (!keysFile.empty()) {
-        std::ifstream in(keysFile, std::ios::binary);
-        if (!in) return refuseUsage("cannot read --keys-file: " + keysFile);
-        steps = readKeyScript(in, true, error);
+        steps = readKeysFile(keysFile, error);
     } else {
         std::istringstream in(script);
         steps = readKeyScript(in, false, error);

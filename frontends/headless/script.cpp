@@ -1,8 +1,15 @@
 #include "frontends/headless/script.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/text_file.h"
 #include "screen/keyboard.h"
 
 namespace kesh {
@@ -135,19 +142,80 @@ bool ScriptParser::finish() {
     return true;
 }
 
-std::optional<KeyScript> readKeyScript(std::istream& in, bool fromFile, std::string& error) {
+namespace {
+
+// The script in pieces: `read` fills the buffer and gives how much (0 at the end).
+template <typename Read>
+std::optional<KeyScript> readPieces(bool fromFile, std::string& error, Read read) {
     ScriptParser parser(fromFile);
     char buffer[65536];
-    bool ok = true;
-    while (ok && in) {
-        in.read(buffer, sizeof buffer);
-        ok = parser.feed(std::string_view(buffer, static_cast<size_t>(in.gcount())));
+    for (;;) {
+        const std::size_t got = read(buffer, sizeof buffer);
+        if (got == 0) break;
+        if (!parser.feed(std::string_view(buffer, got))) {
+            error = parser.error();
+            return std::nullopt;
+        }
     }
-    if (!ok || !parser.finish()) {
+    if (!error.empty()) return std::nullopt;
+    if (!parser.finish()) {
         error = parser.error();
         return std::nullopt;
     }
     return std::move(parser.script());
+}
+
+}  // namespace
+
+std::optional<KeyScript> readKeyScript(std::istream& in, bool fromFile, std::string& error) {
+    return readPieces(fromFile, error, [&in](char* buffer, std::size_t size) {
+        in.read(buffer, static_cast<std::streamsize>(size));
+        return static_cast<std::size_t>(in.gcount());
+    });
+}
+
+std::optional<KeyScript> readKeysFile(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read --keys-file " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        error = "cannot read --keys-file " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    const bool stream = S_ISFIFO(status.st_mode) || ::isatty(fd);
+    if (const char* why = notAFile(status.st_mode); why && !stream) {
+        error = "--keys-file " + path + " " + why;
+        return std::nullopt;
+    }
+    // A stream's keys are waited for once it is open (a FIFO without a writer ends at once).
+    if (stream && ::fcntl(fd, F_SETFL, O_RDONLY) != 0) {
+        error = "cannot read --keys-file " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::size_t total = 0;
+    return readPieces(true, error, [&](char* buffer, std::size_t size) -> std::size_t {
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, size);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                error = "cannot read --keys-file " + path + ": " + std::strerror(errno);
+                return 0;
+            }
+            total += static_cast<std::size_t>(got);
+            if (total > MAX_KEYS_FILE_BYTES) {
+                error = "--keys-file " + path + " holds more than " + std::to_string(MAX_KEYS_FILE_BYTES >> 20) + " MB of keys";
+                return 0;
+            }
+            return static_cast<std::size_t>(got);
+        }
+    });
 }
 
 std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& script, bool fromFile, std::string& error) {

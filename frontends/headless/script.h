@@ -71,6 +71,14 @@ private:
 // bad token named in `error` when the script is not well formed.
 std::optional<KeyScript> readKeyScript(std::istream& in, bool fromFile, std::string& error);
 
+// The most a keys file may hold (the help says so): about 64 million keys.
+constexpr std::size_t MAX_KEYS_FILE_BYTES = std::size_t{64} << 20;
+
+// A keys file: a regular file, or a pipe or terminal where the keys come as a stream, opened
+// without blocking and read to its end. nullopt with the reason (the file, its kind, its
+// size, a bad token) in `error`.
+std::optional<KeyScript> readKeysFile(const std::string& path, std::string& error);
+
 // A short script as a list of steps.
 std::optional<std::vector<ScriptStep>> parseKeyScript(const std::string& script, bool fromFile, std::string& error);
 

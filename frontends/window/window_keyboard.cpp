@@ -4,6 +4,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "files/atomic_file.h"
+#include "files/format_error.h"
 #include "frontends/interactive/typed_text.h"
 #include "frontends/window/key_map.h"
 #include "frontends/window/screenshot_name.h"
@@ -194,9 +196,15 @@ void WindowKeyboard::saveScreenshot() {
     std::tm local{};
     localtime_r(&seconds, &local);
     const std::string name = screenshotName(local, [](const std::string& n) { return std::filesystem::exists(n); });
-    std::string error;
-    showInTitle(writePng(name, basePicture(screen_), error) ? "saved " + name
-                                                             : "could not save " + name + ": " + error);
+    std::string error, bytes;
+    bool saved = encodePng(basePicture(screen_), bytes, error);
+    try {
+        if (saved) writeTextFileAtomically(name, bytes);
+    } catch (const FormatError& e) {
+        error = e.what();
+        saved = false;
+    }
+    showInTitle(saved ? "saved " + name : "could not save " + name + ": " + error);
 }
 
 void WindowKeyboard::showInTitle(const std::string& text) {

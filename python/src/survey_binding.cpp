@@ -20,6 +20,7 @@
 #include "research/gallery.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
+#include "research/survey_run.h"
 
 namespace py = pybind11;
 
@@ -96,6 +97,15 @@ py::tuple surveyTable(const py::handle& rules, const py::handle& columns, const 
     const int64_t from = integerArgument(first, "first", 0, size);
     const int64_t to = last.is_none() ? size : integerArgument(last, "last", from, size);
     const int threadTotal = threadCount(threads);
+    // The same memory check as the command line's, before any walk is begun.
+    research::SurveyJob job;
+    job.columns = names;
+    job.settings = settings;
+    job.first = static_cast<uint64_t>(from);
+    job.last = static_cast<uint64_t>(to);
+    job.threads = threadTotal;
+    if (const std::string shortfall = research::memoryShortfall(job); !shortfall.empty())
+        throw py::value_error(shortfall);
 
     std::vector<std::string> lines(static_cast<size_t>(to - from));
     std::atomic<bool> stop{false};

@@ -197,7 +197,7 @@ TEST(Arguments, EachBadArgumentIsRefusedWithOneLineAndExitTwo) {
         {"measure --rule E110 --line 012x", "--line"},
         {"measure --rule E110 --format xml", "--format"},
         {"evolve --rule E110 --cells 300:200 -o f.png", "bad --cells 300:200"},
-        {"evolve --rule E110 -o /nonexistent/f.png", "cannot write /nonexistent/f.png"},
+        {"evolve --rule E110 -o /nonexistent/f.png", "/nonexistent/f.png: cannot write: No such file or directory"},
         {"evolve --rule E110 --line 0101 --seed 3 -o f.png", "--seed"},
         {"debruijn --rule E110 --period 1 --shift 9", "bad --shift 9"},
         {"debruijn --rule E110 --period 4", "--period"},

@@ -85,6 +85,7 @@ TEST(RuleText, BadTextsSayWhatIsWrong) {
         {"#0", "test: no stored rule \"#0\"; the stored rules are #1 ... #4"},
         {"T-1024", "test: bad totalistic rule \"T-1024\"; give T-0 ... T-1023"},
         {"E256", "test: bad elementary rule \"E256\"; give E0 ... E255"},
+        {"E99999999999999999999999", "test: bad elementary rule \"E99999999999999999999999\"; give E0 ... E255"},
         {"B9/S2", "test: bad born/live rule \"B9/S2\"; give B<counts>/S<counts> with counts 0-8, or S-born,live (0 ... 511)"},
         {"B33/S2", "test: bad born/live rule \"B33/S2\"; give B<counts>/S<counts> with counts 0-8, or S-born,live (0 ... 511)"},
         {"110", "test: a bare number \"110\" is no rule; give E110 or T-110"},

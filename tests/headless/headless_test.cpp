@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +13,10 @@
 #include "frontends/headless/dump.h"
 #include "frontends/headless/headless_keyboard.h"
 #include "frontends/headless/run_headless.h"
+#include "app/program.h"
 #include "files/session_format.h"
+#include "frontends/common_options.h"
+#include "frontends/headless/script.h"
 #include "state/program_state.h"
 #include "tests/support/run_kesh.h"
 
@@ -170,6 +174,99 @@ TEST(RunHeadless, AKeysFileOfMillionsOfKeysCostsAFewBytesAKey) {
     const long few = peakKilobytes({"--headless", "--keys", "x-"});
     const long many = peakKilobytes({"--headless", "--keys-file", dir / "many.keys"});
     EXPECT_LT((many - few) * 1024, 8 * KEYS) << few << " kB against " << many << " kB";
+}
+
+// What a run given files that are no files, or files it cannot write, says: one line naming the
+// file and the real cause, and no wait on a pipe that nothing feeds.
+TEST(RunHeadless, FilesThatAreNoFilesAreRefusedAtOnce) {
+    test::Folder dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--headless", "--keys-file", "/dev/zero"}, "--keys-file /dev/zero is a device, not a file"},
+        {{"--headless", "--keys-file", dir.path.string()}, "is a folder, not a file"},
+        {{"--headless", "--keys", "x", "--rule", dir / "fifo"}, "fifo: is a pipe (FIFO), not a file"},
+        {{"--headless", "--keys", "x", "--line", dir / "fifo"}, "fifo: is a pipe (FIFO), not a file"},
+        {{"--headless", "--keys", "x", "--session", dir / "fifo"}, "fifo: is a pipe (FIFO), not a file"},
+        {{"--headless", "--keys", "x", "--record", dir / "fifo"}, "a pipe (FIFO) that no process reads"},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(run(c.args), 2) << c.says;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    // A FIFO is a stream of keys: with no writer it is an empty script.
+    EXPECT_EQ(run({"--headless", "--keys-file", dir / "fifo"}), 0);
+    // A keys file has a size limit.
+    {
+        std::ofstream big(dir / "big.keys");
+        big.seekp(static_cast<std::streamoff>(MAX_KEYS_FILE_BYTES));
+        big << 'x';
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--headless", "--keys-file", dir / "big.keys"}), 2);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("holds more than 64 MB of keys"), std::string::npos);
+}
+
+TEST(RunHeadless, ARecordThatCannotBeWrittenIsSaidOnceAndTheRunFails) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--headless", "--keys", "xt123{Enter}", "--record", "/dev/full"}), 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "kesh: /dev/full: cannot write the record: No space left on device; nothing more was recorded\n");
+}
+
+// Ctrl-S names are taken only where no file is; when none is free the save fails, and a
+// scripted run with a failed save ends with status 1.
+TEST(RunHeadless, ASaveNeverOverwritesAndAFailedSaveFailsTheRun) {
+    test::Folder dir;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path);
+    const std::vector<std::string> args = {"--headless", "--clock", "2026-12-22 14:00:00", "--keys", "x{key:19}r"};
+    EXPECT_EQ(run(args), 0);
+    EXPECT_EQ(run(args), 0);
+    EXPECT_TRUE(fs::exists("kesh-20261222-140000.rule"));
+    EXPECT_TRUE(fs::exists("kesh-20261222-140000-2.rule"));
+    for (int n = 3; n <= 999; ++n) std::ofstream("kesh-20261222-140000-" + std::to_string(n) + ".rule") << "taken";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run(args), 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("not saved: 999 files of this second are there already"), std::string::npos) << err;
+    EXPECT_EQ(test::readAll("kesh-20261222-140000-999.rule"), "taken");
+    fs::current_path(before);
+}
+
+// The session kept at the end: a folder that cannot be made is named with its reason, and the
+// temporary files of a run killed while keeping it are gone at the next start.
+TEST(KeptSession, TheFolderIsNamedAndStaleTemporariesCleaned) {
+    test::Folder dir;
+    std::ofstream(dir / "plain") << "a file, not a folder";
+    RunFiles files;
+    files.keepPath = dir / "plain/kesh/last-session";
+    Screen screen;
+    HeadlessKeyboard keyboard(screen, steps("xq"), {});
+    FixedClock clock(std::tm{});
+    auto session = std::make_unique<Session>(screen, keyboard, clock);
+    runProgram(*session, &files);
+    files.finish(*session);
+    ASSERT_EQ(files.problems().size(), 1u);
+    EXPECT_EQ(files.problems()[0], "the session was not kept: cannot make the folder " + (dir / "plain/kesh").string() + ": Not a directory");
+
+    fs::create_directories(dir / "kesh");
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string stale = dir.path / ("kesh/.last-session." + std::to_string(child) + ".Ab12Cd");
+    std::ofstream(stale) << "half a session";
+    ::setenv("XDG_STATE_HOME", dir.path.c_str(), 1);
+    RunFiles next;
+    std::string error;
+    EXPECT_TRUE(prepareRunFiles(CommonOptions{}, true, next, error)) << error;
+    ::unsetenv("XDG_STATE_HOME");
+    EXPECT_FALSE(fs::exists(stale));
 }
 
 }  // namespace

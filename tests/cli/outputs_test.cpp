@@ -1,0 +1,123 @@
+// What the subcommands leave when they are stopped or killed: a file whole or not at all (the
+// earlier one of the name kept), standard output ended on a whole line; and what they refuse
+// before the work.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/support/run_kesh.h"
+
+namespace kesh::test {
+namespace {
+
+// The subcommand running in the scratch folder until `ready` says so, then the signal.
+int signalOnceReady(const Folder& scratch, const std::string& arguments, int signal, const std::function<bool()>& ready) {
+    const std::string command = "cd " + scratch.path.string() + " && exec " + keshPath() + " " + arguments;
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int wait = 0; wait < 4000 && !ready(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+// Files in the folder besides the given ones: temporary files left behind.
+std::vector<std::string> othersThan(const Folder& scratch, std::initializer_list<std::string> known) {
+    std::vector<std::string> others;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(known.begin(), known.end(), name) == known.end()) others.push_back(name);
+    }
+    return others;
+}
+
+bool aTemporaryHasBytes(const Folder& scratch, const std::string& name) {
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path))
+        if (entry.path().filename().string().rfind("." + name + ".", 0) == 0 && entry.file_size() > 0) return true;
+    return false;
+}
+
+TEST(Outputs, AKilledFigureLeavesTheEarlierFileAsItWas) {
+    for (const int signal : {SIGKILL, SIGINT, SIGTERM}) {
+        Folder scratch;
+        std::ofstream(scratch / "big.png") << "the earlier figure";
+        const int status = signalOnceReady(scratch, "evolve --rule E30 --generations 1000000 -o big.png 2>err.txt", signal,
+                                           [&] { return aTemporaryHasBytes(scratch, "big.png"); });
+        ASSERT_TRUE(WIFSIGNALED(status)) << signal;
+        EXPECT_EQ(readAll(scratch / "big.png"), "the earlier figure") << signal;
+        if (signal != SIGKILL) {
+            EXPECT_EQ(othersThan(scratch, {"big.png", "err.txt"}), std::vector<std::string>{}) << signal;
+        }
+    }
+}
+
+TEST(Outputs, AStoppedMeasureEndsOnAWholeLineOrLeavesNoFile) {
+    Folder scratch;
+    const std::string measure = "measure --rule E110 --per-generation --generations 10000000 --window 10000000";
+    auto bytes = [&] {
+        std::error_code error;
+        return std::filesystem::file_size(scratch / "out.csv", error) > 200000 && !error;
+    };
+    int status = signalOnceReady(scratch, measure + " >out.csv", SIGINT, bytes);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string out = readAll(scratch / "out.csv");
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), '\n');
+
+    std::ofstream(scratch / "m.csv") << "the earlier table\n";
+    status = signalOnceReady(scratch, measure + " -o m.csv", SIGTERM, [&] { return aTemporaryHasBytes(scratch, "m.csv"); });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(readAll(scratch / "m.csv"), "the earlier table\n");
+    EXPECT_EQ(othersThan(scratch, {"m.csv", "out.csv"}), std::vector<std::string>{});
+}
+
+// A resume reads the table a line at a time: a table of many rows costs it no more memory than
+// a short one.
+TEST(Outputs, AResumeOfALongTableHoldsOnlyALineOfIt) {
+    Folder scratch;
+    constexpr int ROWS = 400000;
+    const std::string args = "survey --rules random:" + std::to_string(ROWS) + " --columns lambda";
+    ASSERT_EQ(runKeshLine(scratch, args + " --shard 1/" + std::to_string(ROWS) + " -o t.csv").status, 0);
+    std::filesystem::copy_file(scratch / "t.csv", scratch / "short.csv");
+    {
+        // Rows 1 ... ROWS - 1 after the one the survey made: their places in order, their fields.
+        std::ofstream table(scratch / "t.csv", std::ios::app);
+        const std::string tail = "," + std::string(128, 'a') + ",,1,0.5,0.9\n";
+        for (int place = 1; place < ROWS; ++place) table << place << ',' << place << tail;
+    }
+    auto peakKilobytes = [&](const std::string& table) {
+        const std::string line = "cd " + scratch.path.string() + " && exec " + keshPath() + " " + args + " --shard 1/" +
+                                 std::to_string(table == "t.csv" ? 1 : ROWS) + " --resume -o " + table + " 2>/dev/null";
+        const pid_t child = fork();
+        if (child == 0) {
+            execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        struct rusage usage {};
+        wait4(child, &status, 0, &usage);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << line;
+        return usage.ru_maxrss;
+    };
+    const long shortTable = peakKilobytes("short.csv"), longTable = peakKilobytes("t.csv");
+    const long table = static_cast<long>(std::filesystem::file_size(scratch / "t.csv") / 1024);
+    EXPECT_LT(longTable - shortTable, table / 4) << shortTable << " kB and " << longTable << " kB for a table of " << table << " kB";
+}
+
+TEST(Outputs, TheBasinsColumnIsRefusedWhenItsThreadsNeedMoreMemoryThanThereIs) {
+    Folder scratch;
+    const KeshRun r = runKeshLine(scratch, "survey --rules random:2000 --columns basins --basin-length 28 --threads 1024 -o b.csv");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("the basins column of a 28-cell ring needs about 0.3 GB on each of 1024 threads"), std::string::npos) << r.errors;
+    EXPECT_FALSE(std::filesystem::exists(scratch / "b.csv"));
+}
+
+}  // namespace
+}  // namespace kesh::test
