@@ -170,32 +170,53 @@ def interrupted_after(call, delay=0.3):
     return time.monotonic() - sent[0]
 
 
-def test_ctrl_c_stops_a_long_evolution_within_a_second():
+def assert_stopped_early(call, part, parts, delay=0.3, within=0.5):
+    """A Ctrl-C sent `delay` seconds into `call` ends it before `within` of its work is done.
+
+    The whole work's time is judged from `part`, one `parts`-th of it, run just before, so the
+    comparison holds on a loaded or slow machine as well as on a fast one."""
+    begun = time.monotonic()
+    part()
+    whole = (time.monotonic() - begun) * parts
+    assert delay + interrupted_after(call, delay) < whole * within
+
+
+def test_ctrl_c_stops_a_long_evolution():
     line = np.zeros(16384, dtype=np.uint8)
     line[::3] = 1
-    # Some seconds' work; the rows not reached are never touched, so little memory is used.
-    assert interrupted_after(lambda: kesh.evolve(kesh.Rule.from_stored(1), line, 400_000, co=0)) < 1.0
+    rule = kesh.Rule.from_stored(1)
+    # The rows not reached are never touched, so little memory is used.
+    assert_stopped_early(lambda: kesh.evolve(rule, line, 400_000, co=0), lambda: kesh.evolve(rule, line, 4_000, co=0), 100)
 
 
-def test_ctrl_c_stops_scores_on_every_core_within_a_second(rng):
+def test_ctrl_c_stops_scores_on_every_core(rng):
     rules = [kesh.Rule(rng.integers(0, 2, 512, dtype=np.uint8)) for _ in range(64)]
     lines = (rng.random((400, 4001)) < 0.5).astype(np.uint8)
-    assert interrupted_after(lambda: kesh.score_many(rules, lines, 100_000)) < 1.0
+    assert_stopped_early(lambda: kesh.score_many(rules, lines, 100_000), lambda: kesh.score_many(rules, lines, 1_000), 100)
 
 
-def test_ctrl_c_stops_a_long_measurement_within_a_second():
-    assert interrupted_after(lambda: kesh.measure(kesh.Rule.from_stored(1), generations=10_000_000)) < 1.0
+def test_ctrl_c_stops_a_long_measurement():
+    rule = kesh.Rule.from_stored(1)
+    assert_stopped_early(
+        lambda: kesh.measure(rule, generations=10_000_000), lambda: kesh.measure(rule, generations=100_000), 100
+    )
 
 
-def test_ctrl_c_stops_a_basin_walk_within_a_second():
+def test_ctrl_c_stops_a_basin_walk():
     import pandas  # noqa: F401  (imported here, not while the Ctrl-C is on its way)
 
-    # 2^28 states, the most there are: about a second's work, so the Ctrl-C comes early.
-    assert interrupted_after(lambda: kesh.basins(kesh.Rule.from_elementary(30), 28), delay=0.1) < 1.0
+    rule = kesh.Rule.from_elementary(30)
+    # 2^28 states, the most there are: a few seconds' work, judged from a whole walk, which its
+    # set-up (a gigabyte of fresh pages) makes uneven in time.
+    assert_stopped_early(lambda: kesh.basins(rule, 28), lambda: kesh.basins(rule, 28), 1, delay=0.1, within=0.9)
 
 
-def test_ctrl_c_stops_a_survey_within_a_second():
-    assert interrupted_after(lambda: kesh.survey("random:1000000", "density,lambda", generations=2000)) < 1.0
+def test_ctrl_c_stops_a_survey():
+    assert_stopped_early(
+        lambda: kesh.survey("random:1000000", "density,lambda", generations=2000),
+        lambda: kesh.survey("random:1000", "density,lambda", generations=2000),
+        1000,
+    )
 
 
 def test_a_misspelt_survey_setting_is_refused_not_ignored():
