@@ -1,7 +1,7 @@
-// The survey's onto column over the first rules of random:2000 (seed 1, as `kesh survey`
+// The survey's onto column over the rules of random:2000 (seed 1, as `kesh survey`
 // draws them), one rule after another on one core: the column as it is, beside the search it
 // replaced (bench/onto_yardstick.h), which read its sets node by node and made a new finder
-// for every length. Both give the same orphans (tests/debruijn).
+// for every length. Both find shortest orphans (tests/debruijn checks them against brute force).
 #include <benchmark/benchmark.h>
 
 #include "bench/onto_yardstick.h"
@@ -29,7 +29,7 @@ void BM_OntoColumn(benchmark::State& state) {
             benchmark::DoNotOptimize(research::surveyRow(rules[place], place, place, columns, settings));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_OntoColumn)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OntoColumn)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_OntoColumnYardstick(benchmark::State& state) {
     const std::vector<RuleText> rules = firstRules(state.range(0));
@@ -39,7 +39,7 @@ void BM_OntoColumnYardstick(benchmark::State& state) {
             benchmark::DoNotOptimize(debruijn::yardstick::checkOnto(debruijn::ruleTableOf(rule), quiet).orphan.size());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_OntoColumnYardstick)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OntoColumnYardstick)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kesh

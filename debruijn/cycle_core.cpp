@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "debruijn/bit_spread.h"
 #include "debruijn/graph_parts.h"
 #include "debruijn/subdiagram.h"
 
@@ -7,25 +8,10 @@ namespace kesh::debruijn {
 
 namespace {
 
-// Bits 0, 2, 4 ... of x as bits 0 ... 31.
-uint64_t evenBits(uint64_t x) {
-    x &= 0x5555555555555555u;
-    x = (x | x >> 1) & 0x3333333333333333u;
-    x = (x | x >> 2) & 0x0F0F0F0F0F0F0F0Fu;
-    x = (x | x >> 4) & 0x00FF00FF00FF00FFu;
-    x = (x | x >> 8) & 0x0000FFFF0000FFFFu;
-    return (x | x >> 16) & 0xFFFFFFFFu;
-}
-
 // Bits 0 ... 31 of x each twice: bit j as bits 2j and 2j + 1.
 uint64_t doubledBits(uint64_t x) {
-    x &= 0xFFFFFFFFu;
-    x = (x | x << 16) & 0x0000FFFF0000FFFFu;
-    x = (x | x << 8) & 0x00FF00FF00FF00FFu;
-    x = (x | x << 4) & 0x0F0F0F0F0F0F0F0Fu;
-    x = (x | x << 2) & 0x3333333333333333u;
-    x = (x | x << 1) & 0x5555555555555555u;
-    return x | x << 1;
+    const uint64_t spread = spreadBits(x);
+    return spread | spread << 1;
 }
 
 // Drops the nodes without a kept link in from an alive node or out to one, again and again:

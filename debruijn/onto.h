@@ -5,7 +5,7 @@
 // preimages; reading a block v backwards leaves the set B(v) of left ends of v's preimages.
 // uv has no preimage exactly when S(u) and B(v) have no node in common, so the shortest
 // orphan of length m is found by meeting in the middle, from the sets of the blocks of
-// ceil(m/2) and floor(m/2) cells. The rule is onto when the sets S(u) close up (no new set at
+// floor(m/2) and ceil(m/2) cells. The rule is onto when the sets S(u) close up (no new set at
 // a further length) without the empty set among them. Pure: no screen, no keyboard.
 #include <cstdint>
 
