@@ -163,7 +163,7 @@ void writeEvolutionFigure(const FigureSpec& figure, std::array<uint8_t, RING_SIZ
 // A ring of another length than the workbench's: the bit ring's step, each row unpacked.
 void writeRingFigure(const FigureSpec& figure, const std::vector<uint8_t>& line) {
     writeFigure(figure, onlyZerosAndOnes(line), [&](FigureRows& rows, const RowSink& sink) {
-        const research::EightCellRule rule = research::eightCellRuleOf(ruleEntriesOf(figure.rule));
+        const research::PackedRule rule = research::packedRuleOf(ruleEntriesOf(figure.rule));
         research::BitRing ring(line.data(), static_cast<int>(line.size())), next;
         std::vector<uint8_t> cells(line.size());
         for (int g = 0; g < figure.generations; ++g) {

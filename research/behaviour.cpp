@@ -9,7 +9,7 @@ namespace kesh::research {
 
 Behaviour behaviourOf(const RuleEntries& ruleTable, const BitRing& line, const EvolutionSettings& settings,
                       uint64_t damageSeed, const BehaviourParts& parts) {
-    const EightCellRule rule = eightCellRuleOf(ruleTable);
+    const PackedRule rule = packedRuleOf(ruleTable);
     const int firstMeasured = std::max(1, settings.generations - settings.window + 1);
     Behaviour b;
     InputEntropyMeter entropy;

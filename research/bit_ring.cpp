@@ -4,7 +4,9 @@
 #include <bit>
 #include <cstddef>
 
-#include "rules/eight_cells.h"
+#include "evolve/kernel_choice.h"
+#include "measure/cell_bits.h"
+#include "research/sliced_step.h"
 #include "rules/rule_conversions.h"
 
 namespace kesh::research {
@@ -49,16 +51,27 @@ int BitRing::ones() const {
     return total;
 }
 
-EightCellRule eightCellRuleOf(const RuleEntries& ruleTable) { return {eightCellTable(ruleTable)}; }
-
-void stepRing(const EightCellRule& rule, const BitRing& ring, BitRing& next) {
+void stepRing(const PackedRule& rule, const BitRing& ring, BitRing& next) {
     if (next.length() != ring.length()) next = BitRing(ring.length());
-    const uint8_t* table = rule.next.data();
-    for (int k = 0; k < ring.wordCount(); ++k) {
+    const int words = ring.wordCount();
+    const bool wholeWords = ring.length() % 64 == 0;
+    // Without AVX2 the sliced step is slower than the table's.
+    if (rule.sliced && wholeWords && words % 8 == 0 && kernelWidth() != KernelWidth::Baseline)
+        return slicedStep(*rule.sliced, ring.data(), next.data(), words);
+    const uint8_t* table = rule.eightCells.data();
+    for (int k = 0; k < words; ++k) {
         // Cells 64k-4 ... 64k+59 and 64k+4 ... 64k+67: each eight-cell group's sixteen-cell
         // window lies inside one of the two.
-        const uint64_t low = ring.wordAt(64 * int64_t{k} - 4);
-        const uint64_t high = ring.wordAt(64 * int64_t{k} + 4);
+        uint64_t low, high;
+        if (wholeWords) {
+            const uint64_t before = ring.word((k + words - 1) % words), cur = ring.word(k),
+                           after = ring.word((k + 1) % words);
+            low = cur << 4 | before >> 60;
+            high = cur >> 4 | after << 60;
+        } else {
+            low = ring.wordAt(64 * int64_t{k} - 4);
+            high = ring.wordAt(64 * int64_t{k} + 4);
+        }
         uint64_t out = 0;
         for (unsigned q = 0; q < 7; ++q) out |= static_cast<uint64_t>(table[(low >> (8 * q)) & 0xFFFF]) << (8 * q);
         out |= static_cast<uint64_t>(table[high >> 48]) << 56;
@@ -94,26 +107,7 @@ CensusFrequencies ringFrequencies(const RingCensus& census, int length) {
 }
 
 void ringWindowSums(const BitRing& ring, std::array<uint32_t, WINDOW_SUM_BINS>& hist) {
-    hist.fill(0);
-    for (int k = 0; k < ring.wordCount(); ++k) {
-        // A bit-sliced counter of the nine cells over each centre: s0 ... s3, bit 3 the highest.
-        uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-        for (int d = -4; d <= 4; ++d) {
-            const uint64_t x = ring.wordAt(64 * int64_t{k} + d);
-            const uint64_t c0 = s0 & x;
-            s0 ^= x;
-            const uint64_t c1 = s1 & c0;
-            s1 ^= c0;
-            const uint64_t c2 = s2 & c1;
-            s2 ^= c1;
-            s3 |= c2;
-        }
-        const uint64_t centres = lowBits(ring.length() - 64 * k);
-        for (int sum = 0; sum < WINDOW_SUM_BINS; ++sum) {
-            const uint64_t m = (sum & 1 ? s0 : ~s0) & (sum & 2 ? s1 : ~s1) & (sum & 4 ? s2 : ~s2) & (sum & 8 ? s3 : ~s3);
-            hist[sum] += static_cast<uint32_t>(std::popcount(m & centres));
-        }
-    }
+    windowSumsOfBits(ring.data(), ring.length(), hist);
 }
 
 void neighbourhoodCounts(const BitRing& ring, std::array<uint32_t, RULE_SIZE>& hist) {

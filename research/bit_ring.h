@@ -9,6 +9,7 @@
 
 #include "measure/density_moments.h"
 #include "measure/ring_census.h"
+#include "research/packed_ring.h"
 #include "measure/window_sums.h"
 #include "state/program_state.h"
 
@@ -28,6 +29,8 @@ public:
     int wordCount() const { return static_cast<int>(words_.size()); }
     // Cell i is bit i % 64 of word i / 64; the bits past the last cell are 0.
     uint64_t word(int k) const { return words_[k]; }
+    const uint64_t* data() const { return words_.data(); }
+    uint64_t* data() { return words_.data(); }  // keep the bits past the last cell 0
     void setWord(int k, uint64_t bits);  // the bits past the last cell are dropped
     bool cell(int i) const { return (words_[i >> 6] >> (i & 63)) & 1; }
     void flip(int i) { words_[i >> 6] ^= uint64_t{1} << (i & 63); }
@@ -53,14 +56,10 @@ private:
     std::vector<uint64_t> words_;
 };
 
-// The rule for the packed step, eight cells at a time (rules/eight_cells.h).
-struct EightCellRule {
-    std::vector<uint8_t> next;
-};
-EightCellRule eightCellRuleOf(const RuleEntries& ruleTable);
-
-// One generation of the whole ring; `next` is made the ring's length and must not be `ring`.
-void stepRing(const EightCellRule& rule, const BitRing& ring, BitRing& next);
+// One generation of the whole ring, by the packed rule of packed_ring.h (the bit-sliced step for
+// a born/live rule on a ring of whole blocks of 512 cells, its table otherwise); `next` is
+// made the ring's length and must not be `ring`.
+void stepRing(const PackedRule& rule, const BitRing& ring, BitRing& next);
 
 // The census of cells and adjacent pairs, the pair (last, first) included.
 RingCensus ringCensus(const BitRing& ring);

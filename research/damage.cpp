@@ -17,7 +17,7 @@ int difference(const BitRing& a, const BitRing& b) {
 
 }  // namespace
 
-double derridaCoefficient(const EightCellRule& rule, const BitRing& ring) {
+double derridaCoefficient(const PackedRule& rule, const BitRing& ring) {
     BitRing changed = ring;
     const int flips = std::max(1, ring.length() / DERRIDA_SPACING);
     for (int j = 0; j < flips; ++j) changed.flip(j * DERRIDA_SPACING);
@@ -27,7 +27,7 @@ double derridaCoefficient(const EightCellRule& rule, const BitRing& ring) {
     return static_cast<double>(difference(next, changedNext)) / flips;
 }
 
-DamageTracker::DamageTracker(const EightCellRule& rule, const BitRing& line, int generations, uint64_t seed)
+DamageTracker::DamageTracker(const PackedRule& rule, const BitRing& line, int generations, uint64_t seed)
     : rule_(rule),
       origin_(line.length() / 2),
       edgeGeneration_(std::min(generations, std::max(1, (line.length() - 1) / 8))),

@@ -21,7 +21,7 @@ constexpr int DAMAGE_FEW_SPACING = 128;  // one random cell in each run of so ma
 constexpr int DERRIDA_SPACING = 32;      // one cell in so many, wider than the nine a change reaches
 
 // The Derrida coefficient of `ring`: every DERRIDA_SPACING-th cell changed, one step taken.
-double derridaCoefficient(const EightCellRule& rule, const BitRing& ring);
+double derridaCoefficient(const PackedRule& rule, const BitRing& ring);
 
 // Steps the changed copies beside the evolving line. The one-cell copy changes the middle
 // cell; the few-cell copy one cell in each run of DAMAGE_FEW_SPACING, drawn from `seed`. The
@@ -29,7 +29,7 @@ double derridaCoefficient(const EightCellRule& rule, const BitRing& ring);
 // damage could reach round the ring to itself.
 class DamageTracker {
 public:
-    DamageTracker(const EightCellRule& rule, const BitRing& line, int generations, uint64_t seed);
+    DamageTracker(const PackedRule& rule, const BitRing& line, int generations, uint64_t seed);
     // The line's generation `generation` (1, 2, ... in turn).
     void advance(int generation, const BitRing& line);
     // After the last generation: the distances then, the speeds, and `derrida` as given.
@@ -41,7 +41,7 @@ private:
         bool healed = false;
     };
     void step(Copy& copy, const BitRing& line);
-    const EightCellRule& rule_;
+    const PackedRule& rule_;
     int origin_;
     int edgeGeneration_;
     Copy one_, few_;

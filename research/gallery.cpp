@@ -71,7 +71,7 @@ std::string dataKey(const std::string& field) {
 
 std::vector<uint8_t> galleryDiagram(const RuleText& rule, uint64_t place, const SurveySettings& settings,
                                     const GalleryPicture& picture) {
-    const EightCellRule step = eightCellRuleOf(ruleEntriesOf(rule));
+    const PackedRule step = packedRuleOf(ruleEntriesOf(rule));
     BitRing ring = placeRing(settings, place), next;
     const int width = std::min(picture.width, ring.length());
     std::vector<uint8_t> cells(static_cast<size_t>(width) * static_cast<size_t>(picture.height));
@@ -94,9 +94,9 @@ GalleryCard galleryCard(const RuleText& rule, uint64_t place, uint64_t number, c
     GalleryCard card;
     card.values = surveyRow(rule, place, number, columns, settings);
     const std::vector<std::string> fields = rowFields(columns);
-    const auto name = std::find(fields.begin(), fields.end(), "rule_name") - fields.begin();
-    card.name = card.values[static_cast<size_t>(name)].empty() ? "#" + std::to_string(place)
-                                                                : card.values[static_cast<size_t>(name)];
+    const auto name = static_cast<size_t>(std::find(fields.begin(), fields.end(), "rule_name") - fields.begin());
+    card.name = card.values[name];
+    if (card.name.empty()) card.name.append("#").append(std::to_string(place));
     card.image = "rule-" + std::to_string(place) + ".png";
     const std::vector<uint8_t> cells = galleryDiagram(rule, place, settings, picture);
     const int width = std::min(picture.width, settings.ring);

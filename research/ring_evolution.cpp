@@ -6,7 +6,7 @@ namespace kesh::research {
 
 EvolutionMeasures evolveAndMeasureRing(const RuleEntries& ruleTable, BitRing& line, const EvolutionSettings& settings,
                                        const std::function<void(const GenerationMeasures&)>& each) {
-    const EightCellRule rule = eightCellRuleOf(ruleTable);
+    const PackedRule rule = packedRuleOf(ruleTable);
     const int firstMeasured = std::max(1, settings.generations - settings.window + 1);
     EvolutionMeasures result;
     std::array<uint64_t, WINDOW_SUM_BINS> sums{};

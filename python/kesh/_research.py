@@ -176,11 +176,14 @@ class DeBruijn:
     twins: Optional[tuple]  # two different rings with the same image, when one is found
 
 
-def measure(rule: RuleLike, line=None, *, generations=500, window=100, density=500, seed=1, dn=1, co=1) -> Measurement:
+def measure(rule: RuleLike, line=None, *, generations=500, window=100, density=500, seed=1, dn=1, co=1,
+            ring=16384) -> Measurement:
     """Evolves `line` and measures the last `window` of `generations` generations, as
-    `kesh measure` does. line: 16384 cells, a line text or file as --line takes it, or by
-    default random_line(density, seed). Ctrl-C stops it."""
-    return Measurement(**_kesh._measure(as_rule(rule), line, generations, window, density, seed, dn, co))
+    `kesh measure` does. line: the ring's cells, a line text or file as --line takes it (its
+    first `ring` cells), or by default random_line(density, seed) of `ring` cells. ring
+    (MIN_RING ... MAX_RING, as --ring; other lengths than 16384 take dn=1, co=1) is the
+    length of the ring. Ctrl-C stops it."""
+    return Measurement(**_kesh._measure(as_rule(rule), line, generations, window, density, seed, dn, co, ring))
 
 
 def theory(rule: RuleLike) -> Theory:

@@ -20,6 +20,7 @@
 #include "python/src/rule.h"
 #include "python/src/settings.h"
 #include "research/evolution.h"
+#include "research/ring_evolution.h"
 #include "research/theory_facts.h"
 #include "state/random.h"
 #include "theory/mean_field.h"
@@ -100,24 +101,30 @@ std::vector<uint8_t> randomLine(int64_t density, uint64_t seed, int length) {
     return cells;
 }
 
-// The ring of a measurement, as kesh measure takes it: all 16384 cells, a line text or file
-// (--line), or random from the density and the seed.
+// The ring of a measurement, as kesh measure takes it: all cells of the ring, a line text or
+// file (--line; on a shorter ring its first cells), or random from the density and the seed.
 std::vector<uint8_t> ringFor(const py::object& line, const research::SurveySettings& settings) {
-    if (line.is_none()) return randomLine(settings.density, settings.seed, RING_SIZE);
+    const int n = settings.ring;
+    if (line.is_none()) return randomLine(settings.density, settings.seed, n);
     if (py::isinstance<py::str>(line)) {
+        if (n > RING_SIZE) throw std::invalid_argument("a line text gives 16384 cells: a longer ring takes a random line");
         const RingCells cells = loadLineArgument(line.cast<std::string>(), "line");
-        return {cells.begin(), cells.end()};
+        return {cells.begin(), cells.begin() + n};
     }
     std::vector<uint8_t> cells = lineFrom(line);
-    if (cells.size() != RING_SIZE)
-        throw std::invalid_argument("a measured line is the whole ring of 16384 cells, not " +
+    if (cells.size() != static_cast<size_t>(n))
+        throw std::invalid_argument("a measured line is the whole ring of " + std::to_string(n) + " cells, not " +
                                     std::to_string(cells.size()));
     return cells;
 }
 
 py::dict measure(const Rule& rule, const py::object& line, const py::handle& generations, const py::handle& window,
-                 const py::handle& density, const py::handle& seed, const py::handle& dn, const py::handle& co) {
-    const research::SurveySettings settings = settingsFrom(generations, window, density, seed, dn, co);
+                 const py::handle& density, const py::handle& seed, const py::handle& dn, const py::handle& co,
+                 const py::handle& ring) {
+    research::SurveySettings settings = settingsFrom(generations, window, density, seed, dn, co);
+    settings.ring = static_cast<int>(integerArgument(ring, "ring", research::MIN_RING, research::MAX_RING));
+    research::checkRing({}, settings);
+    const int n = settings.ring;
     std::vector<uint8_t> cells = ringFor(line, settings);
     const research::EvolutionSettings& e = settings.evolution;
     // The generations before the measured ones are stepped here, where Ctrl-C is looked for;
@@ -132,21 +139,33 @@ py::dict measure(const Rule& rule, const py::object& line, const py::handle& gen
     {
         py::gil_scoped_release release;
         InterruptPoll poll;
-        std::vector<uint8_t> next(RING_SIZE);
-        for (int g = 0; g < unmeasured && !interrupted; ++g) {
-            generationStep(rule.entries(), cells.data(), next.data(), RING_SIZE, e.dn, e.co);
-            interrupted = poll.stopped(RING_SIZE);
-        }
+        auto each = [&](const research::GenerationMeasures& g) {
+            numbers.push_back(unmeasured + g.generation);
+            const CensusFrequencies f = research::ringFrequencies(g.census, n);
+            densities.push_back(f.single[1]);
+            for (const auto& row : f.pair) pairs.insert(pairs.end(), row.begin(), row.end());
+            for (uint32_t count : g.windowSums) sums.push_back(static_cast<double>(count) / n);
+            if (poll.stopped(n)) throw Interrupted{};
+        };
         try {
-            if (!interrupted)
-                result = research::evolveAndMeasure(rule.entries(), cells.data(), measured, [&](const research::GenerationMeasures& g) {
-                    numbers.push_back(unmeasured + g.generation);
-                    const CensusFrequencies f = censusFrequencies(g.census);
-                    densities.push_back(f.single[1]);
-                    for (const auto& row : f.pair) pairs.insert(pairs.end(), row.begin(), row.end());
-                    for (uint32_t count : g.windowSums) sums.push_back(static_cast<double>(count) / RING_SIZE);
-                    if (poll.stopped(RING_SIZE)) throw Interrupted{};
-                });
+            if (n == RING_SIZE) {
+                std::vector<uint8_t> next(RING_SIZE);
+                for (int g = 0; g < unmeasured && !interrupted; ++g) {
+                    generationStep(rule.entries(), cells.data(), next.data(), RING_SIZE, e.dn, e.co);
+                    interrupted = poll.stopped(RING_SIZE);
+                }
+                if (!interrupted) result = research::evolveAndMeasure(rule.entries(), cells.data(), measured, each);
+            } else {
+                research::BitRing cellRing(cells.data(), n), next;
+                const research::PackedRule step = research::packedRuleOf(rule.entries());
+                for (int g = 0; g < unmeasured && !interrupted; ++g) {
+                    research::stepRing(step, cellRing, next);
+                    std::swap(cellRing, next);
+                    interrupted = poll.stopped(n);
+                }
+                if (!interrupted) result = research::evolveAndMeasureRing(rule.entries(), cellRing, measured, each);
+                cellRing.toCells(cells.data());
+            }
         } catch (const Interrupted&) {
             interrupted = true;
         }
@@ -175,6 +194,7 @@ py::dict measure(const Rule& rule, const py::object& line, const py::handle& gen
     d["ws"] = arrayOf(std::vector<double>(result.windowSums.begin(), result.windowSums.end()));
     d["line"] = arrayOf(cells);
     d["settings"] = settingsDict(settings);
+    if (n != RING_SIZE) d["settings"]["ring"] = n;
     return d;
 }
 
@@ -262,7 +282,7 @@ the line of kesh measure --density D --seed N.
 )doc");
     m.def("_theory", &theory, py::arg("rule"));
     m.def("_measure", &measure, py::arg("rule"), py::arg("line"), py::arg("generations"), py::arg("window"),
-          py::arg("density"), py::arg("seed"), py::arg("dn"), py::arg("co"));
+          py::arg("density"), py::arg("seed"), py::arg("dn"), py::arg("co"), py::arg("ring"));
     m.def("_debruijn", &debruijnFacts, py::arg("rule"));
     m.def("ring_counts", &ringCounts, py::arg("rule"), py::arg("period") = 1, py::arg("shift") = 0,
           py::arg("length") = 16, R"doc(ring_counts(rule: Rule, period: int = 1, shift: int = 0, length: int = 16) -> numpy.ndarray

@@ -47,6 +47,23 @@ TEST(Classes, ARingOfItsOwnStandsInTheSettingsAndKeepsRuleNinetyAlive) {
     EXPECT_NE(even.find(",0,0\n"), std::string::npos);  // all 0: mean and deviation 0
 }
 
+// Every behaviour column's randomness (the line, the few changed cells) comes from the seed and
+// the rule's place.
+TEST(Classes, TheBehaviourTableIsTheSameForAnyThreadsAndShards) {
+    Folder scratch;
+    const std::string args =
+        "survey --rules random:40 --columns class,inputentropy,damage,compress,period,canonical --generations 120 "
+        "--window 30 --ring 3000";
+    ASSERT_EQ(runKeshLine(scratch, args + " --threads 1 -o one.csv").status, 0);
+    ASSERT_EQ(runKeshLine(scratch, args + " --threads 7 -o seven.csv").status, 0);
+    ASSERT_EQ(runKeshLine(scratch, args + " --shard 1/3 --threads 2 -o a.csv").status, 0);
+    ASSERT_EQ(runKeshLine(scratch, args + " --shard 2/3 -o b.csv").status, 0);
+    ASSERT_EQ(runKeshLine(scratch, args + " --shard 3/3 --threads 5 -o c.csv").status, 0);
+    const std::string one = readAll(scratch / "one.csv");
+    EXPECT_EQ(readAll(scratch / "seven.csv"), one);
+    EXPECT_EQ(readAll(scratch / "a.csv") + readAll(scratch / "b.csv") + readAll(scratch / "c.csv"), one);
+}
+
 TEST(Classes, BadRingsAndGeometriesAreRefusedWithOneLine) {
     Folder scratch;
     const struct {
@@ -57,6 +74,9 @@ TEST(Classes, BadRingsAndGeometriesAreRefusedWithOneLine) {
         {"survey --rules elementary:0-3 --columns class --co 0 -o t.csv", "dn 1 and co 1"},
         {"survey --rules random:10 --unique -o t.csv", "--unique takes a range or a file"},
         {"gallery --rules elementary:0-3 --columns nosuch -o g", "unknown column 'nosuch'"},
+        {"measure --rule E110 --ring 100 --co 0", "--dn 1 --co 1"},
+        {"measure --rule E110 --ring 20000 --line 0110", "a longer --ring takes a random line"},
+        {"evolve --rule E110 --ring 100 --cells 0:101 -o e.png", "of 0 ... 100"},
         {"gallery --rules elementary:0-3 -o /proc/g", "cannot make the folder /proc/g"},
     };
     for (const auto& c : cases) {

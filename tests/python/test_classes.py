@@ -89,3 +89,17 @@ def test_unique_rings_on_the_cluster():
         table = kesh.distributed.survey(client, "totalistic:0-63", ["class", "canonical"], chunk=7, threads=1,
                                         **settings)
         pd.testing.assert_frame_equal(table, local)
+
+
+@needs_kesh
+@pytest.mark.parametrize("ring", [9, 1000, 20000])
+def test_a_measurement_on_a_ring_of_its_own_is_the_subcommands(ring):
+    import json
+
+    [record] = [json.loads(line) for line in run_kesh("measure", "--rule", "E54", "--ring", str(ring), "--generations",
+                                                      "120", "--window", "30", "--format", "json").splitlines()]
+    m = kesh.measure("E54", ring=ring, generations=120, window=30)
+    assert (m.mean1, m.deviation1, m.p11, m.entropy) == \
+        (record["mean1"], record["deviation1"], record["p11"], record["entropy"])
+    assert list(m.ws) == [record[f"ws{k}"] for k in range(10)]
+    assert len(m.line) == ring and m.settings["ring"] == ring

@@ -7,6 +7,7 @@
 #include "research/bit_ring.h"
 #include "research/evolution.h"
 #include "research/ring_evolution.h"
+#include "rules/rule_conversions.h"
 #include "state/random.h"
 
 namespace kesh::research {
@@ -30,22 +31,33 @@ std::vector<uint8_t> randomLine(int length, uint32_t seed) {
 // odd, and the workbench's.
 constexpr int LENGTHS[] = {9, 10, 33, 63, 64, 65, 127, 200, 1000, RING_SIZE};
 
+// A born/live rule: on rings of whole blocks of 512 cells it takes the bit-sliced step.
+RuleEntries bornLiveEntries() {
+    BornLiveRows rows;
+    bornLiveFromStored(0, rows);
+    RuleDigits digits;
+    ruleFromBornLive(rows, digits);
+    RuleEntries t;
+    for (int k = 0; k < RULE_SIZE; ++k) t[k] = static_cast<uint8_t>(digits[k] - '0');
+    return t;
+}
+
 TEST(BitRing, StepEqualsTheByteStepOnEveryLength) {
-    for (int length : LENGTHS) {
-        SCOPED_TRACE(length);
-        const RuleEntries table = randomEntries(static_cast<uint32_t>(length));
-        std::vector<uint8_t> cells = randomLine(length, 3), next(static_cast<size_t>(length));
-        BitRing ring(cells.data(), length), stepped;
-        const EightCellRule rule = eightCellRuleOf(table);
-        for (int g = 0; g < 20; ++g) {
-            generationStep(table, cells.data(), next.data(), static_cast<int16_t>(length), 1, 1);
-            stepRing(rule, ring, stepped);
-            std::swap(ring, stepped);
-            std::vector<uint8_t> unpacked(static_cast<size_t>(length));
-            ring.toCells(unpacked.data());
-            ASSERT_EQ(unpacked, cells) << "generation " << g + 1;
+    for (int length : LENGTHS)
+        for (const RuleEntries& table : {randomEntries(static_cast<uint32_t>(length)), bornLiveEntries()}) {
+            SCOPED_TRACE(length);
+            std::vector<uint8_t> cells = randomLine(length, 3), next(static_cast<size_t>(length));
+            BitRing ring(cells.data(), length), stepped;
+            const PackedRule rule = packedRuleOf(table);
+            for (int g = 0; g < 20; ++g) {
+                generationStep(table, cells.data(), next.data(), static_cast<int16_t>(length), 1, 1);
+                stepRing(rule, ring, stepped);
+                std::swap(ring, stepped);
+                std::vector<uint8_t> unpacked(static_cast<size_t>(length));
+                ring.toCells(unpacked.data());
+                ASSERT_EQ(unpacked, cells) << "generation " << g + 1;
+            }
         }
-    }
 }
 
 TEST(BitRing, WordsAroundTheEndAndCountsMatchTheCells) {
