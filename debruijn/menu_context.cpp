@@ -99,8 +99,11 @@ bool KeyStopProgress::proceed(uint64_t done, uint64_t total) {
         shownPercent_ = percent;
         Screen& screen = menu_.session.screen;
         screen.setCursor(0, STATUS_ROW, PROGRESS_COLUMN);
+        // Progress is no result: the record's tap does not see it.
+        auto tap = std::move(screen.formattedTap);
         if (percent < 0) screen.printf("working      (key stops)");
         else screen.printf("working %3d%% (key stops)", percent);
+        screen.formattedTap = std::move(tap);
     }
     if (!menu_.session.keyboard.keyReady()) return true;
     menu_.session.keyboard.readKey();

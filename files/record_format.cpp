@@ -1,5 +1,6 @@
 #include "files/record_format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -54,6 +55,11 @@ bool isJsonNumber(std::string_view text) {
     return true;
 }
 
+// Eight or more 0s and 1s: a state or a block of cells, not a count.
+bool isBitPattern(std::string_view text) {
+    return text.size() >= 8 && text.find_first_not_of("01") == std::string_view::npos;
+}
+
 // Words, numbers and single separator characters (blanks dropped, but remembered as a
 // separator " " so that "0:0.5" and "0 : 0.5" can be told apart where it matters).
 std::vector<Token> tokens(const std::string& line) {
@@ -70,6 +76,12 @@ std::vector<Token> tokens(const std::string& line) {
             while (end < line.size() &&
                    (isRunChar(line[end]) || (line[end] == '\'' && end + 1 < line.size() && std::isalpha(static_cast<unsigned char>(line[end + 1])))))
                 ++end;
+            // A cell named by its offset ("x-1", "x+4") is one word.
+            if (c == 'x' && end == k + 1)
+                while (end + 1 < line.size() && (line[end] == '-' || line[end] == '+') && isDigit(line[end + 1])) {
+                    ++end;
+                    while (end < line.size() && isDigit(line[end])) ++end;
+                }
             std::string run = line.substr(k, end - k);
             // A trailing full stop ends a sentence; it is no part of a number.
             while (run.size() > 1 && run.back() == '.' && !isNumberText(run)) run.pop_back();
@@ -120,6 +132,47 @@ std::string followingWord(const std::vector<Token>& t, std::size_t k) {
     return "";
 }
 
+// A value as the record writes it: a JSON number digit for digit, yes and no as booleans,
+// anything else (nan, 05, a bit pattern) as a string.
+std::string jsonValue(const std::string& shown) {
+    if (shown == "yes" || shown == "no") return shown == "yes" ? "true" : "false";
+    return isJsonNumber(shown) && !isBitPattern(shown) ? shown : nlohmann::json(shown).dump();
+}
+
+// The heads of a line of column heads: parts apart by two blanks or more, without what they
+// say in parentheses ("attractor state (cell 0 first)" heads "attractor state").
+std::vector<std::string> columnHeads(const std::string& line) {
+    std::vector<std::string> heads;
+    std::size_t k = 0;
+    while (k < line.size()) {
+        while (k < line.size() && line[k] == ' ') ++k;
+        std::size_t end = k;
+        while (end < line.size() && !(line[end] == ' ' && (end + 1 >= line.size() || line[end + 1] == ' '))) ++end;
+        std::string head = line.substr(k, end - k);
+        if (const std::size_t open = head.find('('); open != std::string::npos && head.back() == ')') head.erase(open);
+        while (!head.empty() && head.back() == ' ') head.pop_back();
+        if (!head.empty()) heads.push_back(head);
+        k = end;
+    }
+    return heads;
+}
+
+// The number of heads of one table when the heads repeat side by side, 0 when a head is met
+// twice otherwise (the rows could not be objects).
+std::size_t headPeriod(const std::vector<std::string>& heads) {
+    for (std::size_t period = 1; period <= heads.size(); ++period) {
+        if (heads.size() % period != 0) continue;
+        bool repeats = true;
+        for (std::size_t k = period; k < heads.size(); ++k) repeats = repeats && heads[k] == heads[k % period];
+        if (!repeats) continue;
+        for (std::size_t a = 0; a < period; ++a)
+            for (std::size_t b = a + 1; b < period; ++b)
+                if (heads[a] == heads[b]) return 0;
+        return period;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool isDateLine(std::string_view segment) {
@@ -143,38 +196,75 @@ bool isDateLine(std::string_view segment) {
 std::vector<NamedValue> namedValues(const std::vector<std::string>& segments) {
     std::vector<NamedValue> values;
     std::map<std::string, int> seen;
-    auto add = [&](std::string name, const std::string& shown) {
+    auto add = [&](std::string name, const std::string& shown, bool json = false) {
         const int count = ++seen[name];
         if (count > 1) name.append("_").append(std::to_string(count));
-        values.push_back({name, shown});
+        values.push_back({name, shown, json});
     };
-    // The words of the last line that held only words: the column heads of a table whose rows
-    // hold only numbers ("L rings cycles" over "1 1 1").
+    // The column heads of the last line that held only words (numbers in parentheses aside):
+    // a table's heads, whose rows below hold only numbers ("L rings cycles" over "1 1 1").
+    // Heads that repeat across the line head tables side by side.
     std::vector<std::string> heads;
+    std::string rows;  // the table's rows so far, as JSON objects
+    auto endTable = [&] {
+        if (rows.empty()) return;
+        add("rows", "[" + rows + "]", true);
+        rows.clear();
+    };
     for (const std::string& segment : segments) {
         std::size_t start = 0;
         while (start <= segment.size()) {
             const std::size_t end = std::min(segment.find('\n', start), segment.size());
-            const auto t = tokens(segment.substr(start, end - start));
+            const std::string line = segment.substr(start, end - start);
+            const auto t = tokens(line);
             std::vector<std::string> words, numbers;
+            int depth = 0;
+            bool bareNumber = false;
             for (const Token& token : t) {
+                depth += token.text == "(" ? 1 : token.text == ")" ? -1 : 0;
                 if (token.kind == Kind::Word) words.push_back(token.text);
                 if (token.kind == Kind::Number) numbers.push_back(token.text);
+                bareNumber = bareNumber || (token.kind == Kind::Number && depth == 0);
             }
-            if (!words.empty() && numbers.empty()) heads = words;
-            if (!words.empty() && !numbers.empty()) heads.clear();
-            if (words.empty() && !numbers.empty() && !heads.empty() && heads.size() % numbers.size() == 0) {
-                bool repeating = true;
-                for (std::size_t k = 0; k < heads.size(); ++k) repeating = repeating && heads[k] == heads[k % numbers.size()];
-                if (repeating) {
-                    for (std::size_t k = 0; k < numbers.size(); ++k) add(heads[k], numbers[k]);
-                    start = end + 1;
-                    continue;
+            if (!words.empty() && !bareNumber) {
+                endTable();
+                heads = columnHeads(line);
+                if (heads.size() < 2) heads = words;
+            } else if (!words.empty()) {
+                heads.clear();
+            }
+            // Heads one blank apart read as one ("gardens transient"): split from the right
+            // until the row's numbers have a head each.
+            while (!heads.empty() && heads.size() < numbers.size() && words.empty()) {
+                const auto joined = std::find_if(heads.rbegin(), heads.rend(), [](const std::string& h) { return h.find(' ') != std::string::npos; });
+                if (joined == heads.rend()) break;
+                const std::size_t at = static_cast<std::size_t>(heads.rend() - joined - 1), blank = heads[at].rfind(' ');
+                const std::string right = heads[at].substr(blank + 1);
+                heads[at].erase(blank);
+                heads.insert(heads.begin() + static_cast<std::ptrdiff_t>(at) + 1, right);
+            }
+            const std::size_t period = headPeriod(heads);
+            if (words.empty() && !numbers.empty() && period > 0 && numbers.size() % period == 0 &&
+                numbers.size() <= heads.size()) {
+                for (std::size_t k = 0; k < numbers.size(); k += period) {
+                    nlohmann::ordered_json row = nlohmann::ordered_json::object();
+                    for (std::size_t j = 0; j < period; ++j) row[heads[j]] = nlohmann::ordered_json::parse(jsonValue(numbers[k + j]));
+                    rows += (rows.empty() ? "" : ",") + row.dump();
                 }
+                start = end + 1;
+                continue;
             }
+            if (words.empty() || bareNumber) endTable();
             std::string pendingLabel;
             std::size_t labelAt = 0;
             for (std::size_t k = 0; k < t.size(); ++k) {
+                // "name: yes", "name: no": a verdict.
+                if (t[k].kind == Kind::Word && (t[k].text == "yes" || t[k].text == "no")) {
+                    std::size_t colon = k;
+                    while (colon > 0 && t[colon - 1].text == " ") --colon;
+                    if (colon > 0 && t[colon - 1].text == ":") add(precedingWord(t, colon - 1), t[k].text);
+                    continue;
+                }
                 if (t[k].kind != Kind::Number) continue;
                 if (isLabel(t, k)) {
                     pendingLabel = t[k].text;
@@ -198,6 +288,7 @@ std::vector<NamedValue> namedValues(const std::vector<std::string>& segments) {
             start = end + 1;
         }
     }
+    endTable();
     return values;
 }
 
@@ -223,7 +314,7 @@ std::string recordLine(const RecordHeader& header, const std::vector<NamedValue>
     for (std::size_t k = 0; k < values.size(); ++k) {
         if (k) text += ',';
         text += nlohmann::json(values[k].name).dump() + ':';
-        text += isJsonNumber(values[k].shown) ? values[k].shown : nlohmann::json(values[k].shown).dump();
+        text += values[k].json ? values[k].shown : jsonValue(values[k].shown);
     }
     return text + "}}";
 }

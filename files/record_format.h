@@ -11,7 +11,8 @@ namespace kesh {
 
 struct NamedValue {
     std::string name;
-    std::string shown;  // the number exactly as printed
+    std::string shown;  // the number exactly as printed, or "yes" / "no"; or a table's rows
+    bool json = false;  // shown is JSON already: the rows of a table, objects keyed by its heads
     bool operator==(const NamedValue&) const = default;
 };
 
@@ -31,7 +32,8 @@ struct RecordHeader {
 };
 
 // One line of JSON, without the line end. A value whose shown text is a JSON number stands
-// as that number, digit for digit; any other (nan, 05) as a string.
+// as that number, digit for digit; yes and no as true and false; any other (nan, 05, a bit
+// pattern of eight or more 0s and 1s such as a state) as a string.
 std::string recordLine(const RecordHeader& header, const std::vector<NamedValue>& values);
 
 // Whether a segment is the workbench's date line, whose numbers are the time, not results.

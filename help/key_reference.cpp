@@ -21,7 +21,7 @@ constexpr KeyEntry kMainLoop[] = {
     {"X", "random rule of density pr"},
     {"Y", "left-right symmetric rule"},
     {"y", "random line of density pl"},
-    {"u", "unit line: one cell set"},
+    {"u", "unit line: cells 4096, 8192"},
     {"=", "repeat the first 40 cells"},
     {"~", "repeat the first 20 cells"},
     {"l", "edit the line"},
@@ -186,7 +186,7 @@ constexpr KeyEntry kDeBruijn[] = {
     {"t", "the basins drawn as trees"},
     {"!", "the diagram: nodes and links"},
     {"Ctrl-S", "save"},
-    {"Ctrl-O", "load"},
+    {"Ctrl-O", "tells where files load"},
     {"nn", "digits, ended by any other key"},
     {"any", "stops a long computation"},
 };

@@ -80,20 +80,11 @@ void stepRing(const PackedRule& rule, const BitRing& ring, BitRing& next) {
 }
 
 RingCensus ringCensus(const BitRing& ring) {
-    int ones = 0, both = 0;
-    for (int k = 0; k < ring.wordCount(); ++k) {
-        ones += std::popcount(ring.word(k));
-        both += std::popcount(ring.word(k) & ring.wordAt(64 * int64_t{k} + 1));
-    }
-    // Around a ring every 1 starts one pair and ends one, so pairs 10 and 01 are equally many.
-    const int n = ring.length();
-    RingCensus census;
-    census.count = {n - ones, ones};
-    census.pair[1][1] = both;
-    census.pair[1][0] = ones - both;
-    census.pair[0][1] = ones - both;
-    census.pair[0][0] = n - ones - (ones - both);
-    return census;
+    // Every cell of a bit ring is 0 or 1.
+    thread_local std::vector<uint64_t> known;
+    known.assign(static_cast<size_t>(ring.wordCount()), ~uint64_t{0});
+    known.back() = lowBits(ring.length() - 64 * (ring.wordCount() - 1));
+    return censusOfBits(ring.data(), known.data(), ring.length());
 }
 
 CensusFrequencies ringFrequencies(const RingCensus& census, int length) {

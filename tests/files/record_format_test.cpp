@@ -21,8 +21,21 @@ TEST(RecordValues, NamesAreTheOnesTheScreenShows) {
         {{" 0    -  0.49", "4left  -  0.51      4right  -  0.51"}, {{"0", "0.49"}, {"4left", "0.51"}, {"4right", "0.51"}}},
         {{" pl =    500: line freq 1's mils (B)\n"}, {{"pl", "500"}}},
         {{"mu =    nan, 2d = -inf"}, {{"mu", "nan"}, {"2d", "-inf"}}},
+        // Tables: a row of heads over rows of numbers, side by side or one a line.
         {{"  L       rings     cycles  L       rings     cycles", "  1           1          1", " 12          37          3"},
-         {{"L", "1"}, {"rings", "1"}, {"cycles", "1"}, {"L_2", "12"}, {"rings_2", "37"}, {"cycles_2", "3"}}},
+         {{"rows", R"([{"L":1,"rings":1,"cycles":1},{"L":12,"rings":37,"cycles":3}])", true}}},
+        {{"    #  attractor state (cell 0 first)   period        basin   gardens transient\n"
+          "    1  111000001000000000000000      185040     15786552    149616      9568\n"
+          "    2  000000000000000000000000           1         5378        72       147\n"
+          " 2 of 49 shown"},
+         {{"cell", "0"},
+          {"rows", R"([{"#":1,"attractor state":"111000001000000000000000","period":185040,"basin":15786552,)"
+                   R"("gardens":149616,"transient":9568},{"#":2,"attractor state":"000000000000000000000000","period":1,)"
+                   R"("basin":5378,"gardens":72,"transient":147}])", true},
+          {"of", "2"}, {"of_2", "49"}}},
+        // Verdicts, and cells named by their offsets.
+        {{"permutive in the leftmost cell it reads, x-1: yes; in the rightmost, x+1: no"},
+         {{"x-1", "yes"}, {"x+1", "no"}}},
         {{" 0.000,  0.002"}, {{"value", "0.000"}, {"value_2", "0.002"}}},
         {{"(T-992)"}, {{"T", "992"}}},
     };
@@ -36,7 +49,8 @@ TEST(RecordValues, TheDateLineIsTime) {
 
 TEST(RecordLine, ValuesKeepTheirDigits) {
     RecordHeader header{"a", "workbench", "00ff", {{"pl", 500}, {"mf", 0.05}}, {"totalRule", "0001111100"}, "2026-12-22 14:00:00"};
-    const std::string line = recordLine(header, {{"lambda", "0.370"}, {"x", "05"}, {"mu", "nan"}, {"q\"", "-0.000"}});
+    const std::string line = recordLine(header, {{"lambda", "0.370"}, {"x", "05"}, {"mu", "nan"}, {"q\"", "-0.000"},
+                                                 {"state", "111000001000000000000000"}, {"onto", "no"}, {"count", "110"}});
     EXPECT_NE(line.find("\"lambda\":0.370"), std::string::npos) << line;
     EXPECT_NE(line.find("\"x\":\"05\""), std::string::npos) << line;
     const auto json = nlohmann::json::parse(line);
@@ -46,6 +60,10 @@ TEST(RecordLine, ValuesKeepTheirDigits) {
     EXPECT_EQ(json["totalRule"], "0001111100");
     EXPECT_EQ(json["values"]["mu"], "nan");
     EXPECT_EQ(json["values"]["q\""], -0.0);
+    // States are bit patterns, not numbers; a verdict is a boolean.
+    EXPECT_EQ(json["values"]["state"], "111000001000000000000000");
+    EXPECT_EQ(json["values"]["onto"], false);
+    EXPECT_EQ(json["values"]["count"], 110);
     EXPECT_EQ(line.find('\n'), std::string::npos);
 }
 

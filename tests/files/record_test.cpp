@@ -50,6 +50,25 @@ std::vector<std::pair<std::string, std::string>> writtenValues(const std::string
         const std::string name = nlohmann::json::parse(line.substr(k, nameEnd - k + 1)).get<std::string>();
         std::size_t valueStart = nameEnd + 2, valueEnd;
         std::string text;
+        if (line[valueStart] == '[') {
+            // A table's rows, objects keyed by its heads: every key and every value in order.
+            valueEnd = line.find(']', valueStart) + 1;
+            for (std::size_t at = valueStart; at < valueEnd;) {
+                if (line[at] == '"') {
+                    const std::size_t close = stringEnd(at);
+                    values.emplace_back(name, line.substr(at + 1, close - at - 1));
+                    at = close + 1;
+                } else if (line[at] == ':' && line[at + 1] != '"') {
+                    const std::size_t close = line.find_first_of(",}", at);
+                    values.emplace_back(name, line.substr(at + 1, close - at - 1));
+                    at = close;
+                } else {
+                    ++at;
+                }
+            }
+            k = valueEnd + 1;
+            continue;
+        }
         if (line[valueStart] == '"') {
             valueEnd = stringEnd(valueStart) + 1;
             text = line.substr(valueStart + 1, valueEnd - valueStart - 2);

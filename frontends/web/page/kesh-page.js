@@ -152,7 +152,13 @@
       if (session) args.push('--resume');
       else showStatus('no session is kept in this browser yet');
     }
-    worker = new Worker('kesh-worker.js');
+    try {
+      worker = new Worker('kesh-worker.js');
+    } catch (error) {
+      // Opened from the disk (file://), the browser starts no worker.
+      statusLine.textContent = 'KESH runs from a web server (scripts/serve-web DIR): ' + error.message;
+      return;
+    }
     worker.onmessage = onMessage;
     worker.onerror = (e) => showStatus('the program failed: ' + e.message);
     worker.postMessage({ type: 'start', arguments: args, session });
