@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <new>
 #include <numeric>
@@ -84,7 +85,8 @@ size_t necklaceCount(int n) {
 // their order.
 class Necklaces {
 public:
-    explicit Necklaces(int n) : lines_((uint64_t{1} << n) / LINE_BITS + 1) {
+    // Asks `keepGoing` every million necklaces; when it says no, the list is left unfinished.
+    Necklaces(int n, const std::function<bool()>& keepGoing) : lines_((uint64_t{1} << n) / LINE_BITS + 1) {
         const size_t count = necklaceCount(n);
         reps_.reserve(count);
         periods_.reserve(count);
@@ -98,11 +100,13 @@ public:
         uint64_t w = 0;
         int period = 1;
         for (;;) {
+            if (reps_.size() % (1 << 20) == 0 && reps_.size() && !keepGoing()) return;
             reps_.push_back(static_cast<uint32_t>(w));
             periods_.push_back(static_cast<uint8_t>(period));
             do {
                 if (w == all) {
                     index();
+                    complete_ = true;
                     return;
                 }
                 const int low = __builtin_ctzll(~w);
@@ -115,6 +119,7 @@ public:
         }
     }
 
+    bool complete() const { return complete_; }
     size_t size() const { return reps_.size(); }
     uint32_t rep(size_t i) const { return reps_[i]; }
     // The states of necklace i.
@@ -155,6 +160,7 @@ private:
     BigArray<Line> lines_;
     BigArray<uint32_t> reps_;
     std::vector<uint8_t> periods_;
+    bool complete_ = false;
 };
 
 // One necklace of the graph.
@@ -222,12 +228,6 @@ KESH_POPCOUNT_CLONES BasinSummary basinsOf(const RuleTable& rule, int length, Pr
         parts.packed.emplace(rule);
         parts.rule = rule;
     }
-    if (parts.length != length) {
-        parts.necklaces.reset();
-        parts.nodes = {};
-        parts.necklaces.emplace(length);
-        parts.length = length;
-    }
     const PackedRule& packed = *parts.packed;
     const auto next = [&packed, length](uint32_t x) { return static_cast<uint32_t>(packed.step(x, length)); };
     const uint64_t n = uint64_t{1} << length;
@@ -236,11 +236,30 @@ KESH_POPCOUNT_CLONES BasinSummary basinsOf(const RuleTable& rule, int length, Pr
         result = BasinSummary{Outcome::stopped, length, {}, 0, 0, 0, 0, {}};
         return result;
     };
+    // Making the necklaces and clearing their nodes take a while on long rings: both ask
+    // whether to go on, as the walk does.
+    const auto keepGoing = [&] { return progress.proceed(0, 2 * n); };
+    if (parts.length != length) {
+        parts.necklaces.reset();
+        parts.nodes = {};
+        parts.length = 0;
+        parts.necklaces.emplace(length, keepGoing);
+        if (!parts.necklaces->complete()) {
+            parts.necklaces.reset();
+            return stopped();
+        }
+        parts.length = length;
+    }
 
     const Necklaces& necklaces = *parts.necklaces;
     const size_t count = necklaces.size();
     BigArray<Node>& nodes = parts.nodes;
-    nodes.assign(count, Node{});
+    nodes.clear();
+    nodes.reserve(count);
+    while (nodes.size() < count) {
+        nodes.resize(std::min(count, nodes.size() + (size_t{1} << 22)));
+        if (nodes.size() < count && !keepGoing()) return stopped();
+    }
     // Sixty-four necklaces at a time, the numbers of their successors and then their nodes
     // fetched together, since nearly every one is far from the last.
     constexpr size_t GROUP = 64;

@@ -20,7 +20,8 @@ namespace {
 class BasinProgress final : public debruijn::Progress {
 public:
     bool proceed(uint64_t done, uint64_t) override {
-        const uint64_t work = done > reported_ ? done - reported_ : 0;
+        // A report of no new states (while the walk is being prepared) counts as a million.
+        const uint64_t work = done > reported_ ? done - reported_ : uint64_t{1} << 20;
         reported_ = done;
         if (!stopped_ && poll_.stopped(static_cast<int64_t>(work))) stopped_ = true;
         return !stopped_;

@@ -180,6 +180,40 @@ TEST(Basins, SayWhenTheyCannotListEveryAttractorOrWereStopped) {
     EXPECT_EQ(basinsOf(storedRuleOne(), 22, stop).outcome, Outcome::stopped);
 }
 
+// One workspace through rules and lengths in turn (a survey thread's rows) gives every basin
+// count and attractor that a walk of its own gives; a stop while the necklaces of a long ring
+// are being made leaves the workspace fit for the next walk.
+TEST(Basins, AWorkspaceKeptFromWalkToWalkChangesNoNumber) {
+    NoProgress quiet;
+    struct StopAtOnce final : Progress {
+        uint64_t firstDone = UINT64_MAX;
+        bool proceed(uint64_t done, uint64_t) override {
+            if (firstDone == UINT64_MAX) firstDone = done;
+            return false;
+        }
+    } stop;
+    BasinWorkspace workspace;
+    EXPECT_EQ(basinsOf(storedRuleOne(), 26, stop, workspace).outcome, Outcome::stopped);
+    EXPECT_EQ(stop.firstDone, 0u);  // asked before a single state was stepped
+    const std::pair<RuleTable, int> walks[] = {{storedRuleOne(), 12}, {elementaryRule(110), 12}, {randomRule(5), 12},
+                                               {randomRule(5), 9},   {identityRule(), 9},       {storedRuleOne(), 14}};
+    for (const auto& [rule, length] : walks) {
+        const BasinSummary alone = basinsOf(rule, length, quiet), kept = basinsOf(rule, length, quiet, workspace);
+        SCOPED_TRACE("length " + std::to_string(length));
+        EXPECT_EQ(kept.outcome, alone.outcome);
+        EXPECT_EQ(kept.attractorCount, alone.attractorCount);
+        EXPECT_EQ(kept.cycleStates, alone.cycleStates);
+        EXPECT_EQ(kept.gardens, alone.gardens);
+        EXPECT_EQ(kept.longestTransient, alone.longestTransient);
+        ASSERT_EQ(kept.attractors.size(), alone.attractors.size());
+        for (size_t k = 0; k < kept.attractors.size(); ++k) {
+            EXPECT_EQ(kept.attractors[k].state, alone.attractors[k].state);
+            EXPECT_EQ(kept.attractors[k].basin, alone.attractors[k].basin);
+            EXPECT_EQ(kept.attractors[k].gardens, alone.attractors[k].gardens);
+        }
+    }
+}
+
 TEST(Basins, OrderedByBasinSize) {
     const std::vector<Attractor> sorted = byBasinSize({{5, 1, 3, 0, 0}, {2, 1, 7, 0, 0}, {1, 2, 3, 0, 0}});
     EXPECT_EQ(sorted[0].state, 2u);
