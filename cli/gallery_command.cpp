@@ -9,12 +9,14 @@
 #include <thread>
 
 #include "cli/commands.h"
+#include "cli/common.h"
 #include "cli/progress_bar.h"
 #include "cli/stop_signal.h"
 #include "files/text_file.h"
 #include "research/bit_ring.h"
 #include "research/gallery.h"
 #include "research/rule_set.h"
+#include "research/survey_run.h"
 
 namespace kesh::cli {
 
@@ -46,19 +48,21 @@ void addGallery(CLI::App& parent, std::function<int()>& run) {
                     "class always)");
     app->add_option("-o,--output", o->output, "the folder of the pictures and index.html (made when missing)")
         ->required();
-    app->add_option("--threads", o->threads, "threads (default: every core)")->check(CLI::Range(1, 1024));
+    app->add_option("--threads", o->threads, "threads (default: every core)")->check(wholeNumber(1, research::MAX_THREADS));
     app->add_option("--generations", o->generations, "generations of the columns' runs (default 500)")
-        ->check(CLI::Range(1, 10000000));
-    app->add_option("--window", o->window, "the last so many measured (default 100)")->check(CLI::Range(1, 10000000));
+        ->check(wholeNumber(1, research::MAX_GENERATIONS));
+    app->add_option("--window", o->window, "the last so many measured (default 100)")
+        ->check(wholeNumber(1, research::MAX_GENERATIONS));
     app->add_option("--density", o->density, "density of each rule's random line, thousandths (default 500)")
-        ->check(CLI::Range(0, 1000));
-    app->add_option("--seed", o->seed, "seed of the random lines and random rules (default 1)");
+        ->check(wholeNumber(0, 1000));
+    app->add_option("--seed", o->seed, "seed of the random lines and random rules (default 1)")
+        ->check(wholeNumber<uint64_t>(0, UINT64_MAX));
     app->add_option("--ring", o->ring, "cells of each rule's ring (default 16384)")
-        ->check(CLI::Range(research::MIN_RING, research::MAX_RING));
+        ->check(wholeNumber(research::MIN_RING, research::MAX_RING));
     app->add_option("--width", o->picture.width, "cells shown of each ring, from cell 0 (default 256)")
-        ->check(CLI::Range(1, 4096));
+        ->check(wholeNumber(1, 4096));
     app->add_option("--height", o->picture.height, "generations shown, from the random line (default 160)")
-        ->check(CLI::Range(1, 4096));
+        ->check(wholeNumber(1, 4096));
     app->callback([o, &run] {
         run = [o] {
             research::RuleSet set;

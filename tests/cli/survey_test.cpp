@@ -222,6 +222,9 @@ TEST(Arguments, EachBadArgumentIsRefusedWithOneLineAndExitTwo) {
         {"evolve --rule E110 --cells ' 0:5' -o f.png", "bad --cells  0:5"},
         {"evolve --rule E110 --threads 1025 -o f.png", "--threads: \"1025\" is not a whole number 0 ... 1024"},
         {"debruijn --rule E110 --period 1 --shift 4.0", "--shift: \"4.0\" is not"},
+        {"gallery --rules elementary:0-1 --seed -1 -o g", "--seed: \"-1\" is not a whole number 0 ... 18446744073709551615"},
+        {"gallery --rules elementary:0-1 --ring 0x20 -o g", "--ring: \"0x20\" is not"},
+        {"gallery --rules elementary:0-1 --threads 1e3 -o g", "--threads: \"1e3\" is not a whole number 1 ... 1024"},
     };
     for (const auto& c : cases) {
         const KeshRun r = runKeshLine(scratch, c.args);
