@@ -1,11 +1,12 @@
 // libFuzzer over the survey's own argument readers: the rule set and the column list (the
-// first line of an input is a set, the rest a column list). File sets are left out: their
-// rules go through the rule-file reader, fuzzed with it.
+// first line of an input is a set, the rest a column list). A first line "file:" makes the
+// rest the contents of a rule list instead.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 
+#include "files/format_error.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
 
@@ -14,6 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t end = input.find('\n');
     const std::string set = input.substr(0, end);
     const std::string columns = end == std::string::npos ? "" : input.substr(end + 1);
+    if (set == "file:") {
+        try {
+            for (const kesh::RuleText& rule : kesh::research::parseRuleList(columns, "fuzz"))
+                for (const char c : rule)
+                    if (c != '0' && c != '1') __builtin_trap();
+        } catch (const kesh::FormatError&) {
+        }
+        return 0;
+    }
     if (set.rfind("file:", 0) != 0) {
         try {
             const kesh::research::RuleSet rules = kesh::research::RuleSet::parse(set);

@@ -24,9 +24,8 @@ std::string rulesDigest(const std::vector<RuleText>& rules) {
     for (const RuleText& rule : rules) sha256_update(&context, rule.size(), reinterpret_cast<const uint8_t*>(rule.data()));
     uint8_t digest[SHA256_DIGEST_SIZE];
     sha256_digest(&context, SHA256_DIGEST_SIZE, digest);
-    static constexpr char HEX[] = "0123456789abcdef";
     std::string text;
-    for (const uint8_t byte : digest) text += {HEX[byte >> 4], HEX[byte & 15]};
+    for (const uint8_t byte : digest) text += {HEX_DIGITS[byte >> 4], HEX_DIGITS[byte & 15]};
     return text;
 }
 
@@ -62,6 +61,17 @@ std::string_view withoutComment(std::string_view line) {
 
 }  // namespace
 
+std::vector<RuleText> parseRuleList(std::string_view content, const std::string& source) {
+    std::vector<RuleText> rules;
+    int line = 0;
+    for (const std::string_view fileLine : splitLines(content)) {
+        ++line;
+        const std::string_view ruleLine = withoutComment(fileLine);
+        if (!ruleLine.empty()) rules.push_back(parseRuleText(ruleLine, source + ":" + std::to_string(line)).ruleText);
+    }
+    return rules;
+}
+
 RuleSet RuleSet::parse(const std::string& text) {
     RuleSet set;
     set.text_ = text;
@@ -92,14 +102,7 @@ RuleSet RuleSet::parse(const std::string& text) {
     } else if (kind == "file") {
         set.kind_ = Kind::File;
         try {
-            const std::string content = readTextFile(body);
-            int line = 0;
-            for (const std::string_view fileLine : splitLines(content)) {
-                ++line;
-                const std::string_view ruleLine = withoutComment(fileLine);
-                if (ruleLine.empty()) continue;
-                set.fileRules_.push_back(parseRuleText(ruleLine, body + ":" + std::to_string(line)).ruleText);
-            }
+            set.fileRules_ = parseRuleList(readTextFile(body), body);
         } catch (const FormatError& e) {
             throw RuleSetError(e.what());
         }

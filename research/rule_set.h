@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "research/symmetry.h"
@@ -18,6 +19,10 @@ namespace kesh::research {
 struct RuleSetError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The rules of a rule list (docs/rule-file.md): a rule text a line, blank lines and comments
+// skipped; `source` names the list in messages. Throws FormatError.
+std::vector<RuleText> parseRuleList(std::string_view content, const std::string& source);
 
 class RuleSet {
 public:
