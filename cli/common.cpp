@@ -1,9 +1,11 @@
 #include "cli/common.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include <pthread.h>
 #include <signal.h>
@@ -15,6 +17,7 @@
 #include "line/random_cells.h"
 #include "research/bit_ring.h"
 #include "research/survey_row.h"
+#include "research/survey_run.h"
 #include "state/random.h"
 
 namespace kesh::cli {
@@ -30,6 +33,39 @@ RuleText RuleOption::rule() const {
     } catch (const FormatError& e) {
         throw BadArgument(e.what());
     }
+}
+
+void RuleRunOptions::addThreads(CLI::App& app) {
+    app.add_option("--threads", threads, "threads (default: every core)")->check(wholeNumber(1, research::MAX_THREADS));
+}
+
+void RuleRunOptions::add(CLI::App& app) {
+    app.add_option("--generations", generations, "generations evolved for each rule (default 500)")
+        ->check(wholeNumber(1, research::MAX_GENERATIONS));
+    app.add_option("--window", window, "the last so many generations measured (default 100)")
+        ->check(wholeNumber(1, research::MAX_GENERATIONS));
+    app.add_option("--density", density, "density of each rule's random line, thousandths (default 500)")
+        ->check(wholeNumber(0, 1000));
+    app.add_option("--seed", seed, "seed of the random lines and random rules (default 1)")
+        ->check(wholeNumber<uint64_t>(0, UINT64_MAX));
+}
+
+void RuleRunOptions::addRing(CLI::App& app, const std::string& help) {
+    app.add_option("--ring", ring, help)->check(wholeNumber(research::MIN_RING, research::MAX_RING));
+}
+
+research::SurveySettings RuleRunOptions::settings() const {
+    research::SurveySettings s;
+    s.seed = seed;
+    s.density = density;
+    s.evolution.generations = generations;
+    s.evolution.window = window;
+    s.ring = ring;
+    return s;
+}
+
+int RuleRunOptions::threadCount() const {
+    return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 void LineOptions::add(CLI::App& app) {

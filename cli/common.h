@@ -15,6 +15,7 @@
 #include "files/atomic_file.h"
 #include "files/text_file.h"
 #include "files/whole_number.h"
+#include "research/survey_row.h"
 #include "state/program_state.h"
 
 namespace kesh::cli {
@@ -38,6 +39,22 @@ CLI::Validator wholeNumber(Number min, Number max) {
 
 // --rule R: any rule text of the rule files (512 digits, 128 hex digits, B3/S23, T-992, #3,
 // E110) or the name of a rule file.
+// How each rule of a set is run (kesh survey, kesh gallery): --generations, --window, --density,
+// --seed and --ring, and the --threads that share the rules.
+struct RuleRunOptions {
+    int threads = 0;
+    int generations = 500;
+    int window = 100;
+    int density = 500;
+    uint64_t seed = 1;
+    int ring = RING_SIZE;
+    void addThreads(CLI::App& app);
+    void add(CLI::App& app);  // all but --threads and --ring
+    void addRing(CLI::App& app, const std::string& help);
+    research::SurveySettings settings() const;
+    int threadCount() const;  // --threads, or every core
+};
+
 struct RuleOption {
     std::string text;
     void add(CLI::App& app);

@@ -27,12 +27,7 @@ struct GalleryOptions {
     bool unique = false;
     std::string columns = "class,inputentropy,damage,compress";
     std::string output;
-    int threads = 0;
-    int generations = 500;
-    int window = 100;
-    int density = 500;
-    uint64_t seed = 1;
-    int ring = RING_SIZE;
+    RuleRunOptions run;
     research::GalleryPicture picture;
 };
 
@@ -48,17 +43,9 @@ void addGallery(CLI::App& parent, std::function<int()>& run) {
                     "class always)");
     app->add_option("-o,--output", o->output, "the folder of the pictures and index.html (made when missing)")
         ->required();
-    app->add_option("--threads", o->threads, "threads (default: every core)")->check(wholeNumber(1, research::MAX_THREADS));
-    app->add_option("--generations", o->generations, "generations of the columns' runs (default 500)")
-        ->check(wholeNumber(1, research::MAX_GENERATIONS));
-    app->add_option("--window", o->window, "the last so many measured (default 100)")
-        ->check(wholeNumber(1, research::MAX_GENERATIONS));
-    app->add_option("--density", o->density, "density of each rule's random line, thousandths (default 500)")
-        ->check(wholeNumber(0, 1000));
-    app->add_option("--seed", o->seed, "seed of the random lines and random rules (default 1)")
-        ->check(wholeNumber<uint64_t>(0, UINT64_MAX));
-    app->add_option("--ring", o->ring, "cells of each rule's ring (default 16384)")
-        ->check(wholeNumber(research::MIN_RING, research::MAX_RING));
+    o->run.addThreads(*app);
+    o->run.add(*app);
+    o->run.addRing(*app, "cells of each rule's ring (default 16384)");
     app->add_option("--width", o->picture.width, "cells shown of each ring, from cell 0 (default 256)")
         ->check(wholeNumber(1, 4096));
     app->add_option("--height", o->picture.height, "generations shown, from the random line (default 160)")
@@ -67,12 +54,7 @@ void addGallery(CLI::App& parent, std::function<int()>& run) {
         run = [o] {
             research::RuleSet set;
             std::vector<std::string> columns;
-            research::SurveySettings settings;
-            settings.seed = o->seed;
-            settings.density = o->density;
-            settings.evolution.generations = o->generations;
-            settings.evolution.window = o->window;
-            settings.ring = o->ring;
+            research::SurveySettings settings = o->run.settings();
             try {
                 set = research::RuleSet::parse(o->rules);
                 if (o->unique) set = set.unique();
@@ -98,7 +80,7 @@ void addGallery(CLI::App& parent, std::function<int()>& run) {
             auto work = [&] {
                 for (uint64_t place; !stop.requested() && !failed && (place = next++) < total; ++done) {
                     try {
-                        cards[place] = research::galleryCard(set.ruleAt(place, o->seed), place, set.numberAt(place),
+                        cards[place] = research::galleryCard(set.ruleAt(place, o->run.seed), place, set.numberAt(place),
                                                              columns, settings, o->picture, o->output);
                     } catch (...) {
                         std::lock_guard lock(failureMutex);
@@ -107,7 +89,7 @@ void addGallery(CLI::App& parent, std::function<int()>& run) {
                     }
                 }
             };
-            const int threads = o->threads > 0 ? o->threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+            const int threads = o->run.threadCount();
             {
                 ProgressBar bar("gallery", "rules", total, 0);
                 std::vector<std::thread> workers;

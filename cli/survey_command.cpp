@@ -31,19 +31,14 @@ namespace {
 struct SurveyOptions {
     std::string rules;
     std::string columns = "density,lambda";
-    int threads = 0;
+    RuleRunOptions run;
     std::string shard = "1/1";
     bool resume = false;
     bool force = false;
     std::string output;
-    int generations = 500;
-    int window = 100;
-    int density = 500;
-    uint64_t seed = 1;
     int dn = 1;
     int co = 1;
     int basinLength = 16;
-    int ring = RING_SIZE;
     bool unique = false;
 };
 
@@ -59,13 +54,13 @@ void parseShard(const std::string& text, int& k, int& n) {
 // The lines before the rows: the settings as comments, then the field names.
 std::string tableHeader(const SurveyOptions& o, const research::RuleSet& set, const std::vector<std::string>& columns) {
     std::string header = "# kesh survey --rules " + o.rules + (o.unique ? " --unique" : "") + " --columns " + o.columns +
-                         " --generations " + std::to_string(o.generations) + " --window " + std::to_string(o.window) +
-                         " --density " + std::to_string(o.density) + " --seed " + std::to_string(o.seed) + " --dn " +
+                         " --generations " + std::to_string(o.run.generations) + " --window " + std::to_string(o.run.window) +
+                         " --density " + std::to_string(o.run.density) + " --seed " + std::to_string(o.run.seed) + " --dn " +
                          std::to_string(o.dn) + " --co " + std::to_string(o.co);
     // Only tables with basins depend on their ring, so the others' settings read as before.
     if (std::find(columns.begin(), columns.end(), "basins") != columns.end())
         header += " --basin-length " + std::to_string(o.basinLength);
-    if (o.ring != RING_SIZE) header += " --ring " + std::to_string(o.ring);
+    if (o.run.ring != RING_SIZE) header += " --ring " + std::to_string(o.run.ring);
     header += "\n";
     // A file's rules can change between runs while its name stays.
     if (!set.digest().empty())
@@ -219,7 +214,7 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
                   "one rule of each symmetry class (a rule, its mirror, its 0/1 complement and both): the first the "
                   "set holds; elementary:0-255 --unique gives the 88 classes");
     app->add_option("--columns", o->columns, columnHelp);
-    app->add_option("--threads", o->threads, "threads (default: every core)")->check(wholeNumber(1, research::MAX_THREADS));
+    o->run.addThreads(*app);
     app->add_option("--shard", o->shard, "K/N: the K-th of N equal runs of the set; the tables concatenated in order are "
                                          "the whole table (only shard 1 holds the header, the others keep their "
                                          "settings in TABLE.settings)");
@@ -228,23 +223,14 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
                                        "existing file is refused)")
         ->excludes(resume);
     app->add_option("-o,--output", o->output, "the table (CSV); - for standard output")->required();
-    app->add_option("--generations", o->generations, "generations evolved for each rule (default 500)")
-        ->check(wholeNumber(1, research::MAX_GENERATIONS));
-    app->add_option("--window", o->window, "the last so many generations measured (default 100)")
-        ->check(wholeNumber(1, research::MAX_GENERATIONS));
-    app->add_option("--density", o->density, "density of each rule's random line, thousandths (default 500)")
-        ->check(wholeNumber(0, 1000));
-    app->add_option("--seed", o->seed, "seed of the random lines and random rules (default 1)")
-        ->check(wholeNumber<uint64_t>(0, UINT64_MAX));
+    o->run.add(*app);
     app->add_option("--dn", o->dn, "geometry (default 1)")->check(wholeNumber(1, 7));
     app->add_option("--co", o->co, "write-back of the ring (default 1)")->check(wholeNumber(0, 6));
     app->add_option("--basin-length", o->basinLength,
                     "cells of the ring of the basins column (default 16; 2^L states, a few bytes each, on every thread)")
         ->check(wholeNumber(1, debruijn::MAX_BASIN_RING));
-    app->add_option("--ring", o->ring,
-                    "cells of each rule's ring (default 16384, as the workbench; " + std::to_string(research::MIN_RING) +
-                        " ... " + std::to_string(research::MAX_RING) + "; other lengths take --dn 1 --co 1)")
-        ->check(wholeNumber(research::MIN_RING, research::MAX_RING));
+    o->run.addRing(*app, "cells of each rule's ring (default 16384, as the workbench; " + std::to_string(research::MIN_RING) +
+                             " ... " + std::to_string(research::MAX_RING) + "; other lengths take --dn 1 --co 1)");
     app->callback([o, &run] {
         run = [o] {
             research::RuleSet set;
@@ -263,21 +249,17 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
             research::SurveyJob job;
             job.rules = &set;
             job.columns = columns;
-            job.settings.seed = o->seed;
-            job.settings.density = o->density;
-            job.settings.evolution.generations = o->generations;
-            job.settings.evolution.window = o->window;
+            job.settings = o->run.settings();
             job.settings.evolution.dn = static_cast<int16_t>(o->dn);
             job.settings.evolution.co = static_cast<int16_t>(o->co);
             job.settings.basinLength = o->basinLength;
-            job.settings.ring = o->ring;
             job.settings.numbering = set.family();
             try {
                 research::checkRing(columns, job.settings);
             } catch (const std::invalid_argument& e) {
                 throw BadArgument(e.what());
             }
-            job.threads = o->threads > 0 ? o->threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+            job.threads = o->run.threadCount();
             research::shardRange(set.size(), k, n, job.first, job.last);
             if (const std::string shortfall = research::memoryShortfall(job); !shortfall.empty()) throw BadArgument(shortfall);
 
