@@ -11,19 +11,34 @@ namespace {
 
 using namespace lanes;
 
+// The rule's entries spread over whole vectors once per ring, not once per block: the stores
+// into the next ring might alias the rule, so the compiler would rebuild them every block.
+struct SplatRule {
+    Lanes born[9], live[9];
+};
+
+KESH_LANES_INLINE SplatRule splatRule(const SlicedRule& rule) {
+    SplatRule spread;
+    for (int n = 0; n < 9; ++n) {
+        spread.born[n] = splat(rule.born[n]);
+        spread.live[n] = splat(rule.live[n]);
+    }
+    return spread;
+}
+
+KESH_LANES_INLINE Lanes select(Lanes when, Lanes one, Lanes zero) { return zero ^ ((zero ^ one) & when); }
+
 // table[n] for the four-bit sum n = 8 s3 + 4 s2 + 2 s1 + s0 (at most 8, so s3 leaves the
 // other three 0), one multiplexer tree over the sum's bits.
-KESH_LANES_INLINE Lanes lookUp(const std::array<uint64_t, 9>& table, Lanes s0, Lanes s1, Lanes s2, Lanes s3) {
+KESH_LANES_INLINE Lanes lookUp(const Lanes* table, Lanes s0, Lanes s1, Lanes s2, Lanes s3) {
     Lanes pairs[4];
-    for (int k = 0; k < 4; ++k) pairs[k] = splat(table[2 * k]) ^ (splat(table[2 * k] ^ table[2 * k + 1]) & s0);
-    const Lanes low = pairs[0] ^ ((pairs[0] ^ pairs[1]) & s1);
-    const Lanes high = pairs[2] ^ ((pairs[2] ^ pairs[3]) & s1);
-    const Lanes seven = low ^ ((low ^ high) & s2);
-    return seven ^ (splat(table[0] ^ table[8]) & s3);
+    for (int k = 0; k < 4; ++k) pairs[k] = select(s0, table[2 * k + 1], table[2 * k]);
+    const Lanes seven = select(s2, select(s1, pairs[3], pairs[2]), select(s1, pairs[1], pairs[0]));
+    return select(s3, table[8], seven);
 }
 
 // The next states of the eight words at `at` (their neighbours at[-1] and at[8] readable).
-KESH_LANES_INLINE void stepBlock(const SlicedRule& rule, const uint64_t* at, uint64_t* next) {
+KESH_LANES_INLINE void stepBlock(const SplatRule& rule, const uint64_t* at, uint64_t* next) {
     const Lanes before = load(at - 1), cell = load(at), after = load(at + 1);
     // The neighbours i-4 ... i-1, i+1 ... i+4 of every cell i of the words.
     Lanes n[8];
@@ -39,11 +54,11 @@ KESH_LANES_INLINE void stepBlock(const SlicedRule& rule, const uint64_t* at, uin
     const Lanes s2 = twos.high ^ carry, s3 = twos.high & carry;
     const Lanes born = lookUp(rule.born, ones.low, s1, s2, s3);
     const Lanes live = lookUp(rule.live, ones.low, s1, s2, s3);
-    const Lanes out = born ^ ((born ^ live) & cell);
-    store(next, out);
+    store(next, select(cell, live, born));
 }
 
-KESH_LANES_INLINE void stepWords(const SlicedRule& rule, const uint64_t* ring, uint64_t* next, int words) {
+KESH_LANES_INLINE void stepWords(const SlicedRule& slicedRule, const uint64_t* ring, uint64_t* next, int words) {
+    const SplatRule rule = splatRule(slicedRule);
     // The first and last blocks read across the ring's wrap-around, from a copy of their words.
     auto wrapped = [&](int k) {
         uint64_t around[LANES + 2];

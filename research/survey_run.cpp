@@ -56,13 +56,46 @@ void shardRange(uint64_t size, int k, int n, uint64_t& first, uint64_t& last) {
     last = size / nn * kk + std::min(kk, size % nn);
 }
 
+namespace {
+
+// How many places a thread takes at once: doubled while a run of rows takes under a
+// millisecond (cheap columns then cost one claim and one hand-over for many rows), never more
+// than an eighth of each thread's share of what is left, so that the last rows still spread
+// over every thread.
+class Claims {
+public:
+    Claims(uint64_t first, uint64_t last, int threads) : next_(first), last_(last), threads_(static_cast<uint64_t>(threads)) {}
+
+    // The next run of places, [first, end); empty when none is left.
+    std::pair<uint64_t, uint64_t> take(uint64_t& size) {
+        const uint64_t seen = next_.load(std::memory_order_relaxed);
+        const uint64_t left = seen < last_ ? last_ - seen : 0;
+        size = std::clamp<uint64_t>(std::min(size, left / (threads_ * 8)), 1, MAX_RUN);
+        const uint64_t first = next_.fetch_add(size);
+        if (first >= last_) return {last_, last_};
+        return {first, std::min(first + size, last_)};
+    }
+
+    static void grow(uint64_t& size, std::chrono::steady_clock::duration took) {
+        if (took < std::chrono::milliseconds(1)) size = std::min(size * 2, MAX_RUN);
+    }
+
+private:
+    static constexpr uint64_t MAX_RUN = 256;
+    std::atomic<uint64_t> next_;
+    const uint64_t last_, threads_;
+};
+
+}  // namespace
+
 uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, const std::string&)>& write,
                    const std::function<void(uint64_t)>& progress, const std::atomic<bool>& stop) {
+    const int threads = std::max(1, job.threads);
     std::mutex mutex;
     std::condition_variable ready;
-    std::map<uint64_t, std::string> finished;  // rows done but not yet written
-    std::atomic<uint64_t> next{job.first};
-    int running = std::max(1, job.threads);
+    std::map<uint64_t, std::vector<std::string>> finished;  // runs of rows done, by first place, not yet written
+    Claims claims(job.first, job.last, threads);
+    int running = threads;
     // A failure anywhere (a row that cannot be made, a write that fails) stops every thread;
     // the first one is rethrown once all have ended.
     std::atomic<bool> failed{false};
@@ -73,33 +106,29 @@ uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, cons
         failed = true;
     };
 
-    // Each thread hands its rows over a few at a time (after some 64 rows or a millisecond),
-    // so that cheap rows do not queue on the lock one by one.
+    // Each thread makes a run of consecutive rows and hands it over whole.
     auto work = [&] {
         debruijn::BasinWorkspace workspace;
-        std::vector<std::pair<uint64_t, std::string>> made;
-        auto handOver = [&] {
-            std::lock_guard lock(mutex);
-            for (auto& [place, line] : made) finished.emplace(place, std::move(line));
-            made.clear();
-            ready.notify_one();
-        };
+        uint64_t size = 1;
         try {
-            auto handedAt = std::chrono::steady_clock::now();
             for (;;) {
                 if (stop.load() || failed.load()) break;
-                const uint64_t place = next.fetch_add(1);
-                if (place >= job.last) break;
-                const RuleText rule = job.rules->ruleAt(place, job.settings.seed);
-                made.emplace_back(place, csvLine(surveyRow(rule, place, job.rules->numberAt(place), job.columns,
-                                                           job.settings, &workspace)));
-                const auto now = std::chrono::steady_clock::now();
-                if (made.size() >= 64 || now - handedAt >= std::chrono::milliseconds(1)) {
-                    handOver();
-                    handedAt = now;
+                const auto began = std::chrono::steady_clock::now();
+                const auto [first, end] = claims.take(size);
+                if (first == end) break;
+                std::vector<std::string> lines;
+                lines.reserve(end - first);
+                for (uint64_t place = first; place < end && !(place > first && (stop.load() || failed.load())); ++place) {
+                    const RuleText rule = job.rules->ruleAt(place, job.settings.seed);
+                    lines.push_back(csvLine(surveyRow(rule, place, job.rules->numberAt(place), job.columns, job.settings, &workspace)));
                 }
+                {
+                    std::lock_guard lock(mutex);
+                    finished.emplace(first, std::move(lines));
+                }
+                ready.notify_one();
+                Claims::grow(size, std::chrono::steady_clock::now() - began);
             }
-            handOver();
         } catch (...) {
             fail();
         }
@@ -108,23 +137,21 @@ uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, cons
         ready.notify_one();
     };
     std::vector<std::thread> workers;
-    for (int t = 0; t < std::max(1, job.threads); ++t) workers.emplace_back(work);
+    for (int t = 0; t < threads; ++t) workers.emplace_back(work);
 
-    // Places are taken in order, so the rows begun form one run from job.first: every one of
-    // them is written, in order, once the ones before it are.
+    // Rows are written in place order, each run once the ones before it are. A run cut short
+    // by a stop ends what is written: the rows after it are dropped, so the table stays one
+    // unbroken run of places from job.first.
     uint64_t written = 0;
     uint64_t expected = job.first;
+    auto nextRunReady = [&] { return !finished.empty() && finished.begin()->first == expected; };
     std::unique_lock lock(mutex);
     for (;;) {
-        // The rows next in order are taken out together and written without the lock.
-        std::vector<std::string> inOrder;
-        while (!failed && !finished.empty() && finished.begin()->first == expected + inOrder.size()) {
-            inOrder.push_back(std::move(finished.begin()->second));
+        while (!failed && nextRunReady()) {
+            const std::vector<std::string> lines = std::move(finished.begin()->second);
             finished.erase(finished.begin());
-        }
-        if (!inOrder.empty()) {
-            lock.unlock();
-            for (const std::string& line : inOrder) {
+            lock.unlock();  // written without the lock
+            for (const std::string& line : lines) {
                 if (failed) break;
                 try {
                     write(expected, line);
@@ -137,12 +164,11 @@ uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, cons
             }
             lock.lock();
         }
-        if (running == 0 && (finished.empty() || failed)) break;
+        if (running == 0 && (failed || !nextRunReady())) break;
         lock.unlock();
         if (progress) progress(written);
         lock.lock();
-        ready.wait_for(lock, std::chrono::milliseconds(200),
-                       [&] { return running == 0 || (!finished.empty() && finished.begin()->first == expected); });
+        ready.wait_for(lock, std::chrono::milliseconds(200), [&] { return running == 0 || nextRunReady(); });
     }
     lock.unlock();
     for (auto& w : workers) w.join();

@@ -34,7 +34,8 @@ void shardRange(uint64_t size, int k, int n, uint64_t& first, uint64_t& last);
 
 // Runs the job. `write` gets each row's CSV line in place order; `progress` the rows done
 // (called from the calling thread, also every fraction of a second without a new row).
-// Once `stop` is set no new row is begun; the rows under way are finished and written.
+// Once `stop` is set no new row is begun; the rows under way are finished, and written up to
+// the first place not made, so that what is written is one unbroken run from `first`.
 // Returns the number of rows written.
 uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t place, const std::string& line)>& write,
                    const std::function<void(uint64_t done)>& progress, const std::atomic<bool>& stop);
