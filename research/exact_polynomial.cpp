@@ -11,20 +11,7 @@ using boost::multiprecision::cpp_int;
 int signOf(const Rational& r) { return r.sign(); }
 
 double toDouble(const Rational& r) {
-    if (r.sign() == 0) return 0.0;
-    const cpp_int num = abs(boost::multiprecision::numerator(r));
-    const cpp_int den = boost::multiprecision::denominator(r);
-    // Scale so that the integer quotient has at least 55 bits: 53 kept, the rest and the
-    // remainder decide the rounding.
-    const int e = 55 - (static_cast<int>(msb(num)) - static_cast<int>(msb(den)));
-    cpp_int q, rest;
-    divide_qr(e >= 0 ? cpp_int(num << e) : num, e >= 0 ? den : cpp_int(den << -e), q, rest);
-    const int drop = static_cast<int>(msb(q)) + 1 - 53;
-    cpp_int mantissa = q >> drop;
-    const cpp_int low = q - (mantissa << drop), half = cpp_int(1) << (drop - 1);
-    if (low > half || (low == half && (rest != 0 || bit_test(mantissa, 0)))) ++mantissa;
-    const double value = std::ldexp(static_cast<double>(static_cast<uint64_t>(mantissa)), drop - e);
-    return r.sign() < 0 ? -value : value;
+    return nearestDouble(cpp_int(boost::multiprecision::numerator(r)), cpp_int(boost::multiprecision::denominator(r)));
 }
 
 Polynomial::Polynomial(std::vector<Rational> coefficients) : c_(std::move(coefficients)) { trim(); }

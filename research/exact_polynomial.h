@@ -3,6 +3,8 @@
 // mean-field map's fixed points and judges them without rounding. Pure: no screen, no keyboard.
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace kesh::research {
@@ -11,6 +13,25 @@ using Rational = boost::multiprecision::cpp_rational;
 
 // -1, 0 or 1.
 int signOf(const Rational& r);
+// The double nearest to numerator / denominator (denominator > 0, ties to even), for any of
+// Boost's integer types.
+template <class Int>
+double nearestDouble(const Int& numerator, const Int& denominator) {
+    if (numerator == 0) return 0.0;
+    const Int num = abs(numerator);
+    // Scale so that the integer quotient has at least 55 bits: 53 kept, the rest and the
+    // remainder decide the rounding.
+    const int e = 55 - (static_cast<int>(msb(num)) - static_cast<int>(msb(denominator)));
+    Int q, rest;
+    divide_qr(e >= 0 ? Int(num << e) : num, e >= 0 ? denominator : Int(denominator << -e), q, rest);
+    const int drop = static_cast<int>(msb(q)) + 1 - 53;
+    Int mantissa = q >> drop;
+    const Int low = q - Int(mantissa << drop), half = Int(1) << (drop - 1);
+    if (low > half || (low == half && (rest != 0 || bit_test(mantissa, 0)))) ++mantissa;
+    const double value = std::ldexp(static_cast<double>(static_cast<uint64_t>(mantissa)), drop - e);
+    return numerator < 0 ? -value : value;
+}
+
 // The double nearest to r (ties to even).
 double toDouble(const Rational& r);
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 
+#include "research/dyadic_fixed_points.h"
 #include "research/exact_polynomial.h"
 #include "research/theory_facts.h"
 
@@ -12,15 +14,21 @@ namespace kesh::research {
 
 namespace {
 
+NeighbourhoodCounts neighbourhoodCounts(const RuleText& ruleText) {
+    const BernsteinCoefficients plain = plainMeanField(ruleText);
+    NeighbourhoodCounts counts{};
+    for (int k = 0; k <= meanFieldDegree(2); ++k) counts[k] = std::llround(plain[k]);
+    return counts;
+}
+
 // p(x) = sum over k of c_k x^k (1 - x)^(9 - k), c_k the neighbourhoods with k ones that the
 // rule maps to 1.
-Polynomial meanFieldPolynomial(const RuleText& ruleText) {
-    const BernsteinCoefficients counts = plainMeanField(ruleText);
+Polynomial meanFieldPolynomial(const NeighbourhoodCounts& counts) {
     const int n = meanFieldDegree(2);
     const Polynomial x({0, 1}), rest({1, -1});
     Polynomial p;
     for (int k = 0; k <= n; ++k) {
-        Polynomial term({Rational(std::llround(counts[k]))});
+        Polynomial term({Rational(counts[k])});
         for (int j = 0; j < k; ++j) term = term * x;
         for (int j = k; j < n; ++j) term = term * rest;
         p = p + term;
@@ -138,20 +146,10 @@ FixedPoint judged(Root& root, const Polynomial& p) {
     return point;
 }
 
-}  // namespace
-
-const char* kindName(FixedPointKind kind) {
-    switch (kind) {
-    case FixedPointKind::stable: return "stable";
-    case FixedPointKind::unstable: return "unstable";
-    case FixedPointKind::neutral: return "neutral";
-    }
-    return "";
-}
-
-MeanFieldPoints meanFieldFixedPoints(const RuleText& ruleText) {
+// Every case, in multiprecision rationals.
+MeanFieldPoints multiprecisionFixedPoints(const NeighbourhoodCounts& counts) {
     MeanFieldPoints result;
-    const Polynomial p = meanFieldPolynomial(ruleText);
+    const Polynomial p = meanFieldPolynomial(counts);
     const Polynomial excess = p - Polynomial({0, 1});
     if (excess.zero()) {
         result.identity = true;
@@ -168,5 +166,24 @@ MeanFieldPoints meanFieldFixedPoints(const RuleText& ruleText) {
     std::sort(result.points.begin(), result.points.end(), [](const FixedPoint& a, const FixedPoint& b) { return a.x < b.x; });
     return result;
 }
+
+}  // namespace
+
+const char* kindName(FixedPointKind kind) {
+    switch (kind) {
+    case FixedPointKind::stable: return "stable";
+    case FixedPointKind::unstable: return "unstable";
+    case FixedPointKind::neutral: return "neutral";
+    }
+    return "";
+}
+
+MeanFieldPoints meanFieldFixedPoints(const RuleText& ruleText) {
+    const NeighbourhoodCounts counts = neighbourhoodCounts(ruleText);
+    if (std::optional<MeanFieldPoints> quick = dyadicFixedPoints(counts)) return *quick;
+    return multiprecisionFixedPoints(counts);
+}
+
+MeanFieldPoints exactMeanFieldFixedPoints(const RuleText& ruleText) { return multiprecisionFixedPoints(neighbourhoodCounts(ruleText)); }
 
 }  // namespace kesh::research

@@ -29,5 +29,9 @@ struct MeanFieldPoints {
 };
 
 MeanFieldPoints meanFieldFixedPoints(const RuleText& ruleText);
+// The same, every case by the general multiprecision path (meanFieldFixedPoints takes it only
+// where machine integers cannot decide): the yardstick the quick path is measured and checked
+// against.
+MeanFieldPoints exactMeanFieldFixedPoints(const RuleText& ruleText);
 
 }  // namespace kesh::research
