@@ -255,6 +255,8 @@ bool narrowedCell(const Whole& r, double estimate, int64_t k, Cell& cell) {
         const Wide correction = r.scaled(cell.j, cell.m) / steepness;
         if (correction == 0) break;
         cell.j -= correction;
+        // Within (0, 1), which bounds every value computed at the point.
+        if (cell.j <= 1 || cell.j >= (Wide(1) << cell.m) - 1) return false;
     }
     const int below = signOf(r.scaled(cell.j, cell.m));
     if (signOf(r.scaled(Wide(cell.j + 1), cell.m)) == below) {

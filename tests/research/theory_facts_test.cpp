@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "files/rule_format.h"
+#include "research/dyadic_fixed_points.h"
 #include "research/exact_polynomial.h"
 #include "research/theory_facts.h"
 
@@ -84,6 +85,55 @@ TEST(ExactPolynomial, SturmCountsDistinctRootsAndSquareFreeKeepsThem) {
     EXPECT_EQ(free.degree(), 4);
     EXPECT_EQ(free(Rational(1) / 4), 0);
     EXPECT_EQ(SturmChain(free).rootsBetween(-2, 2), 4);
+}
+
+// A rule whose neighbourhoods with k ones map to 1 counts[k] times: the first of each weight.
+RuleText ruleWithCounts(const NeighbourhoodCounts& counts) {
+    RuleText text;
+    NeighbourhoodCounts used{};
+    for (int entry = 0; entry < static_cast<int>(text.size()); ++entry) {
+        const int ones = __builtin_popcount(static_cast<unsigned>(entry));
+        text[entry] = used[ones] < counts[ones] ? '1' : '0';
+        used[ones] += text[entry] == '1';
+    }
+    return text;
+}
+
+struct CountsCase {
+    const char* what;
+    NeighbourhoodCounts counts;
+    bool quick;  // decided in machine integers, without the multiprecision path
+};
+
+// The quick path gives the multiprecision path's points bit for bit where it decides, and
+// declines the rest.
+TEST(MeanFieldPointsQuickly, EqualTheMultiprecisionPathBitForBit) {
+    const CountsCase cases[] = {
+        {"identity (E204)", {0, 1, 8, 28, 56, 70, 56, 28, 8, 1}, true},
+        {"slope 1 at 0 (E2)", {0, 1, 6, 15, 20, 15, 6, 1, 0, 0}, true},
+        {"slope 1 at 0, an irrational root, 1", {0, 1, 7, 27, 77, 126, 126, 84, 36, 9}, true},
+        {"double root at 1/2 (slope 1) beside 0", {0, 0, 7, 7, 83, 80, 44, 31, 4, 0}, true},
+        {"slope 1 at 1/2 and at 1", {1, 4, 8, 27, 68, 28, 83, 28, 8, 1}, true},
+        {"roots at 0 and 1 and three between", {0, 3, 8, 41, 4, 113, 54, 32, 0, 1}, true},
+        {"irrational roots 4e-4 apart, slopes near 1", {1, 3, 0, 5, 94, 88, 50, 34, 5, 1}, true},
+        {"irrational roots 3e-4 apart near 0.82", {0, 6, 24, 34, 51, 29, 54, 35, 7, 1}, true},
+        {"more sign changes than roots: Descartes' bound halved", {0, 8, 7, 13, 125, 4, 41, 5, 0, 0}, true},
+        {"slope -1 at a fraction: p(p(x)) decides", {1, 7, 26, 82, 26, 93, 3, 12, 6, 0}, false},
+        {"p = 1 - x (E51): slope -1 at 1/2", {1, 8, 28, 56, 70, 56, 28, 8, 1, 0}, false},
+    };
+    for (const CountsCase& c : cases) {
+        const RuleText text = ruleWithCounts(c.counts);
+        EXPECT_EQ(dyadicFixedPoints(c.counts).has_value(), c.quick) << c.what;
+        const auto quick = meanFieldFixedPoints(text), exact = exactMeanFieldFixedPoints(text);
+        EXPECT_EQ(quick.identity, exact.identity) << c.what;
+        ASSERT_EQ(quick.points.size(), exact.points.size()) << c.what;
+        for (size_t k = 0; k < exact.points.size(); ++k) {
+            EXPECT_EQ(quick.points[k].x, exact.points[k].x) << c.what << " " << k;
+            EXPECT_EQ(quick.points[k].slope, exact.points[k].slope) << c.what << " " << k;
+            EXPECT_EQ(quick.points[k].kind, exact.points[k].kind) << c.what << " " << k;
+            EXPECT_EQ(quick.points[k].rational, exact.points[k].rational) << c.what << " " << k;
+        }
+    }
 }
 
 struct IterationCase {
