@@ -29,6 +29,8 @@ BENCHMARK_CAPTURE(ColumnRow, compress, "compress")->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(ColumnRow, period, "period")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ColumnRow, canonical, "canonical")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ColumnRow, class, "class")->Unit(benchmark::kMillisecond);
+// The mean-field fixed points, decided exactly (bench/mean_field_points.cpp has them alone).
+BENCHMARK_CAPTURE(ColumnRow, meanfield, "meanfield")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kesh::research

@@ -1,15 +1,14 @@
 // The exact mean-field fixed points, one rule at a time: as the survey's meanfield column and
 // kesh theory compute them (machine integers, the multiprecision path only where they cannot
 // decide) beside the yardstick, the multiprecision path alone for every rule. Both give the
-// same points bit for bit. The density column's row, one packed evolution, is measured beside
-// them for scale.
+// same points bit for bit. bench/behaviour_columns.cpp has the meanfield column's whole row
+// beside the density column's.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "research/mean_field_points.h"
 #include "research/rule_set.h"
-#include "research/survey_row.h"
 
 namespace kesh::research {
 namespace {
@@ -41,21 +40,6 @@ BENCHMARK_CAPTURE(Quick, totalistic, "totalistic:0-1023")->Unit(benchmark::kMicr
 BENCHMARK_CAPTURE(Yardstick, totalistic, "totalistic:0-1023")->Iterations(1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Quick, elementary, "elementary:0-255")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Yardstick, elementary, "elementary:0-255")->Iterations(256)->Unit(benchmark::kMicrosecond);
-
-void ColumnRow(benchmark::State& bench, const char* column) {
-    const RuleSet set = RuleSet::parse("random:64");
-    const std::vector<std::string> columns = parseColumnList(column);
-    const SurveySettings settings;
-    uint64_t place = 0;
-    for (auto _ : bench) {
-        benchmark::DoNotOptimize(surveyRow(set.ruleAt(place, settings.seed), place, place, columns, settings));
-        place = (place + 1) % set.size();
-    }
-    bench.SetItemsProcessed(static_cast<int64_t>(bench.iterations()));
-}
-
-BENCHMARK_CAPTURE(ColumnRow, meanfield, "meanfield")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ColumnRow, density, "density")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kesh::research
