@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 
+#include "evolve/cell_packing.h"
 #include "evolve/kernel_choice.h"
 #include "measure/cell_bits.h"
 #include "research/sliced_step.h"
@@ -24,9 +25,7 @@ BitRing::BitRing(const uint8_t* cells, int length) : BitRing(length) {
         if (cells[i] == 1) flip(i);
 }
 
-void BitRing::toCells(uint8_t* cells) const {
-    for (int i = 0; i < length_; ++i) cells[i] = cell(i) ? 1 : 0;
-}
+void BitRing::toCells(uint8_t* cells) const { unpackCells(words_.data(), length_, cells); }
 
 void BitRing::setWord(int k, uint64_t bits) {
     words_[k] = k + 1 == wordCount() ? bits & lowBits(length_ - 64 * k) : bits;
@@ -51,13 +50,16 @@ int BitRing::ones() const {
     return total;
 }
 
+bool slicedStepTaken(const PackedRule& rule, int length) {
+    // Without AVX2 the sliced step is slower than the table's.
+    return rule.sliced && length % 512 == 0 && kernelWidth() != KernelWidth::Baseline;
+}
+
 void stepRing(const PackedRule& rule, const BitRing& ring, BitRing& next) {
     if (next.length() != ring.length()) next = BitRing(ring.length());
     const int words = ring.wordCount();
     const bool wholeWords = ring.length() % 64 == 0;
-    // Without AVX2 the sliced step is slower than the table's.
-    if (rule.sliced && wholeWords && words % 8 == 0 && kernelWidth() != KernelWidth::Baseline)
-        return slicedStep(*rule.sliced, ring.data(), next.data(), words);
+    if (slicedStepTaken(rule, ring.length())) return slicedStep(*rule.sliced, ring.data(), next.data(), words);
     const uint8_t* table = rule.eightCells.data();
     for (int k = 0; k < words; ++k) {
         // Cells 64k-4 ... 64k+59 and 64k+4 ... 64k+67: each eight-cell group's sixteen-cell

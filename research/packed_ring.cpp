@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "evolve/cell_packing.h"
 #include "evolve/kernel_choice.h"
 #include "evolve/live_cell.h"
 #include "evolve/word_lanes.h"
@@ -35,9 +36,7 @@ PackedRing packRing(const uint8_t* cells) {
     return ring;
 }
 
-void unpackRing(const PackedRing& ring, uint8_t* cells) {
-    for (int i = 0; i < RING_SIZE; ++i) cells[i] = static_cast<uint8_t>((ring[i / 64] >> (i % 64)) & 1);
-}
+void unpackRing(const PackedRing& ring, uint8_t* cells) { unpackCells(ring.data(), RING_SIZE, cells); }
 
 void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next) {
     // Without AVX2 the sliced step is slower than the table's.
