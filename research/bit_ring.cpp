@@ -5,7 +5,6 @@
 #include <cstddef>
 
 #include "evolve/cell_packing.h"
-#include "evolve/kernel_choice.h"
 #include "measure/cell_bits.h"
 #include "research/sliced_step.h"
 #include "rules/rule_conversions.h"
@@ -50,35 +49,13 @@ int BitRing::ones() const {
     return total;
 }
 
-bool slicedStepTaken(const PackedRule& rule, int length) {
-    // Without AVX2 the sliced step is slower than the table's.
-    return rule.sliced && length % 512 == 0 && kernelWidth() != KernelWidth::Baseline;
-}
-
 void stepRing(const PackedRule& rule, const BitRing& ring, BitRing& next) {
     if (next.length() != ring.length()) next = BitRing(ring.length());
     const int words = ring.wordCount();
-    const bool wholeWords = ring.length() % 64 == 0;
     if (slicedStepTaken(rule, ring.length())) return slicedStep(*rule.sliced, ring.data(), next.data(), words);
-    const uint8_t* table = rule.eightCells.data();
-    for (int k = 0; k < words; ++k) {
-        // Cells 64k-4 ... 64k+59 and 64k+4 ... 64k+67: each eight-cell group's sixteen-cell
-        // window lies inside one of the two.
-        uint64_t low, high;
-        if (wholeWords) {
-            const uint64_t before = ring.word((k + words - 1) % words), cur = ring.word(k),
-                           after = ring.word((k + 1) % words);
-            low = cur << 4 | before >> 60;
-            high = cur >> 4 | after << 60;
-        } else {
-            low = ring.wordAt(64 * int64_t{k} - 4);
-            high = ring.wordAt(64 * int64_t{k} + 4);
-        }
-        uint64_t out = 0;
-        for (unsigned q = 0; q < 7; ++q) out |= static_cast<uint64_t>(table[(low >> (8 * q)) & 0xFFFF]) << (8 * q);
-        out |= static_cast<uint64_t>(table[high >> 48]) << 56;
-        next.setWord(k, out);
-    }
+    if (ring.length() % 64 == 0) return tableStepWords(rule, ring.data(), next.data(), words);
+    for (int k = 0; k < words; ++k)
+        next.setWord(k, tableWord(rule.eightCells.data(), ring.wordAt(64 * int64_t{k} - 4), ring.wordAt(64 * int64_t{k} + 4)));
 }
 
 RingCensus ringCensus(const BitRing& ring) {

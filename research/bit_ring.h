@@ -61,10 +61,6 @@ private:
 // made the ring's length and must not be `ring`.
 void stepRing(const PackedRule& rule, const BitRing& ring, BitRing& next);
 
-// True when stepRing takes the bit-sliced step for a ring of `length` cells: the rule has a
-// born/live form, the ring is whole blocks of 512 cells, and the processor has AVX2 or more.
-bool slicedStepTaken(const PackedRule& rule, int length);
-
 // The census of cells and adjacent pairs, the pair (last, first) included.
 RingCensus ringCensus(const BitRing& ring);
 // Its counts as fractions of the ring's length.
