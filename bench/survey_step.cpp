@@ -13,10 +13,13 @@
 namespace kesh {
 namespace {
 
-// The workbench's generations of the random state, `measure` taken of each.
+// The workbench's generations of the random state in geometry dn, write-back co, `measure`
+// taken of each.
 template <class Measure>
-void byteSteps(benchmark::State& bench, Measure measure) {
+void byteSteps(benchmark::State& bench, Measure measure, int dn = 1, int co = 1) {
     ProgramState s = randomProgramState();
+    s.dn = static_cast<int16_t>(dn);
+    s.co = static_cast<int16_t>(co);
     for (auto _ : bench) {
         generationStep(s, RING_SIZE);
         measure(s.cells);
@@ -79,6 +82,28 @@ void InteractiveByteStepWindowSums(benchmark::State& bench) {
     });
 }
 BENCHMARK(InteractiveByteStepWindowSums);
+
+// The other geometries and write-back schemes, which the survey steps as bytes: the step with
+// its census (and with its window sums) beside the step alone.
+void geometry(benchmark::State& bench, int measured) {
+    uint16_t hist[WINDOW_SUM_BINS];
+    const auto measure = [&](const Ring& cells) {
+        if (measured == 1) benchmark::DoNotOptimize(takeCensus(cells));
+        if (measured == 2) {
+            countWindowSums(cells, RING_SIZE, WINDOW_SUM_BINS, hist);
+            benchmark::DoNotOptimize(hist);
+        }
+        benchmark::DoNotOptimize(cells.data());
+    };
+    byteSteps(bench, measure, static_cast<int>(bench.range(0)), static_cast<int>(bench.range(1)));
+}
+void GeometryStepOnly(benchmark::State& bench) { geometry(bench, 0); }
+void GeometryStepCensus(benchmark::State& bench) { geometry(bench, 1); }
+void GeometryStepWindowSums(benchmark::State& bench) { geometry(bench, 2); }
+#define KESH_GEOMETRIES ArgNames({"dn", "co"})->Args({2, 1})->Args({3, 1})->Args({7, 1})->Args({1, 0})->Args({1, 4})
+BENCHMARK(GeometryStepOnly)->KESH_GEOMETRIES;
+BENCHMARK(GeometryStepCensus)->KESH_GEOMETRIES;
+BENCHMARK(GeometryStepWindowSums)->KESH_GEOMETRIES;
 
 }  // namespace
 }  // namespace kesh

@@ -1,22 +1,18 @@
 // kesh gallery: a space-time picture of every rule of a set and a page (index.html) that
 // shows them side by side with each rule's class and chosen column values, sortable by any
 // of them. The rules are made on every core; the page is written last, whole.
-#include <algorithm>
 #include <atomic>
-#include <exception>
+#include <chrono>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 
 #include "cli/commands.h"
 #include "cli/common.h"
 #include "cli/progress_bar.h"
 #include "cli/stop_signal.h"
 #include "files/text_file.h"
-#include "research/bit_ring.h"
+#include "research/each_place.h"
 #include "research/gallery.h"
 #include "research/rule_set.h"
-#include "research/survey_run.h"
 
 namespace kesh::cli {
 
@@ -72,39 +68,28 @@ void addGallery(CLI::App& parent, std::function<int()>& run) {
 
             const uint64_t total = set.size();
             std::vector<research::GalleryCard> cards(total);
-            std::atomic<uint64_t> next{0}, done{0};
-            std::atomic<bool> failed{false};
-            std::exception_ptr failure;
-            std::mutex failureMutex;
-            const StopOnSignal stop;
-            auto work = [&] {
-                for (uint64_t place; !stop.requested() && !failed && (place = next++) < total; ++done) {
-                    try {
-                        cards[place] = research::galleryCard(set.ruleAt(place, o->run.seed), place, set.numberAt(place),
-                                                             columns, settings, o->picture, o->output);
-                    } catch (...) {
-                        std::lock_guard lock(failureMutex);
-                        if (!failure) failure = std::current_exception();
-                        failed = true;
-                    }
-                }
-            };
-            const int threads = o->run.threadCount();
+            const StopOnSignal signal;
+            std::atomic<bool> stop{false};
+            uint64_t done = 0;
             {
                 ProgressBar bar("gallery", "rules", total, 0);
-                std::vector<std::thread> workers;
-                for (int t = 0; t < threads; ++t) workers.emplace_back(work);
-                while (done < total && !failed && !stop.requested()) {
-                    bar.update(done);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                }
-                for (auto& w : workers) w.join();
+                done = research::forEachPlace(
+                    total, o->run.threadCount(),
+                    [&](uint64_t place) {
+                        cards[place] = research::galleryCard(set.ruleAt(place, o->run.seed), place, set.numberAt(place),
+                                                             columns, settings, o->picture, o->output);
+                    },
+                    stop,
+                    [&](uint64_t rulesDone) {
+                        bar.update(rulesDone);
+                        if (signal.requested()) stop = true;
+                    },
+                    std::chrono::milliseconds(100));
                 bar.finish(done);
             }
-            if (failure) std::rethrow_exception(failure);
             if (done < total) {
                 std::fprintf(stderr, "kesh gallery: stopped after %llu of %llu rules; no page written\n",
-                             static_cast<unsigned long long>(done.load()), static_cast<unsigned long long>(total));
+                             static_cast<unsigned long long>(done), static_cast<unsigned long long>(total));
                 return 130;
             }
             const std::string title = "kesh gallery --rules " + o->rules + (o->unique ? " --unique" : "");

@@ -1,17 +1,14 @@
 #pragma once
-// A palette PNG written row by row as the rows come, so that a picture of any height never
-// needs to be held whole.
+// The evolution figure's PNG, four palette colours, written row by row as the rows come, so
+// that a picture of any height never needs to be held whole.
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
-
-#include <png.h>
 
 #include "files/atomic_file.h"
+#include "files/png_writer.h"
 
 namespace kesh::cli {
 
@@ -25,9 +22,6 @@ class PngRows {
 public:
     // Four colours, two bits a pixel. Throws OutputRefused when the file cannot be made.
     PngRows(const std::string& path, int width, int height, const std::array<std::array<uint8_t, 3>, 4>& palette);
-    ~PngRows();
-    PngRows(const PngRows&) = delete;
-    PngRows& operator=(const PngRows&) = delete;
 
     // One row already packed: four pixels a byte, the first in the two highest bits.
     void packedRow(const uint8_t* packed);
@@ -35,12 +29,8 @@ public:
     void finish();
 
 private:
-    void release();
     std::optional<AtomicFile> out_;
-    std::FILE* file_ = nullptr;
-    png_structp png_ = nullptr;
-    png_infop info_ = nullptr;
-    std::string error_;  // libpng's message of the last failure
+    std::optional<PngWriter> png_;
 };
 
 }  // namespace kesh::cli

@@ -1,5 +1,6 @@
 #include "evolve/cell_packing.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -67,7 +68,27 @@ int packSimd128(const uint8_t* cells, int i, int to, uint8_t* packed) {
 }
 #endif
 
+// The eight cells of each byte of bits, as eight bytes in memory order.
+const std::array<uint64_t, 256> EIGHT_CELLS = [] {
+    std::array<uint64_t, 256> cells{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        uint8_t bytes[8];
+        for (unsigned j = 0; j < 8; ++j) bytes[j] = static_cast<uint8_t>(bits >> j & 1);
+        std::memcpy(&cells[bits], bytes, 8);
+    }
+    return cells;
+}();
+
 }  // namespace
+
+void unpackCells(const uint64_t* words, int n, uint8_t* cells) {
+    int i = 0;
+    for (; i + 64 <= n; i += 64) {
+        const uint64_t word = words[i / 64];
+        for (int j = 0; j < 8; ++j) std::memcpy(cells + i + 8 * j, &EIGHT_CELLS[(word >> (8 * j)) & 0xFF], 8);
+    }
+    for (; i < n; ++i) cells[i] = static_cast<uint8_t>(words[i / 64] >> (i % 64) & 1);
+}
 
 void packCells(const uint8_t* cells, int from, int to, uint8_t* packed) {
     int i = from;

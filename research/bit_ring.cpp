@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstddef>
 
-#include "evolve/kernel_choice.h"
+#include "evolve/cell_packing.h"
 #include "measure/cell_bits.h"
 #include "research/sliced_step.h"
 #include "rules/rule_conversions.h"
@@ -24,9 +24,7 @@ BitRing::BitRing(const uint8_t* cells, int length) : BitRing(length) {
         if (cells[i] == 1) flip(i);
 }
 
-void BitRing::toCells(uint8_t* cells) const {
-    for (int i = 0; i < length_; ++i) cells[i] = cell(i) ? 1 : 0;
-}
+void BitRing::toCells(uint8_t* cells) const { unpackCells(words_.data(), length_, cells); }
 
 void BitRing::setWord(int k, uint64_t bits) {
     words_[k] = k + 1 == wordCount() ? bits & lowBits(length_ - 64 * k) : bits;
@@ -54,29 +52,10 @@ int BitRing::ones() const {
 void stepRing(const PackedRule& rule, const BitRing& ring, BitRing& next) {
     if (next.length() != ring.length()) next = BitRing(ring.length());
     const int words = ring.wordCount();
-    const bool wholeWords = ring.length() % 64 == 0;
-    // Without AVX2 the sliced step is slower than the table's.
-    if (rule.sliced && wholeWords && words % 8 == 0 && kernelWidth() != KernelWidth::Baseline)
-        return slicedStep(*rule.sliced, ring.data(), next.data(), words);
-    const uint8_t* table = rule.eightCells.data();
-    for (int k = 0; k < words; ++k) {
-        // Cells 64k-4 ... 64k+59 and 64k+4 ... 64k+67: each eight-cell group's sixteen-cell
-        // window lies inside one of the two.
-        uint64_t low, high;
-        if (wholeWords) {
-            const uint64_t before = ring.word((k + words - 1) % words), cur = ring.word(k),
-                           after = ring.word((k + 1) % words);
-            low = cur << 4 | before >> 60;
-            high = cur >> 4 | after << 60;
-        } else {
-            low = ring.wordAt(64 * int64_t{k} - 4);
-            high = ring.wordAt(64 * int64_t{k} + 4);
-        }
-        uint64_t out = 0;
-        for (unsigned q = 0; q < 7; ++q) out |= static_cast<uint64_t>(table[(low >> (8 * q)) & 0xFFFF]) << (8 * q);
-        out |= static_cast<uint64_t>(table[high >> 48]) << 56;
-        next.setWord(k, out);
-    }
+    if (slicedStepTaken(rule, ring.length())) return slicedStep(*rule.sliced, ring.data(), next.data(), words);
+    if (ring.length() % 64 == 0) return tableStepWords(rule, ring.data(), next.data(), words);
+    for (int k = 0; k < words; ++k)
+        next.setWord(k, tableWord(rule.eightCells.data(), ring.wordAt(64 * int64_t{k} - 4), ring.wordAt(64 * int64_t{k} + 4)));
 }
 
 RingCensus ringCensus(const BitRing& ring) {

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "evolve/cell_packing.h"
 #include "evolve/kernel_choice.h"
 #include "evolve/live_cell.h"
 #include "evolve/word_lanes.h"
@@ -35,31 +36,29 @@ PackedRing packRing(const uint8_t* cells) {
     return ring;
 }
 
-void unpackRing(const PackedRing& ring, uint8_t* cells) {
-    for (int i = 0; i < RING_SIZE; ++i) cells[i] = static_cast<uint8_t>((ring[i / 64] >> (i % 64)) & 1);
+void unpackRing(const PackedRing& ring, uint8_t* cells) { unpackCells(ring.data(), RING_SIZE, cells); }
+
+bool slicedStepTaken(const PackedRule& rule, int length) {
+    // Without AVX2 the sliced step is slower than the table's.
+    return rule.sliced && length % 512 == 0 && kernelWidth() != KernelWidth::Baseline;
 }
 
 void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next) {
-    // Without AVX2 the sliced step is slower than the table's.
-    if (rule.sliced && kernelWidth() != KernelWidth::Baseline)
-        return slicedStep(*rule.sliced, ring.data(), next.data(), RING_WORDS);
+    if (slicedStepTaken(rule, RING_SIZE)) return slicedStep(*rule.sliced, ring.data(), next.data(), RING_WORDS);
     tableStep(rule, ring, next);
 }
 
 void tableStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next) {
+    tableStepWords(rule, ring.data(), next.data(), RING_WORDS);
+}
+
+void tableStepWords(const PackedRule& rule, const uint64_t* ring, uint64_t* next, int words) {
     const uint8_t* table = rule.eightCells.data();
-    uint64_t before = ring[RING_WORDS - 1];
+    uint64_t before = ring[words - 1];
     uint64_t cur = ring[0];
-    for (int k = 0; k < RING_WORDS; ++k) {
-        const uint64_t after = ring[(k + 1) & (RING_WORDS - 1)];
-        // Cells 64k-4 ... 64k+59 and 64k+4 ... 64k+67: each eight-cell group's sixteen-cell
-        // window lies inside one of the two.
-        const uint64_t low = cur << 4 | before >> 60;
-        const uint64_t high = cur >> 4 | after << 60;
-        uint64_t out = 0;
-        for (unsigned q = 0; q < 7; ++q) out |= static_cast<uint64_t>(table[(low >> (8 * q)) & 0xFFFF]) << (8 * q);
-        out |= static_cast<uint64_t>(table[high >> 48]) << 56;
-        next[k] = out;
+    for (int k = 0; k < words; ++k) {
+        const uint64_t after = k + 1 < words ? ring[k + 1] : ring[0];
+        next[k] = tableWord(table, cur << 4 | before >> 60, cur >> 4 | after << 60);
         before = cur;
         cur = after;
     }

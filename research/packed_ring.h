@@ -37,6 +37,22 @@ void packedStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next
 // The same by the sixteen-cell table alone, whatever form the rule has.
 void tableStep(const PackedRule& rule, const PackedRing& ring, PackedRing& next);
 
+// True when a ring of `length` cells steps bit-sliced: the rule has a born/live form, the ring
+// is whole blocks of 512 cells, and the processor has AVX2 or more.
+bool slicedStepTaken(const PackedRule& rule, int length);
+
+// The next states of 64 cells by the sixteen-cell table, from the cells 4 before them (`low`,
+// cells -4 ... 59) and 4 after them (`high`, cells 4 ... 67).
+inline uint64_t tableWord(const uint8_t* eightCells, uint64_t low, uint64_t high) {
+    // Each eight-cell group's sixteen-cell window lies inside one of the two.
+    uint64_t out = 0;
+    for (unsigned q = 0; q < 7; ++q) out |= static_cast<uint64_t>(eightCells[(low >> (8 * q)) & 0xFFFF]) << (8 * q);
+    return out | static_cast<uint64_t>(eightCells[high >> 48]) << 56;
+}
+
+// One generation of a ring of `words` whole 64-cell words by the table; `next` must not be `ring`.
+void tableStepWords(const PackedRule& rule, const uint64_t* ring, uint64_t* next, int words);
+
 // The census of cells and adjacent pairs (the pair (16383, 0) included).
 RingCensus packedCensus(const PackedRing& ring);
 // For every centre i, the number of 1s among cells i-4 ... i+4: hist[sum] counts them.

@@ -13,15 +13,16 @@ using namespace lanes;
 
 // The rule's entries spread over whole vectors once per ring, not once per block: the stores
 // into the next ring might alias the rule, so the compiler would rebuild them every block.
+// For n neighbours that are 1, the next state is born[n] ^ (cell & change[n]).
 struct SplatRule {
-    Lanes born[9], live[9];
+    Lanes born[9], change[9];
 };
 
 KESH_LANES_INLINE SplatRule splatRule(const SlicedRule& rule) {
     SplatRule spread;
     for (int n = 0; n < 9; ++n) {
         spread.born[n] = splat(rule.born[n]);
-        spread.live[n] = splat(rule.live[n]);
+        spread.change[n] = splat(rule.born[n] ^ rule.live[n]);
     }
     return spread;
 }
@@ -52,9 +53,9 @@ KESH_LANES_INLINE void stepBlock(const SplatRule& rule, const uint64_t* at, uint
     const Sum twos = fullAdd(a.high, b.high, c.high);
     const Lanes s1 = twos.low ^ ones.high, carry = twos.low & ones.high;
     const Lanes s2 = twos.high ^ carry, s3 = twos.high & carry;
-    const Lanes born = lookUp(rule.born, ones.low, s1, s2, s3);
-    const Lanes live = lookUp(rule.live, ones.low, s1, s2, s3);
-    store(next, select(cell, live, born));
+    Lanes byCount[9];
+    for (int k = 0; k < 9; ++k) byCount[k] = rule.born[k] ^ (rule.change[k] & cell);
+    store(next, lookUp(byCount, ones.low, s1, s2, s3));
 }
 
 KESH_LANES_INLINE void stepWords(const SlicedRule& slicedRule, const uint64_t* ring, uint64_t* next, int words) {

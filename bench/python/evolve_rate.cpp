@@ -2,11 +2,13 @@
 // generations. The Python calls run in an embedded interpreter that imports the module from
 // the build tree. Two pairs: rows into a diagram that already exists (kesh.evolve with out=)
 // against the kernel writing rows into a buffer, and a new diagram each time against the
-// kernel writing into new memory; the program's own step in place is the third yardstick.
+// kernel writing into new memory; the program's own step in place is the third yardstick. Last,
+// a totalistic rule, which the module steps bit-sliced, beside the byte step's rows of it.
 #include <benchmark/benchmark.h>
 #include <pybind11/embed.h>
 #include <pybind11/numpy.h>
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -25,13 +27,17 @@ constexpr int CELLS = RING_SIZE;
 constexpr int GENERATIONS = 10000;
 constexpr size_t DIAGRAM = static_cast<size_t>(CELLS) * (GENERATIONS + 1);
 
+// A random rule on a random line, or totalistic rule 614 (bit k of 614 for k 1s among the nine
+// cells), which the module steps bit-sliced.
 struct Fixture {
     std::array<uint8_t, RULE_SIZE> table;
     std::vector<uint8_t> line = std::vector<uint8_t>(CELLS);
-    Fixture() {
+    explicit Fixture(bool totalistic = false) {
         Random random(12345);
         for (uint8_t& entry : table) entry = static_cast<uint8_t>(random.rand() & 1);
         for (uint8_t& cell : line) cell = static_cast<uint8_t>(random.rand() & 1);
+        if (totalistic)
+            for (int k = 0; k < RULE_SIZE; ++k) table[k] = static_cast<uint8_t>(614 >> std::popcount(static_cast<unsigned>(k)) & 1);
     }
 };
 
@@ -55,8 +61,8 @@ void stepInPlace(benchmark::State& state) {
     setCounters(state);
 }
 
-void rowsIntoDiagram(benchmark::State& state) {
-    const Fixture f;
+void rowsIntoDiagram(benchmark::State& state, bool totalistic) {
+    const Fixture f(totalistic);
     const StepRule rule = stepRuleFor(f.table);
     std::vector<uint8_t> diagram(DIAGRAM);
     for (auto _ : state) {
@@ -83,8 +89,8 @@ py::object pythonKesh() {
     return py::module_::import("kesh");
 }
 
-void pythonEvolve(benchmark::State& state, bool reuse) {
-    const Fixture f;
+void pythonEvolve(benchmark::State& state, bool reuse, bool totalistic) {
+    const Fixture f(totalistic);
     py::object kesh = pythonKesh();
     py::array_t<uint8_t> table(RULE_SIZE, f.table.data());
     py::array_t<uint8_t> line(CELLS, f.line.data());
@@ -100,10 +106,13 @@ void pythonEvolve(benchmark::State& state, bool reuse) {
 }
 
 BENCHMARK(stepInPlace)->Name("cpp/step_in_place")->Unit(benchmark::kMillisecond);
-BENCHMARK(rowsIntoDiagram)->Name("cpp/rows_into_diagram")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pythonEvolve, out, true)->Name("python/evolve_out_diagram")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(rowsIntoDiagram, random, false)->Name("cpp/rows_into_diagram")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pythonEvolve, out, true, false)->Name("python/evolve_out_diagram")->Unit(benchmark::kMillisecond);
 BENCHMARK(rowsIntoNewDiagram)->Name("cpp/rows_into_new_diagram")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pythonEvolve, new, false)->Name("python/evolve_new_diagram")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pythonEvolve, new, false, false)->Name("python/evolve_new_diagram")->Unit(benchmark::kMillisecond);
+// A totalistic rule: the byte step's rows beside the module's sliced ones.
+BENCHMARK_CAPTURE(rowsIntoDiagram, totalistic, true)->Name("cpp/rows_into_diagram_totalistic")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pythonEvolve, totalistic, true, true)->Name("python/evolve_out_diagram_totalistic")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kesh

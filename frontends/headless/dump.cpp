@@ -2,8 +2,8 @@
 
 #include "files/atomic_file.h"
 #include "files/format_error.h"
+#include "files/png_writer.h"
 #include "screen/cp437.h"
-#include "screen/png.h"
 #include "screen/render.h"
 
 namespace kesh {
@@ -46,7 +46,8 @@ bool writeTextDump(const std::string& path, const Screen& screen, std::string& e
 
 bool writePngDump(const std::string& path, const Screen& screen, int scale, std::string& error) {
     std::string bytes;
-    return encodePng(scaleImage(renderScreen(screen), scale, scale), bytes, error) && writeWhole(path, bytes, error);
+    const RgbImage image = scaleImage(renderScreen(screen), scale, scale);
+    return encodeRgbPng(image.pixels.data(), image.width, image.height, bytes, error) && writeWhole(path, bytes, error);
 }
 
 }  // namespace kesh

@@ -6,11 +6,11 @@
 
 #include "files/atomic_file.h"
 #include "files/format_error.h"
+#include "files/png_writer.h"
 #include "frontends/interactive/typed_text.h"
 #include "frontends/window/key_map.h"
 #include "frontends/window/screenshot_name.h"
 #include "frontends/window/viewport.h"
-#include "screen/png.h"
 
 namespace kesh {
 
@@ -197,7 +197,8 @@ void WindowKeyboard::saveScreenshot() {
     localtime_r(&seconds, &local);
     const std::string name = screenshotName(local, [](const std::string& n) { return std::filesystem::exists(n); });
     std::string error, bytes;
-    bool saved = encodePng(basePicture(screen_), bytes, error);
+    const RgbImage picture = basePicture(screen_);
+    bool saved = encodeRgbPng(picture.pixels.data(), picture.width, picture.height, bytes, error);
     try {
         if (saved) writeTextFileAtomically(name, bytes);
     } catch (const FormatError& e) {

@@ -11,6 +11,7 @@
 #include "python/src/interrupt.h"
 #include "python/src/prefault.h"
 #include "python/src/rule.h"
+#include "research/bit_ring.h"
 
 namespace py = pybind11;
 
@@ -68,13 +69,26 @@ py::array_t<uint8_t> evolve(const Rule& rule, const py::handle& line, const py::
     bool interrupted = false;
     {
         py::gil_scoped_release release;
-        std::vector<uint8_t> scratch(cells.size());
         InterruptPoll poll;
         Prefault pages(rows, static_cast<size_t>(count + 1) * cells.size());
+        // A born/live rule on a ring in place takes the bit-sliced step, each row unpacked into
+        // the diagram; every other rule and geometry steps the bytes of the row before, which
+        // is faster than a table step on words and unpacking.
+        const bool packed = g.dn == 1 && g.co == 1 && count > 0 && rule.bornLive() &&
+                            research::slicedStepTaken(rule.packed(), length);
+        research::BitRing ring, next;
+        if (packed) ring = research::BitRing(cells.data(), length);
+        std::vector<uint8_t> scratch(packed ? 0 : cells.size());
         for (int64_t r = 1; r <= count; ++r) {
             uint8_t* row = rows + r * length;
             pages.ahead(row + length);
-            advance(row - length, row, scratch.data(), length, g.dn, g.co, rule.step());
+            if (packed) {
+                research::stepRing(rule.packed(), ring, next);
+                std::swap(ring, next);
+                ring.toCells(row);
+            } else {
+                advance(row - length, row, scratch.data(), length, g.dn, g.co, rule.step());
+            }
             if (poll.stopped(length)) {
                 interrupted = true;
                 break;

@@ -2,15 +2,11 @@
 
 #include <pybind11/pybind11.h>
 
-#include <condition_variable>
-#include <exception>
-#include <mutex>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
-#include <vector>
 
 #include "python/src/arguments.h"
+#include "research/each_place.h"
 #include "research/survey_run.h"
 
 namespace py = pybind11;
@@ -31,58 +27,23 @@ int threadCount(const py::object& threads) {
 }
 
 bool runParallel(int64_t count, int threads, const std::function<void(int64_t)>& task, std::atomic<bool>& stop) {
-    std::atomic<int64_t> next{0};
-    std::mutex mutex;
-    std::condition_variable finished;
-    int running = 0;
-    std::exception_ptr failure;
-
-    auto work = [&] {
-        try {
-            for (int64_t i; !stop.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < count;) task(i);
-        } catch (...) {
-            std::lock_guard lock(mutex);
-            if (!failure) failure = std::current_exception();
-            stop = true;
-        }
-        std::lock_guard lock(mutex);
-        --running;
-        finished.notify_all();
-    };
-
-    const int workers = static_cast<int>(std::min<int64_t>(threads, std::max<int64_t>(count, 1)));
     bool interrupted = false;
-    {
+    try {
         py::gil_scoped_release release;
-        std::vector<std::thread> pool;
-        pool.reserve(workers);
-        std::unique_lock lock(mutex);
-        try {
-            for (int t = 0; t < workers; ++t) {
-                pool.emplace_back(work);
-                ++running;
-            }
-        } catch (const std::system_error&) {
-            if (pool.empty()) throw;  // not one thread: nothing runs the tasks
-        }
-        while (running > 0) {
-            if (finished.wait_for(lock, SIGNAL_INTERVAL, [&] { return running == 0; })) break;
-            lock.unlock();
-            {
+        research::forEachPlace(
+            static_cast<uint64_t>(count), threads, [&](uint64_t i) { task(static_cast<int64_t>(i)); }, stop,
+            [&](uint64_t) {
                 py::gil_scoped_acquire gil;
                 if (!interrupted && PyErr_CheckSignals() != 0) {
                     interrupted = true;
                     stop = true;
                 }
-            }
-            lock.lock();
-        }
-        lock.unlock();
-        for (std::thread& thread : pool) thread.join();
+            },
+            SIGNAL_INTERVAL);
+    } catch (...) {
+        if (!interrupted) throw;  // else the pending KeyboardInterrupt is what the caller raises
     }
-    if (interrupted) return false;
-    if (failure) std::rethrow_exception(failure);
-    return true;
+    return !interrupted;
 }
 
 }  // namespace kesh::python

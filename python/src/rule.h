@@ -2,8 +2,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "evolve/step_rule.h"
+#include "research/packed_ring.h"
 #include "state/program_state.h"
 
 namespace kesh::python {
@@ -17,11 +19,21 @@ public:
     explicit Rule(const Entries& entries);
     const Entries& entries() const { return entries_; }
     const StepRule& step() const { return *step_; }
+    // True when the next state depends only on the cell and how many neighbours are 1.
+    bool bornLive() const { return bornLive_; }
+    // The packed form the word steps read, made at its first use (from any thread).
+    const research::PackedRule& packed() const;
     bool operator==(const Rule& other) const { return entries_ == other.entries_; }
 
 private:
+    struct Packed {
+        std::once_flag made;
+        research::PackedRule rule;
+    };
     Entries entries_;
     std::shared_ptr<const StepRule> step_;
+    bool bornLive_;
+    std::shared_ptr<Packed> packed_;
 };
 
 }  // namespace kesh::python

@@ -112,9 +112,11 @@ py::tuple surveyTable(const py::handle& rules, const py::handle& columns, const 
     const bool finished = runParallel(
         to - from, threadTotal,
         [&](int64_t k) {
+            // The basins column's arrays are kept from row to row by each thread of this call.
+            thread_local debruijn::BasinWorkspace workspace;
             const auto place = static_cast<uint64_t>(from + k);
             lines[k] = research::csvLine(research::surveyRow(source.ruleAt(place, settings.seed), place,
-                                                             source.numberAt(place), names, settings));
+                                                             source.numberAt(place), names, settings, &workspace));
         },
         stop);
     if (!finished) throw py::error_already_set();

@@ -31,6 +31,18 @@ def test_evolve_is_repeated_step(rng, dn, co, length):
         row = kesh.step(rule, row, dn=dn, co=co)
 
 
+# Born/live rules on rings of whole 512-cell blocks take the bit-sliced step; 520 cells do not.
+@pytest.mark.parametrize("rule", ["B3/S23", "T-614", "B1357/S02468"])
+@pytest.mark.parametrize("length", [512, 520, 16384])
+def test_evolve_of_a_born_live_rule_is_repeated_step(rng, rule, length):
+    line = random_line(rng, length)
+    diagram = kesh.evolve(rule, line, 40)
+    row = line
+    for generation in diagram:
+        np.testing.assert_array_equal(generation, row)
+        row = kesh.step(rule, row)
+
+
 @pytest.mark.parametrize("dn", [2, 3, 4, 7])
 def test_lattices_keep_the_ring_under_their_identity(rng, dn):
     # The centre is bit 4 in the Moore lattice, bit 0 in the others.

@@ -38,6 +38,9 @@ std::vector<RuleCase> rules() {
         {"born 3, live 2 and 3", entries([](int k, Random&) { return ((k & 16 ? 0b1100 : 0b1000) >> std::popcount(k & ~16u)) & 1; }, 0)},
         {"totalistic 2, 5, 6, 9", entries([](int k, Random&) { return (0b1001100100 >> std::popcount(unsigned(k))) & 1; }, 0)},
         {"born 0, live 8", entries([](int k, Random&) { return ((k & 16 ? 0x100 : 1) >> std::popcount(k & ~16u)) & 1; }, 0)},
+        // Between them, every one of the eighteen born/live entries both 0 and 1.
+        {"born 0 3 4 6 8, live 1 2 5 7", entries([](int k, Random&) { return ((k & 16 ? 0b010100110 : 0b101011001) >> std::popcount(k & ~16u)) & 1; }, 0)},
+        {"born 1 2 5 7, live 0 3 4 6 8", entries([](int k, Random&) { return ((k & 16 ? 0b101011001 : 0b010100110) >> std::popcount(k & ~16u)) & 1; }, 0)},
     };
 }
 
