@@ -163,8 +163,8 @@ void shiftByOne(std::array<Wide, DEGREE + 1>& c, int degree) {
 }
 
 // Descartes' bound for the roots of r between a / 2^level and b / 2^level: the sign changes of
-// the coefficients of (1 + x)^n r((a + b x) / (1 + x)), at least the roots there counted with
-// their multiplicities, and of the same parity.
+// the coefficients of (1 + x)^n r((b + a x) / ((1 + x) 2^level)), at least the roots there
+// counted with their multiplicities, and of the same parity.
 int descartesBound(const Whole& r, int64_t a, int64_t b, int level) {
     const int n = r.degree;
     // r((a + (b - a) y) / 2^level) · 2^(level · n), as a polynomial in y ...
