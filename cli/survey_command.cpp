@@ -1,10 +1,11 @@
 // kesh survey: one row a rule over a set of rules, the columns chosen, on every core. The
-// table begins with the settings it was made with; rows are written whole, one write each,
-// in the order of the set, so a stop (Ctrl-C) leaves only complete rows and --resume
-// carries on after the last of them.
+// table begins with the settings it was made with; rows are written in the order of the set,
+// whole rows in each write, so a stop (Ctrl-C) leaves only complete rows and --resume carries
+// on after the last of them.
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -188,7 +189,7 @@ uint64_t keptRows(const std::string& path, const std::string& header, bool withH
 }
 
 void writeWhole(int fd, const std::string& text) {
-    // One write for a whole row; a short write (a full disk) is carried on, never left half.
+    // One write for whole rows; a short write (a full disk) is carried on, never left half.
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -197,6 +198,34 @@ void writeWhole(int fd, const std::string& text) {
         done += static_cast<size_t>(n);
     }
 }
+
+// The rows gathered and written a batch at a time: once a batch holds 64 KB, or 50 ms after
+// the last one went (looked at with every row and every progress update), so cheap rows cost
+// no system call each and slow ones still reach the file as they come.
+class RowBatches {
+public:
+    explicit RowBatches(int fd) : fd_(fd) {}
+    void add(const std::string& line) {
+        pending_ += line;
+        if (pending_.size() >= BATCH_BYTES) flush();
+        flushIfDue();
+    }
+    void flushIfDue() {
+        if (!pending_.empty() && std::chrono::steady_clock::now() - sent_ >= BATCH_TIME) flush();
+    }
+    void flush() {
+        writeWhole(fd_, pending_);
+        pending_.clear();
+        sent_ = std::chrono::steady_clock::now();
+    }
+
+private:
+    static constexpr size_t BATCH_BYTES = 64 << 10;
+    static constexpr auto BATCH_TIME = std::chrono::milliseconds(50);
+    int fd_;
+    std::string pending_;
+    std::chrono::steady_clock::time_point sent_ = std::chrono::steady_clock::now();
+};
 
 }  // namespace
 
@@ -310,9 +339,24 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
             {
                 const StopOnSignal stop;
                 ProgressBar bar("survey", "rules", total, done);
-                written = research::runSurvey(
-                    job, [fd](uint64_t, const std::string& line) { writeWhole(fd, line); },
-                    [&bar](uint64_t rows) { bar.update(rows); }, stop.requested());
+                RowBatches rows(fd);
+                try {
+                    written = research::runSurvey(
+                        job, [&rows](uint64_t, const std::string& line) { rows.add(line); },
+                        [&](uint64_t made) {
+                            rows.flushIfDue();
+                            bar.update(made);
+                        },
+                        stop.requested());
+                } catch (...) {
+                    // A row that could not be made: the rows before it are kept for --resume.
+                    try {
+                        rows.flush();
+                    } catch (const std::exception&) {
+                    }
+                    throw;
+                }
+                rows.flush();
                 bar.finish(written);
             }
             if (done + written < total && toStdout) {
