@@ -267,12 +267,47 @@ def columns():
     return pd.DataFrame(_kesh._columns(), columns=["name", "meaning", "fields"])
 
 
+def _survey_dtypes():
+    """The pandas dtype of every survey field, from its documented type (docs/columns.md):
+    whole numbers int64 (Int64 where a cell may be empty), numbers float64, yes/no bool
+    (boolean where a cell may be empty), texts and lists str (a list's values with ';' between)."""
+    dtypes = {}
+    for field, (kind, may_be_empty) in _kesh._field_types("survey").items():
+        if kind == "integer":
+            dtypes[field] = "Int64" if may_be_empty else "int64"
+        elif kind == "number":
+            dtypes[field] = "float64"
+        elif kind == "boolean":
+            dtypes[field] = "boolean" if may_be_empty else bool
+        else:
+            dtypes[field] = str
+    return dtypes
+
+
 def _table(fields, rows: bytes, settings: dict):
     import pandas as pd
 
     text = (",".join(fields) + "\n").encode() + rows
-    table = pd.read_csv(io.BytesIO(text), dtype={"rule": str, "canonical_rule": str, "period_kind": str})
+    table = pd.read_csv(io.BytesIO(text), dtype=_survey_dtypes())
     table.attrs["settings"] = settings
+    return table
+
+
+def read_survey(path):
+    """A table that `kesh survey -o` wrote, as a DataFrame typed as kesh.survey types its own:
+    every field by its documented type (docs/columns.md), texts and lists as str, whole numbers
+    and yes/no values as int64 and bool (Int64 and boolean where a cell may be empty). The
+    settings lines (those beginning with '#') are in table.attrs['header']."""
+    import pandas as pd
+
+    header = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if not line.startswith("#"):
+                break
+            header.append(line.rstrip("\n"))
+    table = pd.read_csv(path, comment="#", dtype=_survey_dtypes())
+    table.attrs["header"] = header
     return table
 
 

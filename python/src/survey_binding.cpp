@@ -17,6 +17,7 @@
 #include "python/src/rule.h"
 #include "python/src/settings.h"
 #include "research/bit_ring.h"
+#include "research/field_reference.h"
 #include "research/gallery.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
@@ -172,6 +173,15 @@ py::tuple galleryFiles(const py::handle& rules, const std::string& columns, cons
     return py::make_tuple(fields, py::bytes(text), madeWith);
 }
 
+// For every field of a subcommand: its type's name and whether it may be empty.
+py::dict fieldTypes(const std::string& command) {
+    py::dict types;
+    for (const research::FieldGroup& group : research::commandFields(command).groups)
+        for (const research::Field& field : group.fields)
+            types[py::str(field.name)] = py::make_tuple(research::fieldTypeName(field.type), !field.empty.empty());
+    return types;
+}
+
 py::list columnTable() {
     py::list table;
     for (const research::ColumnInfo& c : research::allColumns()) table.append(py::make_tuple(c.name, c.meaning, c.fieldNames()));
@@ -192,6 +202,8 @@ void bindSurvey(py::module_& m) {
     m.attr("MIN_RING") = research::MIN_RING;
     m.attr("MAX_RING") = research::MAX_RING;
     m.def("_columns", &columnTable, "(name, meaning, fields) of every survey column.");
+    m.def("_field_types", &fieldTypes, py::arg("command"),
+          "{field: (type, may be empty)} of every field the subcommand writes, as docs/columns.md gives them.");
 }
 
 }  // namespace kesh::python

@@ -30,7 +30,9 @@ def test_behaviour_survey_is_the_subcommands(tmp_path, rules, columns, settings,
     args = [a for key, value in settings.items() for a in (f"--{key}", str(value))]
     csv = tmp_path / "table.csv"
     run_kesh("survey", "--rules", rules, "--columns", columns, "-o", str(csv), *args, *flags)
-    expected = pd.read_csv(csv, comment="#", dtype={"rule": str, "canonical_rule": str, "period_kind": str})
+    expected = kesh.read_survey(csv)
+    assert expected.attrs["header"][0].startswith("# kesh survey --rules " + rules)
+    expected.attrs = {}
     table = kesh.survey(rules, columns.split(","), threads=3, unique=bool(flags), **settings)
     pd.testing.assert_frame_equal(table, expected)
     assert table.attrs["settings"].get("unique", False) == bool(flags)

@@ -162,7 +162,8 @@ def test_survey_table_is_the_subcommands(tmp_path, rules, columns, settings):
     args = [a for key, value in settings.items() for a in (f"--{key.replace('_', '-')}", str(value))]
     csv = tmp_path / "table.csv"
     run_kesh("survey", "--rules", rules, "--columns", columns, "--threads", "3", "-o", str(csv), *args)
-    expected = pd.read_csv(csv, comment="#", dtype={"rule": str})
+    expected = kesh.read_survey(csv)
+    expected.attrs = {}
     table = kesh.survey(rules, columns.split(","), threads=2, **settings)
     pd.testing.assert_frame_equal(table, expected)
     assert table.attrs["settings"] == {"density": 500, "seed": 1, **settings, "dn": 1, "co": 1}

@@ -89,7 +89,24 @@ def test_survey_tables_read_with_pandas(tmp_path):
                         "--basin-length", "8", "-o", "-")
         table = check_csv("survey", text)
         assert table.onto_outcome.eq("complete").all()
+        check_read_survey(tmp_path / "table.csv", text)
     assert table.rule_name.fillna("").tolist() == ["E110", kesh.Rule.from_stored(2).short, "T-992", ""]
+
+
+# kesh.read_survey's dtype of each documented (type, may be empty), as docs/columns.md says.
+READ_SURVEY_DTYPES = {"integer": ("int64", "Int64"), "number": ("float64", "float64"), "boolean": ("bool", "boolean"),
+                      "text": ("object", "object"), "list": ("object", "object")}
+
+
+def check_read_survey(path, text):
+    path.write_text(text)
+    table = kesh.read_survey(path)
+    assert table.attrs["header"][0].startswith("# kesh survey --rules ")
+    for name, column in table.items():
+        kind, may_be_empty = REFERENCE["survey"][name]
+        assert str(column.dtype) == READ_SURVEY_DTYPES[kind][may_be_empty], f"{name} ({kind}) read as {column.dtype}"
+        if kind in ("text", "list"):
+            assert column.dropna().map(type).eq(str).all(), name
 
 
 def test_a_row_is_made_again_from_its_line_seed(tmp_path):
