@@ -79,12 +79,7 @@ TEST(Classes, BadRingsAndGeometriesAreRefusedWithOneLine) {
         {"evolve --rule E110 --ring 100 --cells 0:101 -o e.png", "of 0 ... 100"},
         {"gallery --rules elementary:0-3 -o /proc/g", "cannot make the folder /proc/g"},
     };
-    for (const auto& c : cases) {
-        const KeshRun r = runKeshLine(scratch, c.args);
-        EXPECT_EQ(r.status, 2) << c.args;
-        EXPECT_NE(r.errors.find(c.says), std::string::npos) << c.args << ": " << r.errors;
-        EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << c.args << ": " << r.errors;
-    }
+    for (const auto& c : cases) expectRefused(scratch, c.args, c.says);
 }
 
 TEST(Gallery, APictureEachRuleAndAPageThatNamesAndSortsThemAll) {

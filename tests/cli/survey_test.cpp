@@ -226,13 +226,7 @@ TEST(Arguments, EachBadArgumentIsRefusedWithOneLineAndExitTwo) {
         {"gallery --rules elementary:0-1 --ring 0x20 -o g", "--ring: \"0x20\" is not"},
         {"gallery --rules elementary:0-1 --threads 1e3 -o g", "--threads: \"1e3\" is not a whole number 1 ... 1024"},
     };
-    for (const auto& c : cases) {
-        const KeshRun r = runKeshLine(scratch, c.args);
-        EXPECT_EQ(r.status, 2) << c.args;
-        EXPECT_NE(r.errors.find(c.says), std::string::npos) << c.args << ": " << r.errors;
-        EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << c.args << ": " << r.errors;
-        EXPECT_TRUE(r.output.empty()) << c.args;
-    }
+    for (const auto& c : cases) EXPECT_TRUE(expectRefused(scratch, c.args, c.says).output.empty()) << c.args;
     EXPECT_FALSE(std::filesystem::exists(scratch / "f.png"));
 }
 

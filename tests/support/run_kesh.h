@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -76,6 +77,15 @@ inline KeshRun runKesh(const Folder& folder, const std::vector<std::string>& arg
     std::string commandLine;
     for (const auto& a : arguments) commandLine.append(commandLine.empty() ? "" : " ").append(quoteForShell(a));
     return runKeshLine(folder, commandLine, environment);
+}
+
+// kesh refusing `commandLine` as bad usage: exit status 2 and one line of errors that says `says`.
+inline KeshRun expectRefused(const Folder& folder, const std::string& commandLine, const std::string& says) {
+    const KeshRun r = runKeshLine(folder, commandLine);
+    EXPECT_EQ(r.status, 2) << commandLine;
+    EXPECT_NE(r.errors.find(says), std::string::npos) << commandLine << ": " << r.errors;
+    EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << commandLine << ": " << r.errors;
+    return r;
 }
 
 // A PNG as 8-bit RGB, row after row; empty when it cannot be read.
