@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include <pthread.h>
 #include <signal.h>
@@ -65,7 +64,7 @@ research::SurveySettings RuleRunOptions::settings() const {
 }
 
 int RuleRunOptions::threadCount() const {
-    return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return threads > 0 ? threads : research::everyCore();
 }
 
 void LineOptions::add(CLI::App& app) {

@@ -37,8 +37,6 @@ CLI::Validator wholeNumber(Number min, Number max) {
         "[" + std::to_string(min) + " - " + std::to_string(max) + "]");
 }
 
-// --rule R: any rule text of the rule files (512 digits, 128 hex digits, B3/S23, T-992, #3,
-// E110) or the name of a rule file.
 // How each rule of a set is run (kesh survey, kesh gallery): --generations, --window, --density,
 // --seed and --ring, and the --threads that share the rules.
 struct RuleRunOptions {
@@ -55,6 +53,8 @@ struct RuleRunOptions {
     int threadCount() const;  // --threads, or every core
 };
 
+// --rule R: any rule text of the rule files (512 digits, 128 hex digits, B3/S23, T-992, #3,
+// E110) or the name of a rule file.
 struct RuleOption {
     std::string text;
     void add(CLI::App& app);

@@ -1,8 +1,6 @@
 // kesh evolve: the space-time diagram of a stretch of the ring as a PNG, one pixel a cell
 // (or scale × scale), in the colours of the evolution display, written row by row.
-#include <algorithm>
 #include <array>
-#include <thread>
 
 #include "cli/commands.h"
 #include "cli/evolve_figure.h"
@@ -70,7 +68,7 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
             if (static_cast<long long>(width) * height > (1ll << 34) || height > 0x7FFFFFFF)
                 throw BadArgument("picture too large: at most 2^34 pixels");
             FigureSpec figure{rule, from, to, o->generations, o->scale, o->colours, o->line.dn, o->line.co, o->output};
-            figure.threads = o->threads > 0 ? o->threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+            figure.threads = o->threads > 0 ? o->threads : research::everyCore();
             // The file is made first: an unwritable path is a bad argument, found before any work.
             try {
                 if (o->line.ringLength == RING_SIZE)

@@ -14,6 +14,8 @@ namespace kesh::research {
 
 // The most threads a survey or any other batch work takes, whoever asks.
 constexpr int MAX_THREADS = 1024;
+// The threads of "every core": the processor's count, at least 1.
+int everyCore();
 
 struct SurveyJob {
     const RuleSet* rules = nullptr;

@@ -2,6 +2,7 @@
 subcommands, as numbers, numpy arrays, small dataclasses and pandas DataFrames."""
 from __future__ import annotations
 
+import functools
 import io
 from dataclasses import dataclass
 from typing import TYPE_CHECKING, Optional, Sequence, Union
@@ -267,6 +268,7 @@ def columns():
     return pd.DataFrame(_kesh._columns(), columns=["name", "meaning", "fields"])
 
 
+@functools.lru_cache(maxsize=None)
 def _survey_dtypes():
     """The pandas dtype of every survey field, from its documented type (docs/columns.md):
     whole numbers int64 (Int64 where a cell may be empty), numbers float64, yes/no bool
@@ -288,7 +290,7 @@ def _table(fields, rows: bytes, settings: dict):
     import pandas as pd
 
     text = (",".join(fields) + "\n").encode() + rows
-    table = pd.read_csv(io.BytesIO(text), dtype=_survey_dtypes())
+    table = pd.read_csv(io.BytesIO(text), dtype=dict(_survey_dtypes()))
     table.attrs["settings"] = settings
     return table
 
@@ -306,7 +308,7 @@ def read_survey(path):
             if not line.startswith("#"):
                 break
             header.append(line.rstrip("\n"))
-    table = pd.read_csv(path, comment="#", dtype=_survey_dtypes())
+    table = pd.read_csv(path, comment="#", dtype=dict(_survey_dtypes()))
     table.attrs["header"] = header
     return table
 

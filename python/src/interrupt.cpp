@@ -3,7 +3,6 @@
 #include <pybind11/pybind11.h>
 
 #include <stdexcept>
-#include <thread>
 
 #include "python/src/arguments.h"
 #include "research/each_place.h"
@@ -23,7 +22,7 @@ bool InterruptPoll::checkNow() {
 
 int threadCount(const py::object& threads) {
     if (!threads.is_none()) return static_cast<int>(integerArgument(threads, "threads", 1, research::MAX_THREADS));
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return research::everyCore();
 }
 
 bool runParallel(int64_t count, int threads, const std::function<void(int64_t)>& task, std::atomic<bool>& stop) {
