@@ -65,21 +65,10 @@ std::optional<std::string> readName(Session& s, const std::string& prompt) {
     }
 }
 
-constexpr int MOST_NAMES_A_SECOND = 999;
-
-// The content as a new file kesh-YYYYMMDD-HHMMSS.kind in the current folder, made unique with
-// -2, -3, ...; each name is taken only where no file is (by this process or any other).
-// Returns the name; throws FormatError when none is free or the file cannot be written.
+// The content as a new file kesh-YYYYMMDD-HHMMSS.kind in the current folder (-2, -3, ... where
+// one of the second is there). Returns the name; throws FormatError.
 std::string saveAsNew(Clock& clock, const char* kind, const std::string& content) {
-    const std::string stem = std::string("kesh-") + timeText(clock, FILE_NAME_TIME);
-    for (int n = 1; n <= MOST_NAMES_A_SECOND; ++n) {
-        std::string name = stem;
-        if (n > 1) name.append(1, '-').append(std::to_string(n));
-        name.append(1, '.').append(kind);
-        // A name seen taken is passed at once; one free now is still taken only if it stays so.
-        if (!namesAFile(name) && writeNewTextFile(name, content)) return name;
-    }
-    throw FormatError(stem + "." + kind, 0, "not saved: " + std::to_string(MOST_NAMES_A_SECOND) + " files of this second are there already");
+    return writeNumberedNewFile(std::string("kesh-") + timeText(clock, FILE_NAME_TIME), kind, content);
 }
 
 // The kind a file's first line names: "rule", "line", "session", or "" for none.
@@ -248,8 +237,8 @@ void RunFiles::endRecord(Session& s) {
     writeRecordLine(recordLine(header, values) + "\n");
 }
 
-// A record line is written whole or not at all: one write, and a part written when the disk
-// filled is cut off again. The first failure is reported; the record then stops.
+// A record line is written whole or not at all: a part written when the disk filled is cut
+// off again. The first failure is reported; the record then stops.
 void RunFiles::writeRecordLine(const std::string& line) {
     const off_t before = ::lseek(record_, 0, SEEK_END);
     std::size_t done = 0;
@@ -259,8 +248,7 @@ void RunFiles::writeRecordLine(const std::string& line) {
         if (n <= 0) {
             const int error = n < 0 ? errno : ENOSPC;
             // Cut off the part that went out (a pipe cannot be cut: there it stays).
-            const bool cut = done == 0 || (before >= 0 && ::ftruncate(record_, before) == 0);
-            (void)cut;
+            if (done > 0 && before >= 0) (void)::ftruncate(record_, before);
             problems_.push_back(recordPath_ + ": cannot write the record: " + std::strerror(error) + "; nothing more was recorded");
             ::close(record_);
             record_ = -1;
@@ -382,7 +370,7 @@ std::string RunFiles::keepSession(Session& s) {
     if (atPrompt_) picture = capturePicture(s.screen);
     const std::filesystem::path folder = std::filesystem::path(keepPath).parent_path();
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
     if (error) return "the session was not kept: cannot make the folder " + folder.string() + ": " + error.message();
     try {
         writeSessionFile(keepPath, s.state, sessionExtras(s, place_, picture));

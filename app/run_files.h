@@ -2,7 +2,6 @@
 // The files of one interactive run: the rule, line or session given at start-up, the save and
 // load keys of the three command loops, the session kept at the end, and the record of results.
 // Tests and the fuzzer run without one (Session::files is null) and so touch no file.
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "files/format_error.h"
+#include "files/text_file.h"
 
 namespace kesh {
 
@@ -117,9 +118,7 @@ AtomicFile::~AtomicFile() {
 
 void AtomicFile::dropTemporary() {
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
-    temporary_.clear();
-    Temporaries::give(slot_);
-    slot_ = -1;
+    placed();
 }
 
 void AtomicFile::placed() {
@@ -145,14 +144,9 @@ void AtomicFile::write(std::string_view text) {
 
 void AtomicFile::finishWriting() {
     if (std::fflush(stream_) != 0 || std::ferror(stream_)) fail(errno ? errno : EIO);
-    if (temporary_.empty()) {  // written in place: a device or a FIFO
-        const int closed = std::fclose(stream_);
-        stream_ = nullptr;
-        if (closed != 0) fail(errno);
-        return;
-    }
-    // mkstemp makes the file private; a kept file is an ordinary one.
-    if (::fchmod(::fileno(stream_), 0644) != 0 || ::fsync(::fileno(stream_)) != 0) fail(errno);
+    // mkstemp makes the file private; a kept file is an ordinary one. A device or a FIFO,
+    // written in place, has no temporary.
+    if (!temporary_.empty() && (::fchmod(::fileno(stream_), 0644) != 0 || ::fsync(::fileno(stream_)) != 0)) fail(errno);
     const int closed = std::fclose(stream_);
     stream_ = nullptr;
     if (closed != 0) fail(errno);
@@ -185,7 +179,11 @@ bool AtomicFile::commitNew() {
         return false;
     }
     ::close(fd);
-    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) fail(errno);
+    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(path_.c_str());  // the empty name taken above: nothing changed
+        fail(error);
+    }
     placed();
     return true;
 }
@@ -200,6 +198,18 @@ bool writeNewTextFile(const std::string& path, std::string_view content) {
     AtomicFile file(path);
     file.write(content);
     return file.commitNew();
+}
+
+std::string writeNumberedNewFile(const std::string& stem, const std::string& extension, std::string_view content) {
+    constexpr int MOST_NAMES = 999;
+    for (int n = 1; n <= MOST_NAMES; ++n) {
+        std::string name = stem;
+        if (n > 1) name.append(1, '-').append(std::to_string(n));
+        name.append(1, '.').append(extension);
+        // A name seen taken is passed at once; one free now is still taken only if it stays so.
+        if (!namesAFile(name) && writeNewTextFile(name, content)) return name;
+    }
+    throw FormatError(stem + "." + extension, 0, "not saved: " + std::to_string(MOST_NAMES) + " files of this second are there already");
 }
 
 void removeStaleTemporaries(const std::string& path) {

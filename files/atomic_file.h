@@ -53,6 +53,11 @@ bool writtenInPlace(const std::string& path);
 void writeTextFileAtomically(const std::string& path, std::string_view content);
 // The same where no file of the name exists yet; false, and nothing written, where one does.
 bool writeNewTextFile(const std::string& path, std::string_view content);
+// The content as a new file STEM.EXTENSION, or STEM-2.EXTENSION, STEM-3.EXTENSION ... while a
+// name is taken (files saved within one second); each name is taken only where no file is, by
+// this process or any other. Returns the name; throws FormatError when none of the 999 names
+// is free or the file cannot be written.
+std::string writeNumberedNewFile(const std::string& stem, const std::string& extension, std::string_view content);
 
 // Removes the temporary files of `path` that an AtomicFile of a process no longer running left
 // behind (a kill during a write); those of running processes are kept.

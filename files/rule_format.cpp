@@ -151,10 +151,10 @@ std::string whyNoRule(std::string_view raw) {
                (offer.empty() ? "numbered rules are E0 ... E255, T-0 ... T-1023 and #1 ... #4" : "give " + offer);
     }
     if (allOf(text, "01")) return "a rule of " + std::to_string(text.size()) + " digits; a complete rule has 512 '0'/'1' digits";
-    // E and digits is an elementary number, however long, unless it has a complete rule's length.
+    // E and digits is an elementary number, however long.
     const bool elementaryLook = text.size() >= 2 && (text[0] == 'E' || text[0] == 'e') &&
                                 allOf(text.substr(text[1] == '-' ? 2 : 1), "0123456789");
-    if (elementaryLook && text.size() != 128) return "bad elementary rule " + quotedText(text) + "; give E0 ... E255";
+    if (elementaryLook) return "bad elementary rule " + quotedText(text) + "; give E0 ... E255";
     if (allOf(text, "0123456789abcdefABCDEF") && text.size() > 8) {
         if (text.size() != 512) return "a rule of " + std::to_string(text.size()) + " hex digits; a complete rule has 128";
         return "character " + std::to_string(text.find_first_not_of("01") + 1) + " of the rule is not '0' or '1'";

@@ -66,11 +66,11 @@ TextOverPicture readText(const Screen& screen) {
 
 // The screen's pixels, those of the text taken as background: the text is written as
 // characters, and pieces of its glyphs must not show as dots beside it.
-Pixels picturePixels(const Screen& screen, const TextOverPicture* text) {
+Pixels picturePixels(const Screen& screen, const TextOverPicture& text) {
     Pixels pixels(PIXEL_COLUMNS, PIXEL_ROWS);
     for (int y = 0; y < PIXEL_ROWS; ++y)
         for (int x = 0; x < PIXEL_COLUMNS; ++x)
-            pixels.at(y, x) = text && text->kind[y / 8][x / 8] == TextCell::Character ? 0 : screen.pixel(y, x) & 3;
+            pixels.at(y, x) = text.kind[y / 8][x / 8] == TextCell::Character ? 0 : screen.pixel(y, x) & 3;
     return pixels;
 }
 
@@ -207,7 +207,7 @@ CellFrame pictureFrame(const Screen& screen, PictureSize size, BlockCells cells)
     if (size.full()) return fullSizeFrame(screen, index);
     const TextOverPicture text = readText(screen);
     const int across = cells == BlockCells::Quadrants ? 2 : 1;
-    const Pixels dots = reducePicture(picturePixels(screen, &text), size.width * across, size.height * 2);
+    const Pixels dots = reducePicture(picturePixels(screen, text), size.width * across, size.height * 2);
     CellFrame frame(size.width, size.height);
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x) {

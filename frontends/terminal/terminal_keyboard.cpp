@@ -115,9 +115,9 @@ void TerminalKeyboard::expireStatus(SteadyTime time, std::string& out) {
     }
 }
 
-int TerminalKeyboard::untilNextChange(SteadyTime) const {
+int TerminalKeyboard::untilNextChange(SteadyTime time) const {
     if (!status_) return -1;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(statusUntil_ - now()).count() + 1;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(statusUntil_ - time).count() + 1;
     return static_cast<int>(std::max<long long>(0, left));
 }
 

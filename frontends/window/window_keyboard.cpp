@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 
 #include "files/atomic_file.h"
 #include "files/format_error.h"
@@ -195,17 +194,16 @@ void WindowKeyboard::saveScreenshot() {
     const std::time_t seconds = std::time(nullptr);
     std::tm local{};
     localtime_r(&seconds, &local);
-    const std::string name = screenshotName(local, [](const std::string& n) { return std::filesystem::exists(n); });
+    const std::string stem = screenshotStem(local);
     std::string error, bytes;
     const RgbImage picture = basePicture(screen_);
-    bool saved = encodeRgbPng(picture.pixels.data(), picture.width, picture.height, bytes, error);
+    if (!encodeRgbPng(picture.pixels.data(), picture.width, picture.height, bytes, error))
+        return showInTitle("could not save " + stem + ".png: " + error);
     try {
-        if (saved) writeTextFileAtomically(name, bytes);
+        showInTitle("saved " + writeNumberedNewFile(stem, "png", bytes));
     } catch (const FormatError& e) {
-        error = e.what();
-        saved = false;
+        showInTitle(std::string("could not save: ") + e.what());
     }
-    showInTitle(saved ? "saved " + name : "could not save " + name + ": " + error);
 }
 
 void WindowKeyboard::showInTitle(const std::string& text) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <set>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "files/atomic_file.h"
 #include "frontends/window/key_map.h"
 #include "frontends/window/screenshot_name.h"
 #include "frontends/window/viewport.h"
@@ -58,13 +63,18 @@ TEST(WindowViewport, ThePictureTakesTheLargestWholeScaleThatFitsCentred) {
 TEST(ScreenshotName, NamedByDateAndTimeWithoutOverwriting) {
     std::tm time{};
     time.tm_year = 126, time.tm_mon = 11, time.tm_mday = 2, time.tm_hour = 9, time.tm_min = 5, time.tm_sec = 7;
-    std::set<std::string> taken;
-    auto isTaken = [&](const std::string& name) { return taken.count(name) > 0; };
-    EXPECT_EQ(screenshotName(time, isTaken), "kesh-20261202-090507.png");
-    taken.insert("kesh-20261202-090507.png");
-    EXPECT_EQ(screenshotName(time, isTaken), "kesh-20261202-090507-2.png");
-    taken.insert("kesh-20261202-090507-2.png");
-    EXPECT_EQ(screenshotName(time, isTaken), "kesh-20261202-090507-3.png");
+    const std::string stem = screenshotStem(time);
+    EXPECT_EQ(stem, "kesh-20261202-090507");
+    const auto folder = std::filesystem::temp_directory_path() / ("kesh-screenshots-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string at = (folder / stem).string();
+    EXPECT_EQ(writeNumberedNewFile(at, "png", "a"), at + ".png");
+    EXPECT_EQ(writeNumberedNewFile(at, "png", "b"), at + "-2.png");
+    EXPECT_EQ(writeNumberedNewFile(at, "png", "c"), at + "-3.png");
+    std::string first;
+    std::getline(std::ifstream(at + ".png"), first);
+    EXPECT_EQ(first, "a");  // the earlier ones stay as they were
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
