@@ -202,14 +202,18 @@ void Output::writeLines(bool all) {
         sigset_t* earlier;
         ~Unblock() { pthread_sigmask(SIG_SETMASK, earlier, nullptr); }
     } unblock{&earlier};
-    std::size_t done = 0;
-    while (done < end) {
-        const ssize_t n = ::write(STDOUT_FILENO, pending_.data() + done, end - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw std::runtime_error(std::string("cannot write the standard output: ") + std::strerror(errno));
-        done += static_cast<std::size_t>(n);
-    }
+    writeWhole(STDOUT_FILENO, std::string_view(pending_).substr(0, end), "cannot write the standard output");
     pending_.erase(0, end);
+}
+
+void writeWhole(int fd, std::string_view text, const char* failure) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error(std::string(failure) + ": " + std::strerror(errno));
+        done += static_cast<size_t>(n);
+    }
 }
 
 void Output::finish() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,10 @@ private:
 // -o FILE or standard output, opened before any work so that an unwritable path is refused.
 // A file appears whole at finish() or not at all (see files/atomic_file.h); standard output
 // gets whole lines only, so a run stopped or killed ends it on a whole line.
+// All of `text` into `fd`, a short write (a full disk) carried on, never left half; throws
+// std::runtime_error "FAILURE: reason".
+void writeWhole(int fd, std::string_view text, const char* failure);
+
 class Output {
 public:
     void open(const std::string& path);  // "" or "-": standard output; throws BadArgument

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -188,17 +187,6 @@ uint64_t keptRows(const std::string& path, const std::string& header, bool withH
     return rows;
 }
 
-void writeWhole(int fd, const std::string& text) {
-    // One write for whole rows; a short write (a full disk) is carried on, never left half.
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw std::runtime_error(std::string("write failed: ") + std::strerror(errno));
-        done += static_cast<size_t>(n);
-    }
-}
-
 // The rows gathered and written a batch at a time: once a batch holds 64 KB, or 50 ms after
 // the last one went (looked at with every row and every progress update), so cheap rows cost
 // no system call each and slow ones still reach the file as they come.
@@ -214,7 +202,7 @@ public:
         if (!pending_.empty() && std::chrono::steady_clock::now() - sent_ >= BATCH_TIME) flush();
     }
     void flush() {
-        writeWhole(fd_, pending_);
+        writeWhole(fd_, pending_, "write failed");
         pending_.clear();
         sent_ = std::chrono::steady_clock::now();
     }
@@ -323,7 +311,7 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
                     if (fd != STDOUT_FILENO) ::close(fd);
                 }
             } closer{fd};
-            if (withHeader && (toStdout || lseek(fd, 0, SEEK_END) == 0)) writeWhole(fd, header);
+            if (withHeader && (toStdout || lseek(fd, 0, SEEK_END) == 0)) writeWhole(fd, header, "write failed");
             if (!withHeader && !toStdout) {
                 try {
                     writeTextFileAtomically(sidecar, header + shardNote);

@@ -2,7 +2,6 @@
 
 #include <pybind11/pybind11.h>
 
-#include <stdexcept>
 
 #include "python/src/arguments.h"
 #include "research/each_place.h"

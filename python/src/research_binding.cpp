@@ -157,7 +157,7 @@ py::dict measure(const Rule& rule, const py::object& line, const py::handle& gen
                 if (!interrupted) result = research::evolveAndMeasure(rule.entries(), cells.data(), measured, each);
             } else {
                 research::BitRing cellRing(cells.data(), n), next;
-                const research::PackedRule step = research::packedRuleOf(rule.entries());
+                const research::PackedRule& step = rule.packed();
                 for (int g = 0; g < unmeasured && !interrupted; ++g) {
                     research::stepRing(step, cellRing, next);
                     std::swap(cellRing, next);

@@ -40,19 +40,20 @@ public:
             return;
         }
         std::set<RuleText> met;  // the symmetry classes kept, by their least rule
+        uint64_t place = 0;      // in the sequence given
         for (const py::handle& item : py::iter(rules)) {
+            RuleText rule;
             if (py::isinstance<Rule>(item))
-                list_.push_back(ruleTextOf(item.cast<const Rule&>()));
+                rule = ruleTextOf(item.cast<const Rule&>());
             else if (py::isinstance<py::str>(item))
-                list_.push_back(parseRuleText(item.cast<std::string>(), "rule " + std::to_string(list_.size())).ruleText);
+                rule = parseRuleText(item.cast<std::string>(), "rule " + std::to_string(place)).ruleText;
             else
                 throw py::type_error("rules must be a set text such as 'totalistic:0-1023' or a sequence of kesh.Rule");
-            numbers_.push_back(numbers_.size() + dropped_);
-            if (unique && !met.insert(research::canonicalRule(list_.back())).second) {
-                list_.pop_back();
-                numbers_.pop_back();
-                ++dropped_;
+            if (!unique || met.insert(research::canonicalRule(rule)).second) {
+                list_.push_back(rule);
+                numbers_.push_back(place);
             }
+            ++place;
         }
     }
     uint64_t size() const { return set_ ? set_->size() : list_.size(); }
@@ -64,7 +65,6 @@ private:
     std::optional<research::RuleSet> set_;
     std::vector<RuleText> list_;
     std::vector<uint64_t> numbers_;  // each rule's place in the sequence given
-    uint64_t dropped_ = 0;
 };
 
 std::vector<std::string> columnsFrom(const py::handle& columns) {

@@ -117,6 +117,8 @@ CASES = [
     (lambda: kesh.survey("totalistic:0-1", "density,density"), ValueError, "given twice"),
     (lambda: kesh.survey("totalistic:0-1", [1, 2]), TypeError, "columns"),
     (lambda: kesh.survey([RULE, 3.5], "density"), TypeError, "rules"),
+    # A rule is named by its place in the sequence, whatever --unique drops before it.
+    (lambda: kesh.survey(["E110", "E110", "E11x"], "density", unique=True), ValueError, "rule 2"),
     (lambda: kesh.survey(["E999"], "density"), ValueError, "rule 0"),
     (lambda: kesh.survey("totalistic:0-1", "density", threads=-1), ValueError, "threads"),
     # As many threads as the subcommands take, no more.
