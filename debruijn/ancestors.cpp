@@ -1,7 +1,8 @@
 #include "debruijn/ancestors.h"
 
-#include <array>
 #include <vector>
+
+#include "debruijn/node_sets.h"
 
 namespace kesh::debruijn {
 
@@ -12,7 +13,6 @@ constexpr uint32_t NODE_MASK = BASE_NODES - 1;
 // Whether a link may carry the cell of the ring at this position.
 bool fits(const RuleTable& rule, uint32_t link, uint8_t cell) { return cell > 1 || rule[link] == cell; }
 
-using NodeSet = std::array<uint64_t, BASE_NODES / 64>;
 bool has(const NodeSet& s, uint32_t v) { return (s[v >> 6] >> (v & 63)) & 1; }
 void put(NodeSet& s, uint32_t v) { s[v >> 6] |= uint64_t{1} << (v & 63); }
 

@@ -4,6 +4,7 @@
 // node in common with a given one. Pure: no screen, no keyboard.
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "debruijn/local_rule.h"

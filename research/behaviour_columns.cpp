@@ -1,7 +1,6 @@
 #include "research/behaviour_columns.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "files/rule_format.h"
 #include "line/random_cells.h"
@@ -16,12 +15,6 @@ namespace {
 
 bool has(const std::vector<std::string>& columns, const char* name) {
     return std::find(columns.begin(), columns.end(), name) != columns.end();
-}
-
-std::string real(double v) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.10g", v);
-    return text;
 }
 
 const char* settlingText(Settling kind) {

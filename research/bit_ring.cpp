@@ -19,9 +19,9 @@ uint64_t lowBits(int count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{1} <
 
 BitRing::BitRing(int length) : length_(length), words_(static_cast<size_t>((length + 63) / 64), 0) {}
 
-BitRing::BitRing(const uint8_t* cells, int length) : BitRing(length) {
-    for (int i = 0; i < length; ++i)
-        if (cells[i] == 1) flip(i);
+BitRing::BitRing(const uint8_t* cells, int length) : length_(length) {
+    std::vector<uint64_t> known;  // every cell of a bit ring is 0 or 1: an unknown one reads as 0
+    packCells(cells, length, words_, known);
 }
 
 void BitRing::toCells(uint8_t* cells) const { unpackCells(words_.data(), length_, cells); }

@@ -4,7 +4,6 @@
 // packed size. A uniform or periodic diagram shrinks to almost nothing, a chaotic one hardly
 // at all, a complex one in between. Pure.
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "research/bit_ring.h"

@@ -37,9 +37,16 @@ std::vector<Field> windowSums(const std::string& over) {
     return numbered("ws", 10, T::number, PROBABILITY, "fraction of nine-cell windows holding k ones, " + over);
 }
 
+// The pair approximation's last step and cycle, in the survey and in kesh theory alike.
+const Field PAIR_STEP{"pair_step", T::number, "0 ... 2",
+                      "how far the last step moved the point (the sizes of the changes of P(1) and P(11), added)", ""};
+const Field PAIR_CYCLE{"pair_cycle", T::integer, "0, 2 ... 8",
+                       "period of a cycle the iteration runs round (back within 1e-12 of a point 2 ... 8 steps before); 0: none",
+                       ""};
+
 // The map is iterated from equal block probabilities until a step moves its table by less
 // than 1e-12 (the sum of the changes of its blocks), at most 10000 times: unlike the chart of
-// the workbench, which stops at a change of 1e-4 or after 48 iterates.
+// the workbench, which settles on its own terms (theory/block_settling.h).
 std::vector<Field> lstFields(int n, bool survey) {
     const std::string stem = "lst" + std::to_string(n) + "_";
     const std::string map = std::to_string(n) + "-block local-structure map";
@@ -193,10 +200,7 @@ CommandFields survey() {
          "P(11), the last step's size and the period of a cycle it runs round",
          {{"pair_density", T::number, PROBABILITY, "P(1) at the point", unsettled},
           {"pair_p11", T::number, PROBABILITY, "P(11) at the point", unsettled},
-          {"pair_step", T::number, "0 ... 2", "how far the last step moved the point (the sizes of the changes of P(1) and P(11), added)", ""},
-          {"pair_cycle", T::integer, "0, 2 ... 8",
-           "period of a cycle the iteration runs round (back within 1e-12 of a point 2 ... 8 steps before); 0: none",
-           ""}}});
+          PAIR_STEP, PAIR_CYCLE}});
     c.groups.push_back(
         {"onto",
          "1 when the rule is onto; else 0 (at once when its table has not 256 ones) and the length of a shortest orphan",
@@ -286,10 +290,9 @@ CommandFields theory() {
                  "Markov estimate)", ""});
     f.push_back({"pair_p11", T::number, PROBABILITY, "P(11) there", ""});
     f.push_back({"pair_iterates", T::integer, "1 ... 10000", "steps taken", ""});
-    f.push_back({"pair_step", T::number, "0 ... 2", "how far the last step moved the point (the sizes of the changes of P(1) and P(11), added)", ""});
+    f.push_back(PAIR_STEP);
     f.push_back({"pair_converged", T::boolean, "", "true when the last step moved the point by less than 1e-12", ""});
-    f.push_back({"pair_cycle", T::integer, "0, 2 ... 8",
-                 "period of a cycle the iteration runs round (back within 1e-12 of a point 2 ... 8 steps before); 0: none", ""});
+    f.push_back(PAIR_CYCLE);
     c.groups.push_back({"theory", "the one record", f});
     return c;
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <stdexcept>
 
 #include "evolve/generation.h"
 #include "research/behaviour_columns.h"

@@ -22,8 +22,16 @@ bool movedCopy(const BitRing& now, const BitRing& before, int shift) {
 void PeriodFinder::add(const BitRing& ring) {
     const int bytes = (ring.length() + 7) / 8;
     const auto keep = static_cast<size_t>(std::clamp(PERIOD_BYTES / bytes, 2, PERIOD_SEARCH + 1));
-    kept_.push_front(ring);
-    if (kept_.size() > keep) kept_.pop_back();
+    if (kept_.size() < keep) {
+        kept_.push_front(ring);
+        return;
+    }
+    // The oldest ring's words are reused for the newest: no allocation a generation.
+    BitRing reused = std::move(kept_.back());
+    kept_.pop_back();
+    while (kept_.size() >= keep) kept_.pop_back();
+    reused = ring;
+    kept_.push_front(std::move(reused));
 }
 
 Periodicity PeriodFinder::result(const RuleEntries& rule) const {

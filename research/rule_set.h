@@ -39,7 +39,8 @@ public:
     RuleFamily family() const;
     uint64_t size() const { return size_; }
     // The rule at a place, and the number that names it in its set (A + place for a range,
-    // the place itself for random and file sets). The random rules come from `seed`.
+    // the place itself for random and file sets; in a set made unique, the number the rule had
+    // in the whole set). The random rules come from `seed`.
     RuleText ruleAt(uint64_t place, uint64_t seed) const;
     uint64_t numberAt(uint64_t place) const;
     // What the rules of a file set were when it was read: the SHA-256 of their 512 digits each,

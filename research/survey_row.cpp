@@ -21,14 +21,13 @@
 
 namespace kesh::research {
 
-namespace {
-
-// Measurements to ten digits; what the theories compute exactly, to every digit of the double.
-std::string real(double v, int digits = 10) {
+std::string real(double v, int digits) {
     char text[40];
     std::snprintf(text, sizeof text, "%.*g", digits, v);
     return text;
 }
+
+namespace {
 
 std::string integer(long long v) { return std::to_string(v); }
 

@@ -5,7 +5,6 @@
 // is computed by the workbench's own kernel; only the exact root finding (mean_field_points.h)
 // and the iteration to a limit are added here. Pure: no screen, no keyboard.
 #include <array>
-#include <vector>
 
 #include "research/mean_field_points.h"
 #include "state/program_state.h"

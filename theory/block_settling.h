@@ -6,9 +6,6 @@
 
 namespace kesh {
 
-// The charts' bound on the number of iterates.
-constexpr int BLOCK_CHART_ITERATES = 48;
-
 // Every one of the 2^n blocks at 1 / 2^n.
 BlockTable equalBlocks(int n);
 

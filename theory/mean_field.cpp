@@ -4,14 +4,14 @@
 
 #include "evolve/generation.h"
 #include "evolve/kernel_choice.h"
+#include "rules/rule_conversions.h"
 
 namespace kesh {
 
-KESH_POPCOUNT_CLONES BernsteinCoefficients meanFieldCoefficients(const RuleText& ruleText,
-                                                           const BernsteinCoefficients& weights) {
+BernsteinCoefficients meanFieldCoefficients(const RuleText& ruleText, const BernsteinCoefficients& weights) {
     BernsteinCoefficients coef{};
-    for (unsigned index = 0; index < RULE_SIZE; ++index)
-        if (ruleText[index] == '1') coef[std::popcount(index)] += 1.0;
+    for (int index = 0; index < RULE_SIZE; ++index)
+        if (ruleText[index] == '1') coef[cellOnes(index)] += 1.0;
     for (int k = 0; k < B_FACTOR_COUNT; ++k) coef[k] *= weights[k];
     return coef;
 }
