@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/png_pieces.h"
+#include "evolve/cell_packing.h"
 #include "evolve/generation.h"
 #include "research/bit_ring.h"
 #include "research/packed_ring.h"
@@ -166,13 +167,16 @@ void writeRingFigure(const FigureSpec& figure, const std::vector<uint8_t>& line)
         const research::PackedRule rule = research::packedRuleOf(ruleEntriesOf(figure.rule));
         research::BitRing ring(line.data(), static_cast<int>(line.size())), next;
         std::vector<uint8_t> cells(line.size());
+        // Only the words under the stretch shown are unpacked, whatever the ring's length.
+        const int firstCell = figure.from / 64 * 64;
+        const int shownCells = std::min(ring.length(), (figure.to + 63) / 64 * 64) - firstCell;
         for (int g = 0; g < figure.generations; ++g) {
             if (g > 0) {
                 research::stepRing(rule, ring, next);
                 std::swap(ring, next);
             }
             if (!sink) continue;
-            ring.toCells(cells.data());
+            unpackCells(ring.data() + firstCell / 64, shownCells, cells.data() + firstCell);
             const uint8_t* row = rows.ofCells(cells.data());
             for (int s = 0; s < figure.scale; ++s) sink(row);
         }
