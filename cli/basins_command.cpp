@@ -70,6 +70,7 @@ void addBasins(CLI::App& parent, std::function<int()>& run) {
     app->callback([o, &run] {
         run = [o] {
             const RuleText text = o->rule.rule();
+            const bool existed = namesAFile(o->output);
             Output out;
             out.open(o->output);
             const debruijn::RuleTable rule = debruijn::ruleTableOf(text);
@@ -85,9 +86,15 @@ void addBasins(CLI::App& parent, std::function<int()>& run) {
             // Beyond the attractors the kernel holds one by one only the totals are known.
             totals.text("outcome", debruijn::outcomeText(b.outcome));
             if (b.outcome == debruijn::Outcome::stopped) {
-                out.write(totals.json());
-                out.finish();
-                std::fprintf(stderr, "kesh basins: stopped before the walk of the %d-cell ring was done\n", o->length);
+                // An earlier complete result is worth more than the note of a stop.
+                std::string kept;
+                if (out.toFile()) kept = "; " + (existed ? o->output + " is left as it was" : "nothing written");
+                else {
+                    out.write(totals.json());
+                    out.finish();
+                }
+                std::fprintf(stderr, "kesh basins: stopped before the walk of the %d-cell ring was done%s\n", o->length,
+                             kept.c_str());
                 return 130;
             }
             const bool complete = b.outcome == debruijn::Outcome::complete;

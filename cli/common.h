@@ -107,6 +107,7 @@ void writeWhole(int fd, std::string_view text, const char* failure);
 class Output {
 public:
     void open(const std::string& path);  // "" or "-": standard output; throws BadArgument
+    bool toFile() const { return file_.has_value(); }
     void write(const std::string& text);
     // Everything written out; throws when it could not be (a full disk).
     void finish();

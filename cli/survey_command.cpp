@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <random>
 #include <sstream>
 
 #include <fcntl.h>
@@ -17,6 +19,8 @@
 #include "cli/progress_bar.h"
 #include "cli/stop_signal.h"
 #include "debruijn/basins.h"
+#include "files/file_lock.h"
+#include "files/format_error.h"
 #include "files/text_file.h"
 #include "research/bit_ring.h"
 #include "research/field_reference.h"
@@ -145,11 +149,22 @@ std::string rowFault(std::string_view row, std::size_t fieldCount, uint64_t plac
     return "";
 }
 
+// A kept row to make again before a resume trusts the table: its line and its text.
+struct KeptRow {
+    int line = 0;
+    uint64_t place = 0;
+    std::string text;
+};
+
 // The rows a table already holds after its header, read a line at a time and each checked: as
 // many fields as the columns give, the places in order from `firstPlace`. A last line without
 // its end (a row cut short by a stop) is dropped from the file, and so is a header cut short
-// (the table begins again); anything else amiss refuses the table, naming the line.
-uint64_t keptRows(const std::string& path, const std::string& header, bool withHeader, std::size_t fieldCount, uint64_t firstPlace) {
+// (the table begins again); anything else amiss refuses the table, naming the line. `sample`
+// gets the last row and up to SAMPLED_ROWS others drawn at random, to be made again.
+constexpr std::size_t SAMPLED_ROWS = 3;
+
+uint64_t keptRows(const std::string& path, const std::string& header, bool withHeader, std::size_t fieldCount,
+                  uint64_t firstPlace, std::vector<KeptRow>& sample) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw BadArgument("--resume: cannot read " + path + ": " + std::strerror(errno));
     auto cutTo = [&path](std::size_t size) {
@@ -170,6 +185,8 @@ uint64_t keptRows(const std::string& path, const std::string& header, bool withH
         offset = header.size();
         line = static_cast<int>(std::count(header.begin(), header.end(), '\n'));
     }
+    std::mt19937_64 draw{std::random_device{}()};
+    KeptRow last;
     uint64_t rows = 0;
     std::string row;
     while (std::getline(in, row)) {
@@ -181,10 +198,37 @@ uint64_t keptRows(const std::string& path, const std::string& header, bool withH
         if (const std::string fault = rowFault(row, fieldCount, firstPlace + rows); !fault.empty())
             throw BadArgument("--resume: " + path + ":" + std::to_string(line) + ": " + fault + "; the table is left as it is");
         offset += row.size() + 1;
+        // The row before this one, now known not to be the last, may join the sample.
+        if (rows > 0) {
+            if (sample.size() < SAMPLED_ROWS) sample.push_back(std::move(last));
+            else if (const uint64_t k = draw() % rows; k < SAMPLED_ROWS) sample[k] = std::move(last);
+        }
+        last = {line, firstPlace + rows, row};
         ++rows;
     }
     if (in.bad()) throw BadArgument("--resume: cannot read " + path + ": " + std::strerror(errno));
+    if (rows > 0) sample.push_back(std::move(last));
     return rows;
+}
+
+// Each sampled row made again with the run's settings: one that differs (edited, or made by
+// something else) refuses the table, naming its line.
+void verifyKeptRows(const research::SurveyJob& job, const std::vector<KeptRow>& sample, const std::string& path) {
+    for (const KeptRow& kept : sample) {
+        research::SurveyJob one = job;
+        one.first = kept.place;
+        one.last = kept.place + 1;
+        one.threads = 1;
+        std::string made;
+        const std::atomic<bool> never{false};
+        research::runSurvey(
+            one, [&made](uint64_t, const std::string& line) { made = line; }, [](uint64_t) {}, never);
+        if (!made.empty() && made.back() == '\n') made.pop_back();
+        if (made != kept.text)
+            throw BadArgument("--resume: " + path + ":" + std::to_string(kept.line) + ": the row of place " +
+                              std::to_string(kept.place) + " is not the one these settings make (" + quotedText(made) +
+                              "); the table is left as it is");
+    }
 }
 
 // The rows gathered and written a batch at a time: once a batch holds 64 KB, or 50 ms after
@@ -288,30 +332,51 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
             // Standard output: the table goes out as it is made, and nothing is kept to resume.
             const bool toStdout = o->output == "-";
             if (toStdout && o->resume) throw BadArgument("--resume needs the table's file, not -o -");
-            const bool exists = !toStdout && access(o->output.c_str(), F_OK) == 0;
+            // One run at a time on a table, from the first look at it to the last row.
+            std::optional<FileLock> lock;
+            try {
+                if (!toStdout && !writtenInPlace(o->output)) lock.emplace(o->output);
+            } catch (const FormatError& e) {
+                throw BadArgument(e.what());
+            }
+            const bool exists = !toStdout && namesAFile(o->output);
             if (exists && !o->resume && !o->force)
                 throw BadArgument(o->output + " exists: --resume carries it on, --force writes it anew");
             const std::string sidecar = o->output + ".settings";
             const std::string shardNote = "# shard " + o->shard + "\n";
+            const uint64_t total = job.last - job.first;
             uint64_t done = 0;
-            if (o->resume && exists) {
+            // A resume adds to the kept table; anything else makes a new one beside it, put in
+            // place at the end, so the earlier table stays whole until then.
+            const bool appending = o->resume && exists;
+            if (appending) {
                 if (!withHeader) {
                     std::ifstream kept(sidecar, std::ios::binary);
                     const std::string settings((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
                     if (settings != header + shardNote) throw BadArgument(otherSettings(sidecar, settings, header + shardNote));
                 }
-                done = keptRows(o->output, header, withHeader, research::rowFields(columns).size(), job.first);
+                std::vector<KeptRow> sample;
+                done = keptRows(o->output, header, withHeader, research::rowFields(columns).size(), job.first, sample);
+                if (done > total) throw BadArgument("--resume: " + o->output + " holds more rows than this set");
+                verifyKeptRows(job, sample, o->output);
             }
-            const int fd = toStdout ? STDOUT_FILENO
-                                    : ::open(o->output.c_str(), O_WRONLY | O_CREAT | (o->resume ? O_APPEND : O_TRUNC), 0644);
+            std::optional<AtomicFile> fresh;
+            int fd = STDOUT_FILENO;
+            try {
+                if (!toStdout && !appending) fd = ::fileno(fresh.emplace(o->output).stream());
+            } catch (const FormatError& e) {
+                throw BadArgument(e.what());
+            }
+            if (appending) fd = ::open(o->output.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
             if (fd < 0) throw BadArgument("cannot write " + o->output + ": " + std::strerror(errno));
             struct Closer {
                 int fd;
+                bool own;
                 ~Closer() {
-                    if (fd != STDOUT_FILENO) ::close(fd);
+                    if (own) ::close(fd);
                 }
-            } closer{fd};
-            if (withHeader && (toStdout || lseek(fd, 0, SEEK_END) == 0)) writeWhole(fd, header, "write failed");
+            } closer{fd, appending};
+            if (withHeader && (!appending || lseek(fd, 0, SEEK_END) == 0)) writeWhole(fd, header, "write failed");
             if (!withHeader && !toStdout) {
                 try {
                     writeTextFileAtomically(sidecar, header + shardNote);
@@ -319,18 +384,20 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
                     throw BadArgument(e.what());
                 }
             }
-            const uint64_t total = job.last - job.first;
-            if (done > total) throw BadArgument("--resume: " + o->output + " holds more rows than this set");
             job.first += done;
 
-            uint64_t written = 0;
+            uint64_t written = 0, sent = 0;
             {
                 const StopOnSignal stop;
                 ProgressBar bar("survey", "rules", total, done);
                 RowBatches rows(fd);
                 try {
                     written = research::runSurvey(
-                        job, [&rows](uint64_t, const std::string& line) { rows.add(line); },
+                        job,
+                        [&rows, &sent](uint64_t, const std::string& line) {
+                            rows.add(line);
+                            ++sent;
+                        },
                         [&](uint64_t made) {
                             rows.flushIfDue();
                             bar.update(made);
@@ -340,6 +407,7 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
                     // A row that could not be made: the rows before it are kept for --resume.
                     try {
                         rows.flush();
+                        if (fresh && sent > 0) fresh->commit();
                     } catch (const std::exception&) {
                     }
                     throw;
@@ -347,17 +415,24 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
                 rows.flush();
                 bar.finish(written);
             }
-            if (done + written < total && toStdout) {
-                std::fprintf(stderr, "kesh survey: stopped after %llu of %llu rows\n",
-                             static_cast<unsigned long long>(done + written), static_cast<unsigned long long>(total));
+            const bool stopped = done + written < total;
+            const auto count = [](uint64_t rowCount) { return static_cast<unsigned long long>(rowCount); };
+            if (stopped && toStdout) {
+                std::fprintf(stderr, "kesh survey: stopped after %llu of %llu rows\n", count(done + written), count(total));
                 return 130;
             }
-            if (done + written < total) {
+            if (stopped && fresh && written == 0) {
+                // Nothing complete to keep: the earlier table, if any, stays as it was.
+                std::fprintf(stderr, "kesh survey: stopped before any row was complete; %s\n",
+                             (exists ? o->output + " is left as it was" : "no table written").c_str());
+                return 130;
+            }
+            if (fresh) fresh->commit();
+            if (stopped) {
                 std::fprintf(stderr,
                              "kesh survey: stopped after %llu of %llu rows, all of them complete in %s; --resume "
                              "carries on\n",
-                             static_cast<unsigned long long>(done + written), static_cast<unsigned long long>(total),
-                             o->output.c_str());
+                             count(done + written), count(total), o->output.c_str());
                 return 130;
             }
             return 0;

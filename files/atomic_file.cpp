@@ -95,6 +95,8 @@ AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
         if (!stream_) throw FormatError(path_, 0, std::string("cannot write: ") + std::strerror(errno));
         return;
     }
+    // What writes of this name killed on the way left behind goes with the next one.
+    removeStaleTemporaries(path_);
     const fs::path target(path_);
     temporary_ = (folderOf(target) / (temporaryStem(target) + std::to_string(::getpid()) + ".XXXXXX")).string();
     const int fd = ::mkstemp(temporary_.data());
@@ -226,6 +228,7 @@ void removeStaleTemporaries(const std::string& path) {
             rest.substr(0, dot).find_first_not_of("0123456789") != std::string::npos)
             continue;
         const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
+        if (!it->is_regular_file(error) || it->is_symlink(error)) continue;
         if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove(it->path(), error);
     }
 }

@@ -3,7 +3,7 @@
 // (.NAME.PID.XXXXXX, private until it is put in place) and renamed over NAME at commit(), so a
 // kill, a crash or a full disk leaves the earlier file of that name as it was; destroyed
 // without commit(), or ended by SIGINT, SIGTERM or SIGHUP where nothing else handles them, the
-// temporary file is removed. Every writer of a whole file goes through
+// temporary file is removed, and those a SIGKILL left are removed by the next write of the name. Every writer of a whole file goes through
 // it, whatever it writes (text, PNG through libpng or in pieces).
 #include <cstdio>
 #include <string>
@@ -60,7 +60,8 @@ bool writeNewTextFile(const std::string& path, std::string_view content);
 std::string writeNumberedNewFile(const std::string& stem, const std::string& extension, std::string_view content);
 
 // Removes the temporary files of `path` that an AtomicFile of a process no longer running left
-// behind (a kill during a write); those of running processes are kept.
+// behind (a kill during a write): regular files named .NAME.PID.XXXXXX only; those of running
+// processes are kept.
 void removeStaleTemporaries(const std::string& path);
 
 }  // namespace kesh

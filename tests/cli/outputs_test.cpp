@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "tests/support/run_kesh.h"
@@ -25,8 +26,10 @@
 namespace kesh::test {
 namespace {
 
-// The subcommand running in the scratch folder until `ready` says so, then the signal.
-int signalOnceReady(const Folder& scratch, const std::string& arguments, int signal, const std::function<bool()>& ready) {
+// The subcommand running in the scratch folder until `ready` says so, then `meanwhile`, then the
+// signal.
+int signalOnceReady(const Folder& scratch, const std::string& arguments, int signal, const std::function<bool()>& ready,
+                    const std::function<void()>& meanwhile = [] {}) {
     const std::string command = "cd " + scratch.path.string() + " && exec " + keshPath() + " " + arguments;
     const pid_t child = fork();
     if (child == 0) {
@@ -34,6 +37,7 @@ int signalOnceReady(const Folder& scratch, const std::string& arguments, int sig
         _exit(127);
     }
     for (int wait = 0; wait < 4000 && !ready(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    meanwhile();
     kill(child, signal);
     int status = 0;
     waitpid(child, &status, 0);
@@ -90,8 +94,28 @@ TEST(Outputs, AStoppedMeasureEndsOnAWholeLineOrLeavesNoFile) {
     EXPECT_EQ(othersThan(scratch, {"m.csv", "out.csv"}), std::vector<std::string>{});
 }
 
+// A basins walk stopped by Ctrl-C has nothing complete to write: the earlier result stays, and
+// the run says so.
+TEST(Outputs, AStoppedBasinsRunLeavesTheEarlierResult) {
+    Folder scratch;
+    std::ofstream(scratch / "b.jsonl") << "the earlier result\n";
+    // The output's temporary file is made before the walk, which takes seconds; the signal
+    // comes a little later, once the walk has begun.
+    const int status = signalOnceReady(
+        scratch, "basins --rule E30 --length 28 -o b.jsonl 2>err.txt", SIGINT,
+        [&] { return othersThan(scratch, {"b.jsonl", "err.txt"}).size() == 1; },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(readAll(scratch / "b.jsonl"), "the earlier result\n");
+    EXPECT_NE(readAll(scratch / "err.txt").find("was done; b.jsonl is left as it was\n"), std::string::npos)
+        << readAll(scratch / "err.txt");
+    EXPECT_EQ(othersThan(scratch, {"b.jsonl", "err.txt"}), std::vector<std::string>{});
+}
+
 // A resume reads the table a line at a time: a table of many rows costs it no more memory than
-// a short one.
+// a short one. (The rows made up here are read and checked whole; the last of them, made again
+// before the table is trusted, then refuses it.)
 TEST(Outputs, AResumeOfALongTableHoldsOnlyALineOfIt) {
     Folder scratch;
     constexpr int ROWS = 400000;
@@ -115,12 +139,41 @@ TEST(Outputs, AResumeOfALongTableHoldsOnlyALineOfIt) {
         int status = 0;
         struct rusage usage {};
         wait4(child, &status, 0, &usage);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << line;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (table == "t.csv" ? 2 : 0)) << line;
         return usage.ru_maxrss;
     };
     const long shortTable = peakKilobytes("short.csv"), longTable = peakKilobytes("t.csv");
     const long table = static_cast<long>(std::filesystem::file_size(scratch / "t.csv") / 1024);
     EXPECT_LT(longTable - shortTable, table / 4) << shortTable << " kB and " << longTable << " kB for a table of " << table << " kB";
+}
+
+// A table is one run's at a time: a second run on it is refused at once, whatever it was to do;
+// the first, killed while it wrote the table anew, leaves the earlier one as it was, and the next
+// write of the name removes what the killed one left.
+TEST(Outputs, ASecondRunOnATableIsRefusedAndAKilledForceLosesNothing) {
+    Folder scratch;
+    std::ofstream(scratch / "t.csv") << "the earlier table\n";
+    const std::string slow = "survey --rules random:1000000 --columns density --generations 2000 --threads 1";
+    std::string lockedBy;
+    const int status = signalOnceReady(
+        scratch, slow + " --force -o t.csv 2>/dev/null", SIGKILL, [&] { return aTemporaryHasBytes(scratch, "t.csv"); },
+        [&] {
+            lockedBy = readAll(scratch / ".t.csv.lock");
+            for (const char* second : {" --resume", " --force"}) {
+                const KeshRun r = runKeshLine(scratch, slow + second + " -o t.csv");
+                EXPECT_EQ(r.status, 2) << second;
+                EXPECT_EQ(r.errors, "kesh: survey: t.csv: in use by another run of kesh (process " + lockedBy +
+                                        "); wait for it to end or stop it\n")
+                    << second;
+            }
+        });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_FALSE(lockedBy.empty());
+    EXPECT_EQ(readAll(scratch / "t.csv"), "the earlier table\n");
+    EXPECT_EQ(othersThan(scratch, {"t.csv", ".t.csv.lock", ".stderr", ".stdout"}).size(), 1u) << "the killed run's table";
+
+    ASSERT_EQ(runKeshLine(scratch, "survey --rules totalistic:0-9 --columns lambda --force -o t.csv").status, 0);
+    EXPECT_EQ(othersThan(scratch, {"t.csv", ".stderr", ".stdout"}), std::vector<std::string>{});
 }
 
 // Out of memory is said as such, in one line, and the run fails.

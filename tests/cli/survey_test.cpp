@@ -62,10 +62,15 @@ TEST(Survey, ASignalLeavesCompleteRowsAndAResumeMakesTheWholeTable) {
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    // The signal comes once some rows are written, while many are still to come.
+    // The signal comes once some rows are written (into the table's temporary file, put in
+    // place at the end), while many are still to come.
     auto lines = [&] {
-        const std::string text = readAll(scratch / "cut.csv");
-        return std::count(text.begin(), text.end(), '\n');
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.path))
+            if (const std::string name = entry.path().filename().string(); name.rfind(".cut.csv.", 0) == 0 && name != ".cut.csv.lock") {
+                const std::string text = readAll(entry.path());
+                return std::count(text.begin(), text.end(), '\n');
+            }
+        return std::ptrdiff_t{0};
     };
     for (int wait = 0; wait < 2000 && lines() < 8; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     kill(child, SIGINT);
@@ -147,8 +152,9 @@ TEST(Survey, AResumeRefusesATableOfAFileSetWhoseRulesChanged) {
     EXPECT_EQ(readAll(scratch / "t.csv"), table);
 }
 
-// Every kept row is checked before a resume adds to the table: a fault is named with its line
-// and the table is left as it is; a header cut short by a stop is written again.
+// Every kept row is checked before a resume adds to the table, and the last and a few others
+// are made again: a fault is named with its line and the table is left as it is; a header cut
+// short by a stop is written again.
 TEST(Survey, AResumeChecksEveryKeptRowAndKnowsAHeaderCutShort) {
     Folder scratch;
     const std::string args = "survey --rules totalistic:0-9 --columns lambda";
@@ -157,9 +163,25 @@ TEST(Survey, AResumeChecksEveryKeptRowAndKnowsAHeaderCutShort) {
     const std::size_t rows = whole.find("\n0,");
     const std::string header = whole.substr(0, rows + 1), firstRows = whole.substr(rows + 1, whole.find("\n3,") - rows);
     const int rowLine = static_cast<int>(std::count(header.begin(), header.end(), '\n')) + 1;
+    // Row `k` of the first three with its last digit changed: a value this program never made.
+    auto edited = [&](int k) {
+        std::string kept = firstRows;
+        std::size_t end = kept.find('\n');
+        for (int n = 0; n < k; ++n) end = kept.find('\n', end + 1);
+        kept[end - 1] = kept[end - 1] == '1' ? '2' : '1';
+        return header + kept;
+    };
+    auto madeAgain = [&](int k) {
+        std::string says = ":";
+        says.append(std::to_string(rowLine + k)).append(": the row of place ").append(std::to_string(k));
+        return says.append(" is not the one these settings make");
+    };
     const struct {
         std::string content, says;
     } faults[] = {
+        // Three kept rows: the last and the two others are each made again.
+        {edited(2), madeAgain(2)},
+        {edited(0), madeAgain(0)},
         {header + firstRows + "garbage\n", ":" + std::to_string(rowLine + 3) + ": 1 fields where the columns give 7"},
         {header + firstRows + std::string(20, '\0') + "\n", ":" + std::to_string(rowLine + 3) + ": a NUL byte in the row"},
         {header + "0,0,00\n", ":" + std::to_string(rowLine) + ": 3 fields where the columns give 7"},
@@ -188,7 +210,7 @@ TEST(Arguments, EachBadArgumentIsRefusedWithOneLineAndExitTwo) {
         {"survey --rules totalistic:0-3 --columns density,nosuch -o t.csv", "unknown column 'nosuch'"},
         {"survey --rules totalistic:9-3 --columns density -o t.csv", "A is greater than B"},
         {"survey --rules fractal:1-2 -o t.csv", "unknown rule set"},
-        {"survey --rules totalistic:0-3 -o /nonexistent/t.csv", "cannot write /nonexistent/t.csv"},
+        {"survey --rules totalistic:0-3 -o /nonexistent/t.csv", "/nonexistent/t.csv: cannot write: No such file or directory"},
         {"survey --rules totalistic:0-3 --shard 3/2 -o t.csv", "bad --shard 3/2"},
         {"survey --columns density -o t.csv", "--rules is required"},
         {"theory --rule E300", "bad elementary rule"},

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include "files/atomic_file.h"
+#include "files/file_lock.h"
 #include "files/rule_format.h"
+#include "tests/files/format_error_of.h"
 #include "files/text_file.h"
 #include "tests/files/format_error_of.h"
 
@@ -73,7 +75,27 @@ TEST(AtomicFile, ANewFileNeverTakesTheNameOfAnother) {
     EXPECT_EQ(folder.entries(), 1u);
 }
 
-TEST(AtomicFile, OnlyTheTemporariesOfEndedProcessesAreRemoved) {
+// A second lock on a name is refused at once, naming the holder; the lock file goes with the
+// lock, and one left by a killed run is taken over.
+TEST(FileLock, OneHolderAtATime) {
+    Folder folder;
+    const std::string table = folder / "t.csv";
+    {
+        const FileLock held(table);
+        EXPECT_EQ(slurp(folder / ".t.csv.lock"), std::to_string(::getpid()));
+        EXPECT_EQ(formatErrorOf([&] { FileLock second(table); }),
+                  table + ": in use by another run of kesh (process " + std::to_string(::getpid()) +
+                      "); wait for it to end or stop it");
+    }
+    EXPECT_FALSE(fs::exists(folder / ".t.csv.lock"));
+    std::ofstream(folder / ".t.csv.lock") << "99999999";
+    { const FileLock again(table); }
+    EXPECT_EQ(folder.entries(), 0u);
+}
+
+// The next write of a name removes what killed writes of it left: only regular files of our
+// own pattern whose process has ended.
+TEST(AtomicFile, TheNextWriteRemovesOnlyTheTemporariesOfEndedProcesses) {
     Folder folder;
     const pid_t child = fork();
     if (child == 0) _exit(0);
@@ -81,11 +103,14 @@ TEST(AtomicFile, OnlyTheTemporariesOfEndedProcessesAreRemoved) {
     const std::string dead = folder / (".last-session." + std::to_string(child) + ".a1B2c3");
     const std::string alive = folder / (".last-session." + std::to_string(::getpid()) + ".a1B2c3");
     const std::string other = folder / (".other." + std::to_string(child) + ".a1B2c3");
-    for (const auto& name : {dead, alive, other}) std::ofstream(name) << "x";
-    removeStaleTemporaries(folder / "last-session");
+    const std::string longer = folder / (".last-session." + std::to_string(child) + ".a1B2c3d");
+    const std::string deadFolder = folder / (".last-session." + std::to_string(child) + ".zzzzzz");
+    for (const auto& name : {dead, alive, other, longer}) std::ofstream(name) << "x";
+    fs::create_directory(deadFolder);
+    writeTextFileAtomically(folder / "last-session", "new");
     EXPECT_FALSE(fs::exists(dead));
-    EXPECT_TRUE(fs::exists(alive));
-    EXPECT_TRUE(fs::exists(other));
+    for (const auto& kept : {alive, other, longer, deadFolder}) EXPECT_TRUE(fs::exists(kept)) << kept;
+    EXPECT_EQ(slurp(folder / "last-session"), "new");
 }
 
 TEST(TextFile, OnlyARegularFileIsReadAndNeverWaitedFor) {
