@@ -1,17 +1,19 @@
 // kesh gallery: a space-time picture of every rule of a set and a page (index.html) that
 // shows them side by side with each rule's class and chosen column values, sortable by any
-// of them. The rules are made on every core; the page is written last, whole.
+// of them. The rules are made on every core; the page is written last, whole, and only then
+// do its pictures take the place of the earlier ones.
 #include <atomic>
 #include <chrono>
-#include <filesystem>
+#include <optional>
 
 #include "cli/commands.h"
 #include "cli/common.h"
 #include "cli/progress_bar.h"
 #include "cli/stop_signal.h"
-#include "files/text_file.h"
+#include "files/format_error.h"
 #include "research/each_place.h"
 #include "research/gallery.h"
+#include "research/gallery_folder.h"
 #include "research/rule_set.h"
 
 namespace kesh::cli {
@@ -23,6 +25,7 @@ struct GalleryOptions {
     bool unique = false;
     std::string columns = "class,inputentropy,damage,compress";
     std::string output;
+    bool force = false;
     RuleRunOptions run;
     research::GalleryPicture picture;
 };
@@ -39,6 +42,7 @@ void addGallery(CLI::App& parent, std::function<int()>& run) {
                     "class always)");
     app->add_option("-o,--output", o->output, "the folder of the pictures and index.html (made when missing)")
         ->required();
+    app->add_flag("--force", o->force, "write into a folder whose index.html is not a gallery's page");
     o->run.addThreads(*app);
     o->run.add(*app);
     o->run.addRing(*app, "cells of each rule's ring (default 16384)");
@@ -62,9 +66,12 @@ void addGallery(CLI::App& parent, std::function<int()>& run) {
             } catch (const std::invalid_argument& e) {
                 throw BadArgument(e.what());
             }
-            std::error_code made;
-            std::filesystem::create_directories(o->output, made);
-            if (made) throw BadArgument("cannot make the folder " + o->output + ": " + made.message());
+            std::optional<research::GalleryFolder> folder;
+            try {
+                folder.emplace(o->output, o->force);
+            } catch (const FormatError& e) {
+                throw BadArgument(e.what());
+            }
 
             const uint64_t total = set.size();
             std::vector<research::GalleryCard> cards(total);
@@ -77,7 +84,7 @@ void addGallery(CLI::App& parent, std::function<int()>& run) {
                     total, o->run.threadCount(),
                     [&](uint64_t place) {
                         cards[place] = research::galleryCard(set.ruleAt(place, o->run.seed), place, set.numberAt(place),
-                                                             columns, settings, o->picture, o->output);
+                                                             columns, settings, o->picture, folder->pictures());
                     },
                     stop,
                     [&](uint64_t rulesDone) {
@@ -93,8 +100,9 @@ void addGallery(CLI::App& parent, std::function<int()>& run) {
                 return 130;
             }
             const std::string title = "kesh gallery --rules " + o->rules + (o->unique ? " --unique" : "");
-            writeTextFileAtomically(o->output + "/index.html",
-                                    research::galleryPage(title, research::rowFields(columns), cards));
+            std::vector<std::string> images;
+            for (const research::GalleryCard& card : cards) images.push_back(card.image);
+            folder->commit(images, research::galleryPage(title, research::rowFields(columns), cards));
             return 0;
         };
     });

@@ -371,6 +371,10 @@ void parseSession(std::string_view content, const std::string& source, ProgramSt
         r.bytes("screenChars", p.chars);
         r.bytes("screenAttrs", p.attrs);
         r.digits("screenPixels", 3, p.pixels);
+    } else {
+        // The screen's other lines mean nothing without its mode: refused rather than dropped.
+        for (const char* key : {"screenPalette", "screenCursor", "screenChars", "screenAttrs", "screenPixels"})
+            if (r.has(key)) r.fail(key, "a screen line without a \"screenMode\" line");
     }
     state = *s;
     extras = e;

@@ -295,20 +295,87 @@ def _table(fields, rows: bytes, settings: dict):
     return table
 
 
-def read_survey(path):
+def _not_a_file(mode) -> Optional[str]:
+    """Why a file of this kind is not read as a table, in the command line's words."""
+    import stat
+
+    if stat.S_ISDIR(mode):
+        return "is a folder, not a file"
+    if stat.S_ISFIFO(mode):
+        return "is a pipe (FIFO), not a file"
+    if stat.S_ISCHR(mode) or stat.S_ISBLK(mode):
+        return "is a device, not a file"
+    if stat.S_ISSOCK(mode):
+        return "is a socket, not a file"
+    return None
+
+
+def _table_text(source):
+    """The text of a table and the name to say it by. A path is opened as a regular file only
+    (without waiting on a pipe); a descriptor or a file object is read from where it stands
+    and left open, as its caller's."""
+    import os
+
+    if isinstance(source, bool):
+        raise TypeError("read_survey() takes a path, a file descriptor or a file object, not a bool")
+    def read_all(fd):
+        pieces = []
+        while True:
+            piece = os.read(fd, 1 << 20)
+            if not piece:
+                return b"".join(pieces).decode("utf-8")
+            pieces.append(piece)
+
+    if isinstance(source, int):
+        return read_all(source), f"file descriptor {source}"
+    if hasattr(source, "read"):
+        data = source.read()
+        return (data.decode("utf-8") if isinstance(data, bytes) else data), str(getattr(source, "name", "the file"))
+    path = os.fspath(source)
+    if isinstance(path, bytes):
+        path = os.fsdecode(path)
+    try:
+        fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC)
+    except OSError as error:
+        raise OSError(error.errno, f"{path}: cannot open: {error.strerror}") from None
+    try:
+        why = _not_a_file(os.fstat(fd).st_mode)
+        if why:
+            raise ValueError(f"{path}: {why}")
+        return read_all(fd), path
+    finally:
+        os.close(fd)
+
+
+def read_survey(source):
     """A table that `kesh survey -o` wrote, as a DataFrame typed as kesh.survey types its own:
     every field by its documented type (docs/columns.md), texts and lists as str, whole numbers
     and yes/no values as int64 and bool (Int64 and boolean where a cell may be empty). The
-    settings lines (those beginning with '#') are in table.attrs['header']."""
+    settings lines (those beginning with '#') are in table.attrs['header'].
+
+    source: a path (a regular file only: a folder, pipe or device raises ValueError, a missing
+    file OSError), or an open file descriptor or file object, read and left open. A last row
+    without its line end (what a kill or a full disk leaves) is dropped with a warning naming
+    its line, as `kesh survey --resume` drops it; a table cut short within its header raises
+    ValueError."""
+    import warnings
+
     import pandas as pd
 
+    text, name = _table_text(source)
+    lines = text.split("\n")
     header = []
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            if not line.startswith("#"):
-                break
-            header.append(line.rstrip("\n"))
-    table = pd.read_csv(path, comment="#", dtype=dict(_survey_dtypes()))
+    for line in lines:
+        if not line.startswith("#"):
+            break
+        header.append(line)
+    if not text.endswith("\n") and text:
+        number = len(lines)
+        if number <= len(header) + 1:
+            raise ValueError(f"{name}:{number}: the table is cut short before its first row")
+        warnings.warn(f"{name}:{number}: the last row is cut short (no line end); it is left out", stacklevel=2)
+        text = text[: text.rfind("\n") + 1]
+    table = pd.read_csv(io.StringIO(text), comment="#", dtype=dict(_survey_dtypes()))
     table.attrs["header"] = header
     return table
 
@@ -352,17 +419,22 @@ def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generation
 
 
 def gallery(rules: RuleSet, folder, columns="class,inputentropy,damage,compress", threads: Optional[int] = None, *,
-            generations=500, window=100, density=500, seed=1, ring=16384, unique=False, width=256, height=160):
+            generations=500, window=100, density=500, seed=1, ring=16384, unique=False, width=256, height=160,
+            force=False):
     """Writes a gallery of the rules into `folder` (made when missing), as `kesh gallery`
     does: rule-PLACE.png, the first `width` cells of each rule's ring over generations 0 ...
     height - 1 from its random line, and index.html, every picture with the rule's name, class
     and the values of `columns` (class is always among them), sortable by any of them. Returns
     the survey table of those columns (kesh.survey's DataFrame). rules and the settings are
-    kesh.survey's; threads=None uses every core; Ctrl-C stops it."""
+    kesh.survey's; threads=None uses every core; Ctrl-C stops it.
+
+    As `kesh gallery`, it refuses (ValueError) a folder that another gallery is being written
+    into, or whose index.html no gallery wrote unless force=True; the earlier gallery stays
+    whole until every picture of the new one is made."""
     import os
 
     if not isinstance(columns, str):
         columns = ",".join(columns)
     fields, rows, made_with = _kesh._gallery(rules, columns, os.fspath(folder), threads, generations, window, density,
-                                             seed, ring, bool(unique), width, height)
+                                             seed, ring, bool(unique), width, height, bool(force))
     return _table(fields, rows, made_with)

@@ -30,6 +30,8 @@ def survey(client, rules: _research.RuleSet, columns, chunk: int = 64, threads: 
                     basin_length=basin_length, ring=ring, unique=unique)
     # The set is read here first: a bad set, column or setting fails before any task is sent.
     fields, _, made_with, size = _research.survey_rows(rules, columns, 0, 0, 1, **settings)
+    if size == 0:  # nothing to send (and Dask cannot scatter an empty list)
+        return _research._table(fields, b"", made_with)
     if not isinstance(rules, str):
         rules = [r if isinstance(r, str) else r.hex for r in rules]
     columns = columns if isinstance(columns, str) else list(columns)

@@ -1,5 +1,7 @@
 #include <pybind11/pybind11.h>
 
+#include <filesystem>
+
 #include "files/format_error.h"
 #include "python/src/bindings.h"
 #include "research/rule_set.h"
@@ -21,6 +23,9 @@ PYBIND11_MODULE(_kesh, m) {
             PyErr_SetString(PyExc_ValueError, e.what());
         } catch (const kesh::research::RuleSetError& e) {
             PyErr_SetString(PyExc_ValueError, e.what());
+        } catch (const std::filesystem::filesystem_error& e) {
+            // A path the system refused: an OSError with its number, as Python's own calls give.
+            PyErr_SetObject(PyExc_OSError, pybind11::make_tuple(e.code().value(), e.what()).ptr());
         }
     });
     kesh::python::bindRule(m);

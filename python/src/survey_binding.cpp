@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,6 +18,7 @@
 #include "research/bit_ring.h"
 #include "research/field_reference.h"
 #include "research/gallery.h"
+#include "research/gallery_folder.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
 #include "research/survey_run.h"
@@ -136,7 +136,7 @@ py::tuple surveyTable(const py::handle& rules, const py::handle& columns, const 
 py::tuple galleryFiles(const py::handle& rules, const std::string& columns, const std::string& folder,
                        const py::object& threads, const py::handle& generations, const py::handle& window,
                        const py::handle& density, const py::handle& seed, const py::handle& ring, bool unique,
-                       const py::handle& width, const py::handle& height) {
+                       const py::handle& width, const py::handle& height, bool force) {
     const RuleSource source(rules, unique);
     const std::vector<std::string> names = research::galleryColumns(columns);
     research::SurveySettings settings = settingsFrom(generations, window, density, seed, py::int_(1), py::int_(1));
@@ -146,7 +146,7 @@ py::tuple galleryFiles(const py::handle& rules, const std::string& columns, cons
     picture.width = static_cast<int>(integerArgument(width, "width", 1, 4096));
     picture.height = static_cast<int>(integerArgument(height, "height", 1, 4096));
     const int threadTotal = threadCount(threads);
-    std::filesystem::create_directories(folder);
+    research::GalleryFolder target(folder, force);
 
     std::vector<research::GalleryCard> cards(source.size());
     std::atomic<bool> stop{false};
@@ -155,7 +155,7 @@ py::tuple galleryFiles(const py::handle& rules, const std::string& columns, cons
         [&](int64_t k) {
             const auto place = static_cast<uint64_t>(k);
             cards[k] = research::galleryCard(source.ruleAt(place, settings.seed), place, source.numberAt(place), names,
-                                             settings, picture, folder);
+                                             settings, picture, target.pictures());
         },
         stop);
     if (!finished) throw py::error_already_set();
@@ -164,7 +164,9 @@ py::tuple galleryFiles(const py::handle& rules, const std::string& columns, cons
     const std::string title = py::isinstance<py::str>(rules)
                                   ? "kesh gallery --rules " + rules.cast<std::string>() + (unique ? " --unique" : "")
                                   : "kesh gallery of " + std::to_string(cards.size()) + " rules";
-    writeTextFileAtomically(folder + "/index.html", research::galleryPage(title, fields, cards));
+    std::vector<std::string> images;
+    for (const research::GalleryCard& card : cards) images.push_back(card.image);
+    target.commit(images, research::galleryPage(title, fields, cards));
     std::string text;
     for (const research::GalleryCard& card : cards) text += research::csvLine(card.values);
     py::dict madeWith = settingsDict(settings);
@@ -197,7 +199,7 @@ void bindSurvey(py::module_& m) {
           "(fields, CSV rows as bytes, settings, size of the set): what kesh.survey makes its DataFrame of.");
     m.def("_gallery", &galleryFiles, py::arg("rules"), py::arg("columns"), py::arg("folder"), py::arg("threads"),
           py::arg("generations"), py::arg("window"), py::arg("density"), py::arg("seed"), py::arg("ring"),
-          py::arg("unique"), py::arg("width"), py::arg("height"),
+          py::arg("unique"), py::arg("width"), py::arg("height"), py::arg("force"),
           "(fields, CSV rows as bytes, settings): what kesh.gallery writes its pictures and page of.");
     m.attr("MIN_RING") = research::MIN_RING;
     m.attr("MAX_RING") = research::MAX_RING;

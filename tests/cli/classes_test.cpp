@@ -77,7 +77,7 @@ TEST(Classes, BadRingsAndGeometriesAreRefusedWithOneLine) {
         {"measure --rule E110 --ring 100 --co 0", "--dn 1 --co 1"},
         {"measure --rule E110 --ring 20000 --line 0110", "a longer --ring takes a random line"},
         {"evolve --rule E110 --ring 100 --cells 0:101 -o e.png", "of 0 ... 100"},
-        {"gallery --rules elementary:0-3 -o /proc/g", "cannot make the folder /proc/g"},
+        {"gallery --rules elementary:0-3 -o /proc/g", "/proc/g: cannot make the folder"},
     };
     for (const auto& c : cases) expectRefused(scratch, c.args, c.says);
 }

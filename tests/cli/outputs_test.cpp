@@ -113,6 +113,43 @@ TEST(Outputs, AStoppedBasinsRunLeavesTheEarlierResult) {
     EXPECT_EQ(othersThan(scratch, {"b.jsonl", "err.txt"}), std::vector<std::string>{});
 }
 
+// A gallery's folder: a page of one's own is kept unless --force, one run at a time, and a
+// gallery killed on the way leaves the earlier page with its own pictures; the next run removes
+// what the killed one left.
+TEST(Outputs, AGalleryKeepsAPageOfOnesOwnAndAKilledOneLosesNothing) {
+    Folder scratch;
+    std::filesystem::create_directory(scratch / "g");
+    std::ofstream(scratch / "g/index.html") << "<html>my own page</html>";
+    const KeshRun mine = runKeshLine(scratch, "gallery --rules elementary:0-3 -o g");
+    EXPECT_EQ(mine.status, 2);
+    EXPECT_EQ(mine.errors, "kesh: gallery: g: holds an index.html that no gallery wrote; --force writes over it\n");
+    EXPECT_EQ(readAll(scratch / "g/index.html"), "<html>my own page</html>");
+    ASSERT_EQ(runKeshLine(scratch, "gallery --rules elementary:0-3 --force -o g").status, 0);
+    const std::string page = readAll(scratch / "g/index.html"), picture = readAll(scratch / "g/rule-0.png");
+
+    auto staged = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(scratch / "g"))
+            if (entry.path().filename().string().rfind(".kesh-gallery.", 0) == 0 && !std::filesystem::is_empty(entry.path()))
+                return true;
+        return false;
+    };
+    const int status = signalOnceReady(
+        scratch, "gallery --rules random:100000 --columns class --threads 2 -o g 2>/dev/null", SIGKILL, staged, [&] {
+            const KeshRun second = runKeshLine(scratch, "gallery --rules elementary:0-3 -o g");
+            EXPECT_EQ(second.status, 2);
+            EXPECT_NE(second.errors.find("g/index.html: in use by another run of kesh"), std::string::npos) << second.errors;
+        });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(readAll(scratch / "g/index.html"), page);
+    EXPECT_EQ(readAll(scratch / "g/rule-0.png"), picture);
+
+    ASSERT_EQ(runKeshLine(scratch, "gallery --rules elementary:0-3 -o g").status, 0);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch / "g")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"index.html", "rule-0.png", "rule-1.png", "rule-2.png", "rule-3.png"}));
+}
+
 // A resume reads the table a line at a time: a table of many rows costs it no more memory than
 // a short one. (The rows made up here are read and checked whole; the last of them, made again
 // before the table is trusted, then refuses it.)

@@ -142,6 +142,9 @@ TEST(SessionFile, MalformedFilesChangeNothing) {
         // A key not known is named where it stands, not as the key it was meant for missing.
         {changed("lineCursorRow", "lineCursorRw 3"), "s:13: \"lineCursorRw\" is not a key of a session file (misspelt \"lineCursorRow\"?)"},
         {changed("co", "co 6\nwhatever 1"), "s:17: \"whatever\" is not a key of a session file"},
+        // A screen line means nothing without the screen's mode.
+        {text + "screenPalette 1\nscreenCursor 0 0\n", "s:" + std::to_string(std::count(text.begin(), text.end(), '\n') + 1) +
+                                                          ": screenPalette: a screen line without a \"screenMode\" line"},
     };
     for (const auto& c : cases) {
         auto state = busyState(9);

@@ -55,6 +55,16 @@ def test_the_gallery_is_the_subcommands(tmp_path):
     assert list(table.columns[:6]) == ["place", "number", "rule", "rule_name", "line_seed", "class"]
 
 
+def test_the_gallery_keeps_a_page_of_ones_own_unless_forced(tmp_path):
+    (tmp_path / "index.html").write_text("<html>my own page</html>")
+    with pytest.raises(ValueError, match="holds an index.html that no gallery wrote; --force writes over it"):
+        kesh.gallery("elementary:0-1", tmp_path, width=8, height=8)
+    assert (tmp_path / "index.html").read_text() == "<html>my own page</html>"
+    kesh.gallery("elementary:0-1", tmp_path, width=8, height=8, force=True)
+    kesh.gallery("elementary:0-1", tmp_path, width=8, height=8)
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["index.html", "rule-0.png", "rule-1.png"]
+
+
 def test_the_class_agrees_with_the_published_classes_of_nine_in_ten_elementary_rules():
     table = kesh.survey("elementary:0-255", ["class"], unique=True)
     assert sorted(table["number"]) == sorted(kesh.ELEMENTARY_CLASSES)

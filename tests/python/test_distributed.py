@@ -46,3 +46,10 @@ def test_a_list_of_rules_on_the_cluster(client):
 def test_bad_surveys_fail_before_any_task(client, call, error, message):
     with pytest.raises(error, match=message):
         call(client)
+
+
+def test_an_empty_set_gives_the_local_empty_table(client):
+    local = kesh.survey([], "density,lambda")
+    table = kesh.distributed.survey(client, [], "density,lambda")
+    pd.testing.assert_frame_equal(table, local)
+    assert table.empty and table.attrs == local.attrs

@@ -120,6 +120,12 @@ CASES = [
     # A rule is named by its place in the sequence, whatever --unique drops before it.
     (lambda: kesh.survey(["E110", "E110", "E11x"], "density", unique=True), ValueError, "rule 2"),
     (lambda: kesh.survey(["E999"], "density"), ValueError, "rule 0"),
+    # Paths: the command line's messages
+    (lambda: kesh.gallery("elementary:0-1", ""), ValueError, '"": cannot make the folder: no name given'),
+    (lambda: kesh.gallery("elementary:0-1", "/proc/g"), ValueError, "/proc/g: cannot make the folder"),
+    (lambda: kesh.gallery("elementary:0-1", "/dev/null/g"), ValueError, "/dev/null/g: cannot make the folder"),
+    (lambda: kesh.read_survey("/nonexistent/t.csv"), OSError, "/nonexistent/t.csv: cannot open"),
+    (lambda: kesh.read_survey("/dev/zero"), ValueError, "/dev/zero: is a device, not a file"),
     (lambda: kesh.survey("totalistic:0-1", "density", threads=-1), ValueError, "threads"),
     # As many threads as the subcommands take, no more.
     (lambda: kesh.survey("totalistic:0-1", "density", threads=1025), ValueError, "threads is 1 ... 1024, not 1025"),

@@ -109,6 +109,43 @@ def check_read_survey(path, text):
             assert column.dropna().map(type).eq(str).all(), name
 
 
+def test_read_survey_opens_only_files_and_leaves_a_callers_file_open(tmp_path):
+    text = run_kesh("survey", "--rules", "totalistic:0-5", "--columns", "lambda", "-o", "-")
+    path = tmp_path / "t.csv"
+    path.write_text(text)
+    whole = kesh.read_survey(path)
+    assert len(whole) == 6
+    fd = os.open(path, os.O_RDONLY)
+    try:
+        pd.testing.assert_frame_equal(kesh.read_survey(fd), whole)
+        os.fstat(fd)  # still the caller's
+    finally:
+        os.close(fd)
+    with open(path) as f:
+        pd.testing.assert_frame_equal(kesh.read_survey(f), whole)
+        assert not f.closed
+    os.mkfifo(tmp_path / "fifo")
+    for source, error, message in [(tmp_path / "fifo", ValueError, "fifo: is a pipe \\(FIFO\\), not a file"),
+                                   ("/dev/zero", ValueError, "/dev/zero: is a device, not a file"),
+                                   (tmp_path, ValueError, "is a folder, not a file"),
+                                   (tmp_path / "none.csv", OSError, "none.csv: cannot open: No such file")]:
+        with pytest.raises(error, match=message):
+            kesh.read_survey(source)
+
+
+def test_read_survey_leaves_out_a_row_cut_short_and_refuses_a_header_cut_short(tmp_path):
+    text = run_kesh("survey", "--rules", "totalistic:0-5", "--columns", "density,lambda", "-o", "-")
+    path = tmp_path / "t.csv"
+    lines = text.count("\n")
+    path.write_text(text[:-20])
+    with pytest.warns(UserWarning, match=f"t.csv:{lines}: the last row is cut short"):
+        table = kesh.read_survey(path)
+    pd.testing.assert_frame_equal(table, kesh.read_survey(io.StringIO(text)).iloc[:5])
+    path.write_text(text[:text.index("place,") + 10])
+    with pytest.raises(ValueError, match="t.csv:3: the table is cut short before its first row"):
+        kesh.read_survey(path)
+
+
 def test_a_row_is_made_again_from_its_line_seed(tmp_path):
     text = run_kesh("survey", "--rules", "totalistic:40-45", "--columns", "density", "--seed", "9", "--density", "300",
                     "--generations", "80", "--window", "20", "-o", "-")
