@@ -289,7 +289,7 @@ void RunFiles::fileKey(Session& s, int key, Place place, const std::function<voi
         const int kind = s.keyboard.readKey();
         message = saveFile(s, kind, place, before);
     } else if (!redrawAfterLoad) {
-        message = "load a file from the main menu or the workbench";
+        message = LOAD_PLACES;
     } else if (const auto name = readName(s, "load file: ")) {
         message = loadFile(s, *name, place, screenPutBack);
     }

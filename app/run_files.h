@@ -59,6 +59,8 @@ public:
     int readKey(Session& s, Place place, const std::function<void()>& redrawAfterLoad) override;
 
     const std::vector<std::string>& problems() const { return problems_; }
+    // The program waits for a key of a command loop, where the load key is taken.
+    bool atLoopKey() const { return atPrompt_; }
 
 private:
     void attachTap(Session& s);

@@ -10,6 +10,8 @@ namespace kesh {
 
 constexpr int SAVE_KEY = 19;  // Ctrl-S
 constexpr int LOAD_KEY = 15;  // Ctrl-O
+// What a load asked for where the program cannot load says.
+constexpr const char* LOAD_PLACES = "load a file from the main menu or the workbench";
 
 class LoopFiles {
 public:

@@ -29,6 +29,13 @@ bool bottomRowBegins(const Screen& screen, std::string_view text) {
 void BrowserKeyboard::take(const page::Event& event) {
     ++eventsTaken_;
     if (event.kind == page::Event::Kind::File) {
+        // A load key there would reach the editor or display as a key of its own.
+        if (fileTaken_ && !fileTaken_()) {
+            page::showStatus(std::string(LOAD_PLACES) + ": " + event.key + " not loaded");
+            // Still waiting, with this event taken too.
+            if (toldWaiting_) page::tellWaiting(true, eventsTaken_);
+            return;
+        }
         keys_.push_back(LOAD_KEY);
         loadName_ = event.key;
         return;

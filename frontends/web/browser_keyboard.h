@@ -32,6 +32,9 @@ public:
     // Called, with the screen shown, when the program begins to wait for a key with none
     // queued: the run keeps its session and offers its saved files then.
     void setWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
+    // Whether the program now takes a file (it waits at a command loop's key); a file
+    // delivered elsewhere (an editor, a chooser, a display) is refused on the status line.
+    void setFileTaken(std::function<bool()> taken) { fileTaken_ = std::move(taken); }
 
 private:
     void pumpEvents();
@@ -65,6 +68,7 @@ private:
     DisplayPace pace_;
     SteadyTime lastYield_{};
     std::function<void()> waitHook_;
+    std::function<bool()> fileTaken_;
 };
 
 }  // namespace kesh

@@ -51,8 +51,11 @@ std::string readOptions(int argc, char** argv, WebOptions& options) {
         auto script = readKeyScript(in, false, error);
         if (!script) return "keys: " + error;
         KeyScript::Position at;
-        while (const auto step = script->next(at))
+        while (const auto step = script->next(at)) {
             if (step->kind != ScriptStep::Kind::Key) return "keys: the page takes no {png:...} or {text:...}: F12 saves the screen";
+            // A link someone sent must not save and download files by itself.
+            if (step->key == SAVE_KEY) return "keys: a link's keys never save: press Ctrl-S yourself";
+        }
         options.script = std::move(*script);
     }
     return "";
@@ -129,6 +132,7 @@ int run(int argc, char** argv) {
         }
     };
     uint64_t keptChanges = ~uint64_t{0};
+    browser.setFileTaken([&files] { return files.atLoopKey(); });
     browser.setWaitHook([&] {
         saved.offerNew();
         page::offerLink(linkQuery(session.state));

@@ -158,3 +158,34 @@ def test_a_copied_link_starts_on_the_same_rule_and_line(open_page, kesh, tmp_pat
     other = open_page("?" + urllib.parse.urlsplit(link).query + "&" + query(keys="a")[1:])
     other.wait_for_key()
     assert same_screen(other.screen(), native_screen_with(kesh, tmp_path, linked, "a"))
+
+
+def status_line(page):
+    return page.evaluate("document.getElementById('status').textContent")
+
+
+def test_a_links_keys_never_save(open_page, downloads):
+    # Ctrl-S then r would save the rule and the page would download it, with no key of the person.
+    before = set(downloads.iterdir())
+    page = open_page(query(keys="aT0110{Enter}{key:19}r"))
+    page.wait_for("document.getElementById('status').textContent.includes('never save')")
+    assert status_line(page) == "kesh: keys: a link's keys never save: press Ctrl-S yourself"
+    assert set(downloads.iterdir()) == before
+
+
+def test_a_file_dropped_where_nothing_loads_says_so(open_page, kesh, tmp_path):
+    page = open_page(query(keys="ar01"))  # in the rule editor
+    page.wait_for_key()
+    editor = page.screen()
+    (tmp_path / "mine.rule").write_text("kesh rule 1\n")
+    document = page.call("DOM.getDocument")["root"]["nodeId"]
+    picker = page.call("DOM.querySelector", nodeId=document, selector="#picker")["nodeId"]
+    page.call("DOM.setFileInputFiles", nodeId=picker, files=[str(tmp_path / "mine.rule")])
+    page.wait_for("document.getElementById('status').textContent.includes('not loaded')")
+    assert status_line(page) == "load a file from the main menu or the workbench: mine.rule not loaded"
+    # The editor had no key from it: the next keys go on as typed.
+    page.wait_for_key()
+    assert same_screen(page.screen(), editor)
+    page.press("1")
+    page.wait_for_key()
+    assert same_screen(page.screen(), native_screen(kesh, tmp_path, "ar011"))
