@@ -125,7 +125,7 @@ int run(int argc, char** argv) {
     if (noTerminal.empty()) {
         if (const auto status = kesh::runTerminal(options.seed, &files, error)) {
             const int code = withProblems(files, *status);
-            // Ctrl-C ended the run in order; it still ends as SIGINT does.
+            // Ctrl-C or SIGTERM ended the run in order; it still ends as the signal does.
             if (kesh::TerminalDevice::interrupted()) kesh::TerminalDevice::endAsInterrupted();
             return code;
         }

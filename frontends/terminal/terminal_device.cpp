@@ -21,7 +21,8 @@ struct termios savedTermios;
 volatile sig_atomic_t active = 0;
 volatile sig_atomic_t changed = 1;
 volatile sig_atomic_t hungUp = 0;
-volatile sig_atomic_t interruptRequested = 0;
+// Ctrl-C (SIGINT) or SIGTERM: the signal that asked for an orderly end, 0 before one did.
+volatile sig_atomic_t interruptSignal = 0;
 int wakePipe[2] = {-1, -1};
 // A second, non-blocking opening of the terminal for the leave sequence: a terminal that
 // reads nothing must not keep the program from ending. (O_NONBLOCK on standard output itself
@@ -160,11 +161,11 @@ void onHangUp(int) {
     wake();
 }
 
-// Ctrl-C: the program ends as at its end, keeping its session, and then as SIGINT would
-// have (see TerminalDevice::endAsInterrupted). A second Ctrl-C before that ends it at once,
-// for a computation that does not look at the keys.
+// Ctrl-C or SIGTERM: the program ends as at its end, keeping its session, and then as the
+// signal would have (see TerminalDevice::endAsInterrupted). A second one before that ends it
+// at once, for a computation that does not look at the keys.
 void onInterrupt(int signal) {
-    if (interruptRequested || !active) {
+    if (interruptSignal || !active) {
         struct sigaction fallback;
         std::memset(&fallback, 0, sizeof fallback);
         fallback.sa_handler = SIG_DFL;
@@ -173,7 +174,7 @@ void onInterrupt(int signal) {
         onEndingSignal(signal);
         return;
     }
-    interruptRequested = 1;
+    interruptSignal = signal;
     wake();
 }
 
@@ -247,23 +248,27 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(std::string& error) {
     install(SIGWINCH, onResize, SA_RESTART);
     install(SIGHUP, onHangUp, SA_RESTART);
     if (replaced[SIGINT]) install(SIGINT, onInterrupt, SA_RESTART);
+    // Not restarted: a write to a terminal that reads nothing gives way to it.
+    if (replaced[SIGTERM]) install(SIGTERM, onInterrupt, 0);
     enterRaw();
     active = 1;
     changed = 1;
     return std::unique_ptr<TerminalDevice>(new TerminalDevice());
 }
 
-bool TerminalDevice::interrupted() { return interruptRequested != 0; }
+bool TerminalDevice::interrupted() { return interruptSignal != 0; }
 
 void TerminalDevice::endAsInterrupted() {
-    std::signal(SIGINT, SIG_DFL);
-    raise(SIGINT);
-    std::_Exit(130);  // SIGINT blocked by the parent: end with the shell's code for it
+    const int signal = interruptSignal;
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+    std::_Exit(128 + signal);  // the signal blocked by the parent: end with the shell's code for it
 }
 
 TerminalDevice::~TerminalDevice() {
     for (const int signal : {SIGTSTP, SIGCONT, SIGWINCH, SIGHUP}) std::signal(signal, SIG_DFL);
-    if (active) giveBack(PATIENCE_MS);
+    // Asked to end by a signal, the program ends soon, as an ending signal would end it.
+    if (active) giveBack(interruptSignal ? SIGNAL_PATIENCE_MS : PATIENCE_MS);
     active = 0;
     restoreEndingHandlers();
 }
@@ -273,6 +278,11 @@ void TerminalDevice::write(std::string_view bytes) {
     const char* p = bytes.data();
     size_t size = bytes.size();
     while (size > 0) {
+        // Once an end is asked for, nothing more is drawn: the terminal may read nothing.
+        if (interruptSignal) {
+            gone_ = true;
+            return;
+        }
         const ssize_t n = ::write(STDOUT_FILENO, p, size);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) {
@@ -297,7 +307,7 @@ TerminalDevice::Wake TerminalDevice::wait(int milliseconds, std::string& bytes) 
         while (::read(wakePipe[0], drain, sizeof drain) > 0) {
         }
     }
-    if (hungUp || interruptRequested) return Wake::Closed;
+    if (hungUp || interruptSignal) return Wake::Closed;
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
         char buffer[4096];
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);

@@ -39,8 +39,9 @@ public:
     bool takeChange();
     TerminalSize size() const;
 
-    // Whether Ctrl-C ended the input. The program then ends in order (its session kept) and,
-    // once the terminal is given back, calls endAsInterrupted, which ends it as SIGINT does.
+    // Whether Ctrl-C or SIGTERM ended the input. The program then ends in order (its session
+    // kept) and, once the terminal is given back, calls endAsInterrupted, which ends it as the
+    // signal does.
     static bool interrupted();
     [[noreturn]] static void endAsInterrupted();
 

@@ -112,20 +112,23 @@ TEST(TerminalEndToEnd, SignalsGiveTheTerminalBackAndEndTheProgramAsTheyWould) {
     }
 }
 
-TEST(TerminalEndToEnd, CtrlCInTheMenuKeepsTheSessionAndStillEndsAsSigint) {
-    PtyRun run(80, 25);
-    ASSERT_TRUE(run.waitForText(BANNER));
-    run.type("x");
-    ASSERT_TRUE(run.waitFor([&] { return run.model.text().find("r(rule)") != std::string::npos; }));
-    run.type("\x03");
-    const int status = run.wait();
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
-    EXPECT_EQ(WTERMSIG(status), SIGINT);
-    EXPECT_TRUE(leftAsItWas(run));
-    std::ifstream kept(run.stateHome + "/kesh/last-session");
-    std::string first;
-    std::getline(kept, first);
-    EXPECT_EQ(first, "kesh session 1");
+TEST(TerminalEndToEnd, CtrlCOrSigtermInTheMenuKeepsTheSessionAndStillEndsAsTheSignal) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        PtyRun run(80, 25);
+        ASSERT_TRUE(run.waitForText(BANNER));
+        run.type("x");
+        ASSERT_TRUE(run.waitFor([&] { return run.model.text().find("r(rule)") != std::string::npos; }));
+        if (signal == SIGINT) run.type("\x03");
+        else run.signal(SIGTERM);
+        const int status = run.wait();
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_TRUE(leftAsItWas(run)) << signal;
+        std::ifstream kept(run.stateHome + "/kesh/last-session");
+        std::string first;
+        std::getline(kept, first);
+        EXPECT_EQ(first, "kesh session 1") << signal;
+    }
 }
 
 TEST(TerminalEndToEnd, ASignalIgnoredFromTheStartStaysIgnored) {
