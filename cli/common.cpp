@@ -73,7 +73,7 @@ void LineOptions::add(CLI::App& app) {
         ->check(wholeNumber(0, 1000))
         ->excludes(lineOption);
     app.add_option("--seed", seed, "seed of the program's generator for the random line (default 1)")
-        ->check(wholeNumber<uint32_t>(0, 0xFFFFFFFFu))
+        ->check(wholeNumber<uint32_t>(0, MAX_SEED))
         ->excludes(lineOption);
     app.add_option("--dn", dn, "geometry: 1 ring, 2 Moore 128x128, 3 three-, 4 four-dimensional, 7 von Neumann (default 1)")
         ->check(wholeNumber(1, 7));

@@ -29,12 +29,13 @@ std::optional<RingCells> randomForm(std::string_view text, char separator, const
     text.remove_prefix(head.size());
     const std::size_t split = text.find(separator);
     const auto density = number<int>(text.substr(0, split));
-    const auto seed = split == std::string_view::npos ? std::nullopt : number<uint32_t>(text.substr(split + 1));
-    if (!density || *density < 0 || *density > 1000 || !seed)
+    const auto seed = split == std::string_view::npos ? std::nullopt : number<uint64_t>(text.substr(split + 1));
+    if (!density || *density < 0 || *density > 1000 || !seed || *seed > MAX_SEED)
         throw FormatError(source, line, "a random line is random" + std::string(1, separator) + "DENSITY" +
-                                            std::string(1, separator) + "SEED, density 0 ... 1000 thousandths, seed 0 ... 4294967295");
+                                            std::string(1, separator) + "SEED, density 0 ... 1000 thousandths, " +
+                                            seedRangeNote(seed.value_or(0)));
     RingCells cells;
-    Random random(*seed);
+    Random random(static_cast<uint32_t>(*seed));
     randomCells(cells.data(), LINE_CELLS, random, *density);
     return cells;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "files/atomic_file.h"
+#include "state/random.h"
 
 namespace kesh {
 
@@ -26,11 +27,12 @@ OptionResult takeCommonOption(int argc, char** argv, int& k, CommonOptions& opti
     }
     const std::string value = argv[++k];
     if (!text) {
-        if (const auto seed = parseWholeNumber<uint32_t>(value, 0, 0xFFFFFFFFu)) {
+        if (const auto seed = parseWholeNumber<uint32_t>(value, 0, MAX_SEED)) {
             options.seed = *seed;
             return OptionResult::Taken;
         }
-        error = "bad --seed: " + value + " (a whole number 0 ... 4294967295)";
+        const auto beyond = parseWholeNumber<uint64_t>(value, 0, UINT64_MAX);
+        error = "bad --seed: " + value + " (a whole number; " + seedRangeNote(beyond.value_or(0)) + ")";
         return OptionResult::Bad;
     }
     if (*text) {
@@ -104,7 +106,7 @@ Front-ends:
   --terminal         this terminal (at least 80x25)
   --headless         no display: keys from a script, dumps of the screen
 Options of every front-end:
-  --seed N           seed of the random generator, 0 ... 4294967295 (1)
+  --seed N           seed of the random generator, 0 ... 2147483647 (1)
   --rule RULE|FILE   the rule to start with: 512 digits 0/1, 128 hex
                      digits, B3/S23, T-992, #1 ... #4, E110, or a rule file
   --line LINE|FILE   the line to start with: cells 0 1 . (repeated to fill

@@ -160,7 +160,7 @@ CommandFields survey() {
           {"rule_name", T::text, "E110, T-992, B3/S23",
            "the rule's short form: elementary, else totalistic, else born/live (a stored rule #1 ... #4 by its "
            "born/live form: '#' begins a comment for a CSV reader)", "the rule has no short form"},
-          {"line_seed", T::integer, "0 ... 4294967295",
+          {"line_seed", T::integer, "0 ... 2147483647",
            "seed of the rule's random line: kesh measure --rule RULE --line random:DENSITY:LINE_SEED with the "
            "table's --generations, --window, --dn and --co gives the row's density, pairs, entropy and windowsums",
            ""}}});

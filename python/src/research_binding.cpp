@@ -94,7 +94,7 @@ py::dict theory(const Rule& rule) {
 
 // The program's random line: its generator seeded with `seed`, one draw a cell.
 std::vector<uint8_t> randomLine(int64_t density, uint64_t seed, int length) {
-    if (seed > UINT32_MAX) throw std::invalid_argument("the seed of a line is 0 ... 4294967295");
+    if (seed > MAX_SEED) throw std::invalid_argument("the seed of a line: " + seedRangeNote(seed));
     std::vector<uint8_t> cells(static_cast<size_t>(length));
     Random random(static_cast<uint32_t>(seed));
     randomCells(cells.data(), length, random, static_cast<int>(density));
@@ -265,7 +265,7 @@ py::int_ ancestors(const Rule& rule, const py::handle& line) {
 
 py::array_t<uint8_t> randomLineBinding(const py::handle& density, const py::handle& seed, const py::handle& length) {
     const int64_t d = integerArgument(density, "density (thousandths)", 0, 1000);
-    const int64_t s = integerArgument(seed, "seed", 0, UINT32_MAX);
+    const int64_t s = integerArgument(seed, "seed", 0, MAX_SEED);
     const auto cells = randomLine(d, static_cast<uint64_t>(s), static_cast<int>(integerArgument(length, "length", 1, RING_SIZE)));
     return arrayOf(cells);
 }

@@ -230,7 +230,7 @@ TEST(Arguments, EachBadArgumentIsRefusedWithOneLineAndExitTwo) {
         {"help frobnicate", "no subcommand frobnicate"},
         // Every number read by one reader: no empty value, sign, overflow or other form taken.
         {"survey --rules totalistic:0-3 --dn '' -o t.csv", "--dn: \"\" is not a whole number 1 ... 7"},
-        {"measure --rule E110 --seed ''", "--seed: \"\" is not a whole number 0 ... 4294967295"},
+        {"measure --rule E110 --seed ''", "--seed: \"\" is not a whole number 0 ... 2147483647"},
         {"survey --rules totalistic:0-3 --seed -1 -o t.csv", "--seed: \"-1\" is not a whole number 0 ... 18446744073709551615"},
         {"survey --rules totalistic:0-3 --seed 18446744073709551616 -o t.csv", "--seed: \"18446744073709551616\" is not"},
         {"survey --rules totalistic:0-3 --seed 99999999999999999999999999 -o t.csv", "--seed: \"999999999999999999999999...\" is not"},

@@ -36,8 +36,10 @@ TEST(LineFile, MalformedFilesNameTheLine) {
     } cases[] = {
         {"kesh rule 1\ncells 01\n", "f:1: not a kesh line file: the first line must be \"kesh line 1\""},
         {"kesh line 1\ncells 0120\n", "f:2: character 3 is \"2\", not a cell ('0', '1' or '.' for unknown)"},
-        {"kesh line 1\nrandom 1001 3\n", "f:2: a random line is random DENSITY SEED, density 0 ... 1000 thousandths, seed 0 ... 4294967295"},
-        {"kesh line 1\nrandom 500\n", "f:2: a random line is random DENSITY SEED, density 0 ... 1000 thousandths, seed 0 ... 4294967295"},
+        {"kesh line 1\nrandom 1001 3\n", "f:2: a random line is random DENSITY SEED, density 0 ... 1000 thousandths, seeds are 0 ... 2147483647"},
+        {"kesh line 1\nrandom 500\n", "f:2: a random line is random DENSITY SEED, density 0 ... 1000 thousandths, seeds are 0 ... 2147483647"},
+        {"kesh line 1\nrandom 500 3439751148\n", "f:2: a random line is random DENSITY SEED, density 0 ... 1000 thousandths, "
+                                                 "seeds are 0 ... 2147483647; 3439751148 gives the draws of 1292267500"},
         {"kesh line 1\nrandom 5 5\ncells 1\n", "f:3: more after the random line"},
         {"kesh line 1\n" + std::string("cells ") + std::string(16384, '0') + "\ncells 1\n", "f:3: more than 16384 cells"},
         {"kesh line 1\n", "f: has no \"cells ...\" line"},

@@ -11,6 +11,7 @@
 #include "research/survey_row.h"
 #include "research/survey_run.h"
 #include "rules/rule_conversions.h"
+#include "state/random.h"
 
 namespace kesh::research {
 namespace {
@@ -194,6 +195,29 @@ TEST(SurveyRun, AFailedWriteStopsEveryThreadAndIsReported) {
         ++rows;
     }, {}, stop), std::runtime_error);
     EXPECT_EQ(rows, 5u);
+}
+
+}  // namespace
+}  // namespace kesh::research
+
+namespace kesh::research {
+namespace {
+
+// The generator never sees bit 31 of a seed: line seeds are 31 bits, so two rows' seeds differ
+// exactly when their lines do; each stands for the line its 32-bit form gave before.
+TEST(SurveyRun, LineSeedsAreThirtyOneBitsAndEachIsALineOfItsOwn) {
+    SurveySettings settings;
+    std::set<uint32_t> seeds;
+    for (uint64_t place = 0; place < 4096; ++place) {
+        const uint32_t seed = lineSeed(settings, place);
+        EXPECT_LE(seed, MAX_SEED) << place;
+        seeds.insert(seed);
+    }
+    EXPECT_EQ(seeds.size(), 4096u);
+    // Place 150 of a --seed 1 table: 3439751148 before, and the same line.
+    EXPECT_EQ(lineSeed(settings, 150), 3439751148u & MAX_SEED);
+    Random before(3439751148u), now(lineSeed(settings, 150));
+    for (int k = 0; k < 1000; ++k) ASSERT_EQ(before.rand(), now.rand()) << k;
 }
 
 }  // namespace
