@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -214,22 +215,27 @@ std::string writeNumberedNewFile(const std::string& stem, const std::string& ext
     throw FormatError(stem + "." + extension, 0, "not saved: " + std::to_string(MOST_NAMES) + " files of this second are there already");
 }
 
+long temporaryOwner(const std::string& name, const std::string& stem) {
+    if (name.compare(0, stem.size(), stem) != 0) return 0;
+    const std::string rest = name.substr(stem.size());
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string::npos || dot == 0 || dot > 10 || rest.size() - dot != 7 ||
+        rest.substr(0, dot).find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
+}
+
+bool processEnded(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
 void removeStaleTemporaries(const std::string& path) {
     const fs::path target(path);
     const std::string stem = temporaryStem(target);
     std::error_code error;
     for (fs::directory_iterator it(folderOf(target), error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.compare(0, stem.size(), stem) != 0) continue;
         // .NAME.PID.XXXXXX: kept while its process runs.
-        const std::string rest = name.substr(stem.size());
-        const std::size_t dot = rest.find('.');
-        if (dot == std::string::npos || dot == 0 || rest.size() - dot != 7 ||
-            rest.substr(0, dot).find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
+        const long pid = temporaryOwner(it->path().filename().string(), stem);
         if (!it->is_regular_file(error) || it->is_symlink(error)) continue;
-        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove(it->path(), error);
+        if (processEnded(pid)) fs::remove(it->path(), error);
     }
 }
 

@@ -59,6 +59,12 @@ bool writeNewTextFile(const std::string& path, std::string_view content);
 // is free or the file cannot be written.
 std::string writeNumberedNewFile(const std::string& stem, const std::string& extension, std::string_view content);
 
+// The process id in a name that mkstemp or mkdtemp made of STEM.PID.XXXXXX (`stem` ends in its
+// dot), or 0 when `name` is no such name.
+long temporaryOwner(const std::string& name, const std::string& stem);
+// Whether no process of that id runs any more.
+bool processEnded(long pid);
+
 // Removes the temporary files of `path` that an AtomicFile of a process no longer running left
 // behind (a kill during a write): regular files named .NAME.PID.XXXXXX only; those of running
 // processes are kept.

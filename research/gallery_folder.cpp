@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,15 +41,9 @@ std::string pageStart(const std::string& path, bool& present) {
 void removeStaleStaging(const std::string& folder) {
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(STAGING_STEM, 0) != 0 || !it->is_directory(error) || it->is_symlink(error)) continue;
-        const std::string rest = name.substr(sizeof STAGING_STEM - 1);
-        const std::size_t dot = rest.find('.');
-        if (dot == std::string::npos || dot == 0 || rest.size() - dot != 7 ||
-            rest.substr(0, dot).find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
-        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(it->path(), error);
+        const long pid = temporaryOwner(it->path().filename().string(), STAGING_STEM);
+        if (!it->is_directory(error) || it->is_symlink(error)) continue;
+        if (processEnded(pid)) fs::remove_all(it->path(), error);
     }
 }
 

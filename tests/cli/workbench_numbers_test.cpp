@@ -28,8 +28,8 @@ std::string mils(double v) {
 
 // The key typed at the banner is typed ahead: the program draws nothing while it waits, so
 // after start-up's draw of the stored rule its line is the first 16384 draws of a generator
-// whose state is the seed's first successor.
-uint32_t lineSeed() { return SEED * 1103515245u + 12345u; }
+// whose state is the seed's first successor (as a seed without the bit 31 it never sees).
+uint32_t lineSeed() { return (SEED * 1103515245u + 12345u) & MAX_SEED; }
 
 struct RuleCase {
     std::string name;
