@@ -60,7 +60,7 @@ bool aTemporaryHasBytes(const Folder& scratch, const std::string& name) {
     return false;
 }
 
-TEST(Outputs, AKilledFigureLeavesTheEarlierFileAsItWas) {
+TEST(Outputs, AKilledFigureLeavesTheEarlierFileAsItWasAndTheNextWriteCleansUp) {
     for (const int signal : {SIGKILL, SIGINT, SIGTERM}) {
         Folder scratch;
         std::ofstream(scratch / "big.png") << "the earlier figure";
@@ -68,7 +68,12 @@ TEST(Outputs, AKilledFigureLeavesTheEarlierFileAsItWas) {
                                            [&] { return aTemporaryHasBytes(scratch, "big.png"); });
         ASSERT_TRUE(WIFSIGNALED(status)) << signal;
         EXPECT_EQ(readAll(scratch / "big.png"), "the earlier figure") << signal;
-        if (signal != SIGKILL) {
+        if (signal == SIGKILL) {
+            // The killed write's temporary stays until the next write of the name removes it.
+            EXPECT_EQ(othersThan(scratch, {"big.png", "err.txt"}).size(), 1u);
+            ASSERT_EQ(runKeshLine(scratch, "evolve --rule E30 --generations 10 -o big.png").status, 0);
+            EXPECT_EQ(othersThan(scratch, {"big.png", "err.txt", ".stderr", ".stdout"}), std::vector<std::string>{});
+        } else {
             EXPECT_EQ(othersThan(scratch, {"big.png", "err.txt"}), std::vector<std::string>{}) << signal;
         }
     }
