@@ -56,7 +56,8 @@ void RuleRunOptions::add(CLI::App& app) {
     app.add_option("--window", window, "the last so many generations measured (default 100)")
         ->check(wholeNumber(1, research::MAX_GENERATIONS));
     app.add_option("--density", density, "density of each rule's random line: a fraction, or thousandths (default 0.5)")
-        ->transform(densityValue());
+        ->transform(densityValue())
+        ->type_name("DENSITY");
     app.add_option("--seed", seed, "seed of the random lines and random rules (default 1)")
         ->check(wholeNumber<uint64_t>(0, UINT64_MAX));
 }
@@ -83,6 +84,7 @@ void LineOptions::add(CLI::App& app) {
     auto* lineOption = app.add_option("--line", line, "the line: cells '0' '1' '.', random:DENSITY:SEED, or a line file");
     app.add_option("--density", density, "density of a random line: a fraction, or thousandths (default 0.5)")
         ->transform(densityValue())
+        ->type_name("DENSITY")
         ->excludes(lineOption);
     app.add_option("--seed", seed, "seed of the program's generator for the random line (default 1)")
         ->check(wholeNumber<uint32_t>(0, 0xFFFFFFFFu))

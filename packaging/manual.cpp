@@ -1,0 +1,185 @@
+// Writes the manual page kesh(1) (`man`) or the bash completion of kesh (`bash`) into FILE, from
+// the tables that kesh --help and kesh help SUBCOMMAND print, so that the three never disagree.
+#include <cstdio>
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "files/text_file.h"
+#include "frontends/common_options.h"
+#include "research/survey_row.h"
+
+namespace {
+
+// A text as roff reads it: backslashes and hyphens escaped, no line taken for a request.
+std::string roff(const std::string& text) {
+    std::string out;
+    bool lineStart = true;
+    for (const char c : text) {
+        if (lineStart && (c == '.' || c == '\'')) out += "\\&";
+        if (c == '\\') out += "\\e";
+        else if (c == '-') out += "\\-";
+        else out += c;
+        lineStart = c == '\n';
+    }
+    return out;
+}
+
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool takesValue(const CLI::Option& option) { return option.get_items_expected_max() > 0; }
+
+// The options a user gives (not --help), in the order of the help.
+std::vector<const CLI::Option*> optionsOf(const CLI::App& sub) {
+    std::vector<const CLI::Option*> options;
+    for (const CLI::Option* option : sub.get_options())
+        if (!option->get_lnames().empty() && option->get_lnames().front() != "help") options.push_back(option);
+    return options;
+}
+
+std::string manPage(const CLI::App& app) {
+    std::string version = kesh::versionText();
+    version.pop_back();  // its line end
+    std::string page = ".TH KESH 1 \"\" \"" + roff(version) + "\" \"User Commands\"\n";
+    page += ".SH NAME\nkesh \\- a workbench for one\\-dimensional cellular automata\n";
+    page += ".SH SYNOPSIS\n.B kesh\n[\\fB\\-\\-window\\fR | \\fB\\-\\-terminal\\fR] [\\fIOPTIONS\\fR]\n.br\n"
+            ".B kesh \\-\\-headless\n(\\fB\\-\\-keys\\fR \\fISCRIPT\\fR | \\fB\\-\\-keys\\-file\\fR \\fIFILE\\fR) [\\fIOPTIONS\\fR]\n.br\n"
+            ".B kesh\n\\fISUBCOMMAND\\fR [\\fIOPTIONS\\fR]\n";
+    // The front-ends' usage as kesh --help prints it, after its two usage lines.
+    std::string usage = kesh::usageText();
+    usage = usage.substr(usage.find("\n\n") + 2);
+    page += ".SH DESCRIPTION\n.nf\n" + roff(usage) + ".fi\n";
+    for (const CLI::App* sub : app.get_subcommands({})) {
+        page += ".SH \"KESH " + upper(sub->get_name()) + "\"\n" + roff(sub->get_description()) + "\n";
+        page += ".PP\n.B kesh " + sub->get_name() + "\n[\\fIOPTIONS\\fR]\n";
+        for (const CLI::Option* option : optionsOf(*sub)) {
+            page += ".TP\n.B " + roff(option->get_name(false, true));
+            if (takesValue(*option)) page += " \\fI" + roff(option->get_type_name()) + "\\fR";
+            if (option->get_required()) page += " (required)";
+            page += "\n" + roff(option->get_description()) + "\n";
+        }
+        if (!sub->get_footer().empty()) page += ".PP\n.nf\n" + roff(sub->get_footer()) + "\n.fi\n";
+    }
+    page += ".SH EXIT STATUS\n0 done, 1 a failure while running, 2 bad usage or no way to run, 130 a survey stopped by "
+            "a signal after writing its complete rows.\n";
+    page += ".SH FILES\n.TP\n.I /usr/share/doc/kesh\nthe README, the file formats, the column reference and the examples\n"
+            ".TP\n.I /usr/share/kesh/web\nthe workbench as a web site, for any static web server\n";
+    return page;
+}
+
+// A bash word list: names between blanks, in single quotes.
+std::string words(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : " ") + name;
+    return "'" + list + "'";
+}
+
+// The choices of an option checked against a set ("TEXT:{csv,json}"), or none.
+std::vector<std::string> choicesOf(const CLI::Option& option) {
+    const std::string type = option.get_type_name();
+    const std::size_t open = type.find(":{"), close = type.rfind('}');
+    std::vector<std::string> choices;
+    if (open == std::string::npos || close == std::string::npos || close < open) return choices;
+    std::string list = type.substr(open + 2, close - open - 2);
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t end = std::min(list.find(',', start), list.size());
+        choices.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return choices;
+}
+
+std::string bashCompletion(const CLI::App& app) {
+    std::vector<std::string> columns;
+    for (const auto& c : kesh::research::allColumns()) columns.push_back(c.name);
+    std::string script = "# bash completion of kesh: its subcommands, their options, rule sets and columns.\n"
+                         "# Made by kesh_manual from the tables of kesh --help.\n"
+                         "_kesh() {\n"
+                         "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} options='' valued=''\n"
+                         "    COMPREPLY=()\n"
+                         "    case ${COMP_WORDS[1]} in\n";
+    std::vector<std::string> subcommands;
+    for (const CLI::App* sub : app.get_subcommands({})) {
+        subcommands.push_back(sub->get_name());
+        std::vector<std::string> options, valued;
+        std::string choices;
+        for (const CLI::Option* option : optionsOf(*sub))
+            for (const std::string& name : option->get_lnames()) {
+                options.push_back("--" + name);
+                if (!takesValue(*option)) continue;
+                valued.push_back("--" + name);
+                if (const auto set = choicesOf(*option); !set.empty())
+                    choices += "            --" + name + ") COMPREPLY=($(compgen -W " + words(set) + " -- \"$cur\")); return ;;\n";
+            }
+        script += "    " + sub->get_name() + ")\n        options=" + words(options) + " valued=" + words(valued) + "\n";
+        if (!choices.empty()) script += "        case $prev in\n" + choices + "        esac\n";
+        script += "        ;;\n";
+    }
+    subcommands.push_back("help");
+    std::vector<std::string> frontValued;
+    for (const std::string& option : kesh::frontEndOptions())
+        if (option != "--window" && option != "--terminal" && option != "--headless" && option != "--resume" &&
+            option != "--help" && option != "--version")
+            frontValued.push_back(option);
+    script += "    help)\n"
+              "        [ \"$COMP_CWORD\" -eq 2 ] && COMPREPLY=($(compgen -W " + words(subcommands) + " -- \"$cur\"))\n"
+              "        return ;;\n"
+              "    *)\n"
+              "        options=" + words(kesh::frontEndOptions()) + " valued=" + words(frontValued) + "\n"
+              "        if [ \"$COMP_CWORD\" -eq 1 ] && [[ $cur != -* ]]; then\n"
+              "            COMPREPLY=($(compgen -W " + words(subcommands) + " -- \"$cur\"))\n"
+              "            return\n"
+              "        fi ;;\n"
+              "    esac\n"
+              "    case $prev in\n"
+              "    --rules)\n"
+              "        if [[ $cur == file:* ]]; then\n"
+              "            compopt -o filenames 2>/dev/null\n"
+              "            COMPREPLY=($(compgen -f -P file: -- \"${cur#file:}\"))\n"
+              "        else\n"
+              "            COMPREPLY=($(compgen -W 'random: totalistic: bornlive: elementary: file:' -- \"$cur\"))\n"
+              "        fi\n"
+              "        compopt -o nospace 2>/dev/null\n"
+              "        return ;;\n"
+              "    --columns)\n"
+              "        local done=''\n"
+              "        [[ $cur == *,* ]] && done=${cur%,*},\n"
+              "        COMPREPLY=($(compgen -W " + words(columns) + " -P \"$done\" -- \"${cur##*,}\"))\n"
+              "        return ;;\n"
+              "    esac\n"
+              "    if [[ \" $valued \" == *\" $prev \"* ]]; then\n"
+              "        compopt -o filenames 2>/dev/null\n"
+              "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+              "        return\n"
+              "    fi\n"
+              "    COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
+              "}\n"
+              "complete -F _kesh kesh\n";
+    return script;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string what = argc == 3 ? argv[1] : "";
+    if (what != "man" && what != "bash") {
+        std::fputs("usage: kesh_manual man|bash FILE\n", stderr);
+        return 2;
+    }
+    std::function<int()> run;
+    const std::unique_ptr<CLI::App> app = kesh::cli::subcommandApp(run);
+    try {
+        kesh::writeTextFileAtomically(argv[2], what == "man" ? manPage(*app) : bashCompletion(*app));
+    } catch (const kesh::FormatError& e) {
+        std::fprintf(stderr, "kesh_manual: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
