@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli.h"
@@ -25,6 +26,19 @@ std::string roff(const std::string& text) {
         else if (c == '-') out += "\\-";
         else out += c;
         lineStart = c == '\n';
+    }
+    return out;
+}
+
+// A text of several lines (a list in an option's help) with its line breaks kept.
+std::string roffLines(const std::string& text) {
+    std::string out;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line(text.data() + start, end - start);
+        while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+        out += (start == 0 ? "" : "\n.br\n") + roff(std::string(line));
+        start = end + 1;
     }
     return out;
 }
@@ -63,7 +77,7 @@ std::string manPage(const CLI::App& app) {
             page += ".TP\n.B " + roff(option->get_name(false, true));
             if (takesValue(*option)) page += " \\fI" + roff(option->get_type_name()) + "\\fR";
             if (option->get_required()) page += " (required)";
-            page += "\n" + roff(option->get_description()) + "\n";
+            page += "\n" + roffLines(option->get_description()) + "\n";
         }
         if (!sub->get_footer().empty()) page += ".PP\n.nf\n" + roff(sub->get_footer()) + "\n.fi\n";
     }
