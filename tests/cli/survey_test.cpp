@@ -262,6 +262,17 @@ TEST(Arguments, DensitiesAsFractionsAreTheirThousandths) {
     }
 }
 
+// A file holding one rule or line text is that rule or line.
+TEST(Arguments, AFileOfOneRuleOrLineTextIsThatText) {
+    Folder scratch;
+    std::ofstream(scratch / "life.txt") << "B3/S23\n";
+    std::ofstream(scratch / "line.txt") << "random:0.3:9\n";
+    const std::string stretch = " --cells 0:200 --generations 50 -o ";
+    ASSERT_EQ(runKeshLine(scratch, "evolve --rule life.txt --line line.txt" + stretch + "files.png").status, 0);
+    ASSERT_EQ(runKeshLine(scratch, "evolve --rule B3/S23 --line random:300:9" + stretch + "texts.png").status, 0);
+    EXPECT_EQ(readAll(scratch / "files.png"), readAll(scratch / "texts.png"));
+}
+
 TEST(Arguments, HelpForEachSubcommand) {
     Folder scratch;
     for (const char* sub : {"evolve", "measure", "theory", "debruijn", "basins", "survey"}) {
