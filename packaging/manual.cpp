@@ -1,5 +1,6 @@
-// Writes the manual page kesh(1) (`man`) or the bash completion of kesh (`bash`) into FILE, from
-// the tables that kesh --help and kesh help SUBCOMMAND print, so that the three never disagree.
+// Writes the manual page kesh(1) (`man FILE`) or the bash completion of kesh (`bash TEMPLATE
+// FILE`, the template's @NAME@ marks filled in) from the tables that kesh --help and kesh help
+// SUBCOMMAND print, so that the three never disagree.
 #include <cstdio>
 #include <cctype>
 #include <functional>
@@ -88,11 +89,11 @@ std::string manPage(const CLI::App& app) {
     return page;
 }
 
-// A bash word list: names between blanks, in single quotes.
+// A bash word list: names between blanks.
 std::string words(const std::vector<std::string>& names) {
     std::string list;
     for (const std::string& name : names) list += (list.empty() ? "" : " ") + name;
-    return "'" + list + "'";
+    return list;
 }
 
 // The choices of an option checked against a set ("TEXT:{csv,json}"), or none.
@@ -110,15 +111,16 @@ std::vector<std::string> choicesOf(const CLI::Option& option) {
     return choices;
 }
 
-std::string bashCompletion(const CLI::App& app) {
-    std::vector<std::string> columns;
-    for (const auto& c : kesh::research::allColumns()) columns.push_back(c.name);
-    std::string script = "# bash completion of kesh: its subcommands, their options, rule sets and columns.\n"
-                         "# Made by kesh_manual from the tables of kesh --help.\n"
-                         "_kesh() {\n"
-                         "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} options='' valued=''\n"
-                         "    COMPREPLY=()\n"
-                         "    case ${COMP_WORDS[1]} in\n";
+// The template with its @NAME@ marks replaced.
+std::string filled(std::string text, const std::vector<std::pair<std::string, std::string>>& marks) {
+    for (const auto& [mark, value] : marks)
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+            text.replace(at, mark.size(), value);
+    return text;
+}
+
+std::string bashCompletion(const CLI::App& app, const std::string& completionTemplate) {
+    std::string cases;
     std::vector<std::string> subcommands;
     for (const CLI::App* sub : app.get_subcommands({})) {
         subcommands.push_back(sub->get_name());
@@ -130,67 +132,41 @@ std::string bashCompletion(const CLI::App& app) {
                 if (!takesValue(*option)) continue;
                 valued.push_back("--" + name);
                 if (const auto set = choicesOf(*option); !set.empty())
-                    choices += "            --" + name + ") COMPREPLY=($(compgen -W " + words(set) + " -- \"$cur\")); return ;;\n";
+                    choices += "        --" + name + ") COMPREPLY=($(compgen -W '" + words(set) + "' -- \"$cur\")); return ;;\n";
             }
-        script += "    " + sub->get_name() + ")\n        options=" + words(options) + " valued=" + words(valued) + "\n";
-        if (!choices.empty()) script += "        case $prev in\n" + choices + "        esac\n";
-        script += "        ;;\n";
+        cases += "    " + sub->get_name() + ")\n        options='" + words(options) + "' valued='" + words(valued) + "'\n";
+        if (!choices.empty()) cases += "        case $prev in\n" + choices + "        esac\n";
+        cases += "        ;;\n";
     }
+    cases.pop_back();  // the template's line holds the last line end
     subcommands.push_back("help");
     std::vector<std::string> frontValued;
     for (const std::string& option : kesh::frontEndOptions())
         if (option != "--window" && option != "--terminal" && option != "--headless" && option != "--resume" &&
             option != "--help" && option != "--version")
             frontValued.push_back(option);
-    script += "    help)\n"
-              "        [ \"$COMP_CWORD\" -eq 2 ] && COMPREPLY=($(compgen -W " + words(subcommands) + " -- \"$cur\"))\n"
-              "        return ;;\n"
-              "    *)\n"
-              "        options=" + words(kesh::frontEndOptions()) + " valued=" + words(frontValued) + "\n"
-              "        if [ \"$COMP_CWORD\" -eq 1 ] && [[ $cur != -* ]]; then\n"
-              "            COMPREPLY=($(compgen -W " + words(subcommands) + " -- \"$cur\"))\n"
-              "            return\n"
-              "        fi ;;\n"
-              "    esac\n"
-              "    case $prev in\n"
-              "    --rules)\n"
-              "        if [[ $cur == file:* ]]; then\n"
-              "            compopt -o filenames 2>/dev/null\n"
-              "            COMPREPLY=($(compgen -f -P file: -- \"${cur#file:}\"))\n"
-              "        else\n"
-              "            COMPREPLY=($(compgen -W 'random: totalistic: bornlive: elementary: file:' -- \"$cur\"))\n"
-              "        fi\n"
-              "        compopt -o nospace 2>/dev/null\n"
-              "        return ;;\n"
-              "    --columns)\n"
-              "        local done=''\n"
-              "        [[ $cur == *,* ]] && done=${cur%,*},\n"
-              "        COMPREPLY=($(compgen -W " + words(columns) + " -P \"$done\" -- \"${cur##*,}\"))\n"
-              "        return ;;\n"
-              "    esac\n"
-              "    if [[ \" $valued \" == *\" $prev \"* ]]; then\n"
-              "        compopt -o filenames 2>/dev/null\n"
-              "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
-              "        return\n"
-              "    fi\n"
-              "    COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
-              "}\n"
-              "complete -F _kesh kesh\n";
-    return script;
+    std::vector<std::string> columns;
+    for (const auto& c : kesh::research::allColumns()) columns.push_back(c.name);
+    return filled(completionTemplate, {{"@SUBCOMMAND_CASES@", cases},
+                                       {"@SUBCOMMANDS@", words(subcommands)},
+                                       {"@FRONT_END_OPTIONS@", words(kesh::frontEndOptions())},
+                                       {"@FRONT_END_VALUED@", words(frontValued)},
+                                       {"@COLUMNS@", words(columns)}});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string what = argc == 3 ? argv[1] : "";
-    if (what != "man" && what != "bash") {
-        std::fputs("usage: kesh_manual man|bash FILE\n", stderr);
+    const std::string what = argc >= 3 ? argv[1] : "";
+    if (!((what == "man" && argc == 3) || (what == "bash" && argc == 4))) {
+        std::fputs("usage: kesh_manual man FILE | kesh_manual bash TEMPLATE FILE\n", stderr);
         return 2;
     }
     std::function<int()> run;
     const std::unique_ptr<CLI::App> app = kesh::cli::subcommandApp(run);
     try {
-        kesh::writeTextFileAtomically(argv[2], what == "man" ? manPage(*app) : bashCompletion(*app));
+        const std::string text = what == "man" ? manPage(*app) : bashCompletion(*app, kesh::readTextFile(argv[2]));
+        kesh::writeTextFileAtomically(argv[argc - 1], text);
     } catch (const kesh::FormatError& e) {
         std::fprintf(stderr, "kesh_manual: %s\n", e.what());
         return 1;

@@ -31,19 +31,20 @@ for section in NAME SYNOPSIS "KESH EVOLVE" "KESH SURVEY" "KESH GALLERY"; do
     grep -q "^$section" <<<"$page" || fail "man kesh has no section $section"
 done
 
-# What the completion offers for a command line typed so far (its last word being completed).
+# What the completion offers for a command line typed so far, at its end.
 offers() {
-    bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _kesh; echo "${COMPREPLY[*]}"' _ \
-        "$root/usr/share/bash-completion/completions/kesh" "$@"
+    bash -c 'source "$1"; COMP_LINE=$2; COMP_POINT=${#2}; _kesh; echo "${COMPREPLY[*]}"' _ \
+        "$root/usr/share/bash-completion/completions/kesh" "$1"
 }
-offered=$(offers kesh "")
+offered=$(offers "kesh ")
 for subcommand in evolve measure survey gallery; do
     [[ " $offered " == *" $subcommand "* ]] || fail "completion offers '$offered', not $subcommand"
 done
+# What must be offered, then the line typed (bash hands over only what follows a ':').
+scratch=$(mktemp -d)
+touch "$scratch/life.rule"
 while read -r want line; do
-    read -ra words <<<"$line"
-    [[ $line == *" " ]] && words+=("")
-    offered=$(offers "${words[@]}")
+    offered=$(cd "$scratch" && offers "$line")
     [[ " $offered " == *" $want "* ]] || fail "completion of '$line' offers '$offered', not $want"
 done <<'CASES'
 evolve kesh ev
@@ -53,7 +54,11 @@ density,lambda kesh survey --columns density,lam
 json kesh measure --format j
 --window kesh --win
 gallery kesh help gal
+life.rule kesh survey --rules file:li
+life.rule kesh evolve --rule li
+life.rule kesh --headless --rule li
 CASES
+rm -rf "$scratch"
 
 [ "${KESH_WEB:-ON}" = OFF ] || [ -f "$root/usr/share/kesh/web/index.html" ] || fail "no web site in /usr/share/kesh/web"
 [ -f "$root/usr/share/doc/kesh/README.md" ] && [ -d "$root/usr/share/doc/kesh/examples" ] || fail "no docs in /usr/share/doc/kesh"
