@@ -11,7 +11,7 @@ namespace kesh::cli {
 
 namespace {
 
-constexpr const char* SUBCOMMANDS[] = {"evolve", "measure", "theory", "debruijn", "basins", "survey", "gallery", "help"};
+constexpr const char* SUBCOMMANDS[] = {"evolve", "measure", "theory", "debruijn", "basins", "survey", "gallery", "particles", "help"};
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "kesh: %s\n", message.c_str());
@@ -40,6 +40,7 @@ int runCli(int argc, char** argv) {
     addBasins(app, run);
     addSurvey(app, run);
     addGallery(app, run);
+    addParticles(app, run);
 
     // kesh help [SUBCOMMAND]: the subcommand's --help.
     if (std::strcmp(argv[1], "help") == 0) {
@@ -53,7 +54,7 @@ int runCli(int argc, char** argv) {
                 std::printf("%s", sub->help().c_str());
                 return 0;
             }
-        return refuse(std::string("no subcommand ") + argv[2] + " (evolve, measure, theory, debruijn, basins, survey, gallery)");
+        return refuse(std::string("no subcommand ") + argv[2] + " (evolve, measure, theory, debruijn, basins, survey, gallery, particles)");
     }
     try {
         app.parse(argc, argv);
