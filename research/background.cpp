@@ -183,7 +183,11 @@ Background findBackground(const Diagram& rows, int reach, Diagram* defects) {
     const std::vector<int> widths = nearBest(widthScores, chance, 2);
 
     Scratch scratch(length);
-    Lattice best{0, 0, 0};
+    struct Candidate {
+        Lattice lattice;
+        double coverage;
+    };
+    std::vector<Candidate> candidates;
     for (int w : widths) {
         // For each period the best of the shifts a cell's news can travel, modulo the width.
         std::vector<std::pair<int, double>> periodScores;
@@ -212,16 +216,22 @@ Background findBackground(const Diagram& rows, int reach, Diagram* defects) {
             }
             if (any) periodScores.push_back({p, top});
         }
-        for (int p : nearBest(periodScores, chance, 2)) {
+        for (int p : nearBest(periodScores, chance, 3)) {
             const Lattice l{p, bestShift[p], w};
-            const double coverage = coverageOf(rows, agree.sample, l, scratch);
-            // The least period, then width, among those that cover about as much as the best.
-            if (best.width == 0 || coverage > found.coverage * 1.03 ||
-                (coverage >= found.coverage * 0.97 &&
-                 (p < best.period || (p == best.period && w < best.width)))) {
-                best = l;
-                found.coverage = coverage;
-            }
+            candidates.push_back({l, coverageOf(rows, agree.sample, l, scratch)});
+        }
+    }
+    // The least period, then width, of those that cover nearly as much as the best: every
+    // multiple of a background's lattice covers it too.
+    Lattice best{0, 0, 0};
+    double most = 0;
+    for (const Candidate& c : candidates) most = std::max(most, c.coverage);
+    for (const Candidate& c : candidates) {
+        if (c.coverage < 0.9 * most) continue;
+        const Lattice& l = c.lattice;
+        if (best.width == 0 || l.period < best.period || (l.period == best.period && l.width < best.width)) {
+            best = l;
+            found.coverage = c.coverage;
         }
     }
     if (best.width == 0) return found;
