@@ -148,6 +148,17 @@ std::vector<int> nearBest(const std::vector<std::pair<int, double>>& scores, dou
     return chosen;
 }
 
+// Every cell of the diagram off the background.
+Diagram allOff(const Diagram& rows) {
+    Diagram off;
+    for (const BitRing& row : rows) {
+        BitRing d(row.length());
+        for (int k = 0; k < d.wordCount(); ++k) d.setWord(k, ~uint64_t{0});
+        off.push_back(std::move(d));
+    }
+    return off;
+}
+
 }  // namespace
 
 int backgroundRun(int width) { return std::max(12, width); }
@@ -167,10 +178,10 @@ Background findBackground(const Diagram& rows, int reach, Diagram* defects) {
     const int length = rows.front().length();
     const int last = static_cast<int>(rows.size()) - 1;
 
-    // A few dozen generations of the middle of the diagram, and a stretch of 2048 cells, are
+    // A few dozen generations spread over the diagram, and a stretch of 1024 cells, are
     // enough to tell the lattice; its coverage is then taken over the whole.
-    Agreement agree{rows, {}, std::min(rows.front().wordCount(), 32)};
-    const int sampled = std::min(48, last + 1);
+    Agreement agree{rows, {}, std::min(rows.front().wordCount(), 16)};
+    const int sampled = std::min(32, last + 1);
     for (int i = 0; i < sampled; ++i) agree.sample.push_back(last - (i * last) / std::max(1, sampled - 1));
     std::sort(agree.sample.begin(), agree.sample.end());
     double density = 0;
@@ -181,6 +192,14 @@ Background findBackground(const Diagram& rows, int reach, Diagram* defects) {
     std::vector<std::pair<int, double>> widthScores;
     for (int w = 1; w <= std::min(BACKGROUND_MAX_WIDTH, length / 2); ++w) widthScores.push_back({w, agree(0, w)});
     const std::vector<int> widths = nearBest(widthScores, chance, 2);
+    // A background over a share c of the diagram makes cells agree with their neighbour a
+    // width away c (1 - chance) more often than chance: far less, and there is none.
+    double widthLead = 0;
+    for (const auto& [w, score] : widthScores) widthLead = std::max(widthLead, score - chance);
+    if (widthLead < 0.3 * BACKGROUND_MIN_COVERAGE * (1 - chance)) {
+        if (defects != nullptr) *defects = allOff(rows);
+        return found;
+    }
 
     Scratch scratch(length);
     struct Candidate {
@@ -234,7 +253,11 @@ Background findBackground(const Diagram& rows, int reach, Diagram* defects) {
             found.coverage = c.coverage;
         }
     }
-    if (best.width == 0) return found;
+    // Far from covering enough on the sample: not worth the whole diagram.
+    if (best.width == 0 || found.coverage < 0.5 * BACKGROUND_MIN_COVERAGE) {
+        if (defects != nullptr) *defects = allOff(rows);
+        return found;
+    }
 
     // The whole diagram on the chosen lattice.
     Diagram off;
@@ -256,12 +279,7 @@ Background findBackground(const Diagram& rows, int reach, Diagram* defects) {
         found.shift = best.shift;
         found.width = best.width;
     }
-    if (defects != nullptr) {
-        if (!found.found)
-            for (BitRing& d : off)
-                for (int k = 0; k < d.wordCount(); ++k) d.setWord(k, ~uint64_t{0});
-        *defects = std::move(off);
-    }
+    if (defects != nullptr) *defects = found.found ? std::move(off) : allOff(rows);
     return found;
 }
 

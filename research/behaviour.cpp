@@ -32,7 +32,7 @@ Behaviour behaviourOf(const RuleEntries& ruleTable, const BitRing& line, const E
     if (parts.compress) compressor.emplace();
     PeriodFinder periods;
     std::optional<DamageTracker> damage;
-    if (parts.damage) damage.emplace(rule, line, settings.generations, damageSeed);
+    if (parts.damage || parts.damageSpread) damage.emplace(rule, line, settings.generations, damageSeed, parts.damage);
     Diagram rows;
     if (kept > settings.generations) rows.push_back(line);
 

@@ -22,7 +22,8 @@ struct BehaviourParts {
     bool compress = false;
     bool period = false;
     bool particles = false;
-    bool lasting = false;  // the particles again on a longer run, when they look complex (the class)
+    bool lasting = false;       // the particles again on a longer run, when they carry particles (the class)
+    bool damageSpread = false;  // the few-cell damage's spread alone, without the rest of the damage
 };
 
 struct Behaviour {

@@ -49,13 +49,14 @@ BehaviourParts behaviourPartsFor(const std::vector<std::string>& columns) {
     if (has(columns, "class")) {
         const BehaviourParts c = CLASS_PARTS;
         parts = {parts.inputEntropy || c.inputEntropy, parts.damage || c.damage, parts.compress || c.compress,
-                 parts.period || c.period, parts.particles || c.particles, c.lasting};
+                 parts.period || c.period,             parts.particles || c.particles, c.lasting,
+                 c.damageSpread};
     }
     return parts;
 }
 
 bool anyBehaviour(const BehaviourParts& p) {
-    return p.inputEntropy || p.damage || p.compress || p.period || p.particles;
+    return p.inputEntropy || p.damage || p.compress || p.period || p.particles || p.damageSpread;
 }
 
 BitRing placeRing(const SurveySettings& settings, uint64_t place) {

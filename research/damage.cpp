@@ -27,11 +27,11 @@ double derridaCoefficient(const PackedRule& rule, const BitRing& ring) {
     return static_cast<double>(difference(next, changedNext)) / flips;
 }
 
-DamageTracker::DamageTracker(const PackedRule& rule, const BitRing& line, int generations, uint64_t seed)
+DamageTracker::DamageTracker(const PackedRule& rule, const BitRing& line, int generations, uint64_t seed, bool oneCell)
     : rule_(rule),
       origin_(line.length() / 2),
       edgeGeneration_(std::min(generations, std::max(1, (line.length() - 1) / 8))),
-      one_{line, {}, false},
+      one_{line, {}, !oneCell},
       few_{line, {}, false} {
     one_.ring.flip(origin_);
     const int runs = std::max(1, line.length() / DAMAGE_FEW_SPACING);

@@ -33,7 +33,8 @@ double derridaCoefficient(const PackedRule& rule, const BitRing& ring);
 // damage could reach round the ring to itself.
 class DamageTracker {
 public:
-    DamageTracker(const PackedRule& rule, const BitRing& line, int generations, uint64_t seed);
+    // Without `oneCell`, only the few-cell copy is stepped: result() has its `few` and `spread`.
+    DamageTracker(const PackedRule& rule, const BitRing& line, int generations, uint64_t seed, bool oneCell = true);
     // The line's generation `generation` (1, 2, ... in turn); `measured` when it is one of
     // the generations the spread is taken over.
     void advance(int generation, const BitRing& line, bool measured = false);

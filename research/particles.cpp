@@ -106,7 +106,8 @@ Period trackPeriod(const Track& track, const std::vector<Segment>& segments, int
         const int allowed = pairs / 5;
         int misses = 0, matches = 0, shift = 0;
         bool shiftSet = false;
-        for (int i = 0; i + p < lifetime && misses <= allowed; ++i) {
+        // A period shows from its first pairs on: most trials end within a few.
+        for (int i = 0; i + p < lifetime && misses <= allowed && !(i >= 8 && 2 * matches < i); ++i) {
             const Segment& a = segments[track.segments[i]];
             const Segment& b = segments[track.segments[i + p]];
             const int s = ringDelta(a.start, b.start, n);
@@ -117,7 +118,7 @@ Period trackPeriod(const Track& track, const std::vector<Segment>& segments, int
             if (!shiftSet) shift = s, shiftSet = true;
             ++matches;
         }
-        if (misses <= allowed && matches > 0) return {p, shift};
+        if (misses <= allowed && matches >= pairs - allowed) return {p, shift};
     }
     return {};
 }
@@ -153,19 +154,22 @@ Particles trackParticles(const Diagram& rows, const Diagram& defects, int reach,
     for (int t = 0; t + 1 < generations; ++t) {
         const int b0 = rowBegin[t + 1], b1 = rowBegin[t + 2];
         if (b0 == b1) continue;
+        int j = b0;  // the first run of the next row that ends after the current run's reach began
         for (int a = rowBegin[t]; a < rowBegin[t + 1]; ++a) {
             const int lo = segments[a].start - reach, hi = segments[a].start + segments[a].length + reach;
             const size_t before = links.size();
-            for (int offset : {-n, 0, n}) {
-                // Runs b with [start + offset, start + offset + length) meeting [lo, hi).
-                auto first = std::partition_point(segments.begin() + b0, segments.begin() + b1, [&](const Segment& s) {
-                    return s.start + s.length + offset <= lo;
-                });
-                for (auto it = first; it != segments.begin() + b1 && it->start + offset < hi; ++it)
-                    if (it->start + it->length + offset > lo) links.push_back({a, static_cast<int>(it - segments.begin())});
+            auto end = [&](int b) { return segments[b].start + segments[b].length; };
+            while (j < b1 && end(j) <= lo) ++j;
+            for (int b = j; b < b1 && segments[b].start < hi; ++b) links.push_back({a, b});
+            // Around the ring: runs at the end of the next row that reach past its last cell
+            // (a wrapped run) or lie within reach before cell 0, and runs at its start within
+            // reach after the last cell.
+            for (int b = b1 - 1; b >= b0 && end(b) - n > lo; --b) links.push_back({a, b});
+            for (int b = b0; b < b1 && segments[b].start + n < hi; ++b) links.push_back({a, b});
+            if (links.size() - before > 1) {
+                std::sort(links.begin() + static_cast<std::ptrdiff_t>(before), links.end());
+                links.erase(std::unique(links.begin() + static_cast<std::ptrdiff_t>(before), links.end()), links.end());
             }
-            std::sort(links.begin() + static_cast<std::ptrdiff_t>(before), links.end());
-            links.erase(std::unique(links.begin() + static_cast<std::ptrdiff_t>(before), links.end()), links.end());
         }
     }
     std::vector<int> successors(segments.size(), 0), predecessors(segments.size(), 0), onlyNext(segments.size(), -1);

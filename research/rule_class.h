@@ -9,7 +9,7 @@
 namespace kesh::research {
 
 // The measures the decision reads.
-constexpr BehaviourParts CLASS_PARTS{false, true, false, true, true, true};
+constexpr BehaviourParts CLASS_PARTS{.period = true, .particles = true, .lasting = true, .damageSpread = true};
 
 // The decision: uniform is 1, periodic 2. A line that has not settled is 4 when its particles
 // look complex over the window and still do at the end of the longer run; else 2 when a
