@@ -44,6 +44,11 @@ int runParticles(const ParticlesOptions& o) {
     if (o.line.dn != 1 || o.line.co != 1) throw BadArgument("kesh particles takes --dn 1 --co 1");
     int from = 0, to = 0;
     parseStretch(o.cells, o.line.ringLength, from, to);
+    try {
+        research::checkParticleWindow(o.line.ringLength, o.window);
+    } catch (const std::invalid_argument& e) {
+        throw BadArgument(e.what());
+    }
     const RuleText rule = o.rule.rule();
     std::vector<uint8_t> cells;
     if (o.line.ringLength == RING_SIZE) {

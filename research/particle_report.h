@@ -1,6 +1,9 @@
 #pragma once
 // The background and particles of a rule's evolution, in one report: what `kesh particles`,
 // the survey's particles column, the class and the Python module read. Pure.
+#include <cstdint>
+#include <vector>
+
 #include "research/background.h"
 #include "research/particles.h"
 #include "state/program_state.h"
@@ -11,6 +14,12 @@ namespace kesh::research {
 constexpr int PARTICLE_GENERATIONS = 1000;
 constexpr int PARTICLE_WINDOW = 400;
 constexpr int PARTICLE_MAX_WINDOW = 100000;
+// At most so many cells of the analysed generations (128 MB of them kept), window x ring.
+constexpr int64_t PARTICLE_MAX_CELLS = int64_t{1} << 30;
+// Throws std::invalid_argument when a window of `window` generations of a ring of `ring`
+// cells would hold more.
+void checkParticleWindow(int ring, int window);
+
 // The survey's particles column analyses at least so many of the last generations.
 constexpr int PARTICLE_SURVEY_WINDOW = 256;
 
