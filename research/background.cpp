@@ -140,11 +140,12 @@ struct Agreement {
 // The values, least first, whose score is near the best: within 4% of the best's lead
 // over chance.
 std::vector<int> nearBest(const std::vector<std::pair<int, double>>& scores, double chance, size_t most) {
-    double best = chance;
+    double best = 0;
     for (const auto& [value, score] : scores) best = std::max(best, score);
+    const double lead = std::max(0.0, best - chance);
     std::vector<int> chosen;
     for (const auto& [value, score] : scores)
-        if (score >= best - 0.04 * (best - chance) && chosen.size() < most) chosen.push_back(value);
+        if (score >= best - 0.04 * lead && chosen.size() < most) chosen.push_back(value);
     return chosen;
 }
 
@@ -193,10 +194,11 @@ Background findBackground(const Diagram& rows, int reach, Diagram* defects) {
     for (int w = 1; w <= std::min(BACKGROUND_MAX_WIDTH, length / 2); ++w) widthScores.push_back({w, agree(0, w)});
     const std::vector<int> widths = nearBest(widthScores, chance, 2);
     // A background over a share c of the diagram makes cells agree with their neighbour a
-    // width away c (1 - chance) more often than chance: far less, and there is none.
+    // width away c (1 - chance) more often than chance: far less, and there is none. (Lines
+    // of nearly one state agree by chance almost everywhere: they are looked at in full.)
     double widthLead = 0;
     for (const auto& [w, score] : widthScores) widthLead = std::max(widthLead, score - chance);
-    if (widthLead < 0.3 * BACKGROUND_MIN_COVERAGE * (1 - chance)) {
+    if (1 - chance > 0.05 && widthLead < 0.3 * BACKGROUND_MIN_COVERAGE * (1 - chance)) {
         if (defects != nullptr) *defects = allOff(rows);
         return found;
     }

@@ -31,7 +31,7 @@ ParticleReport particleReport(const Diagram& rows, int reach, TrackMap* map) {
     const Diagram inner(rows.begin() + report.first, rows.begin() + report.first + report.analysed);
     const Diagram innerDefects(defects.begin() + report.first, defects.begin() + report.first + report.analysed);
     report.defects = static_cast<double>(innerDefects.back().ones()) / rows.back().length();
-    report.particles = trackParticles(inner, innerDefects, reach, map);
+    report.particles = trackParticles(inner, innerDefects, reach, 2 * period, map);
     return report;
 }
 

@@ -97,28 +97,31 @@ struct Period {
 };
 
 // The least period of the track: generation i + p has the shape of generation i moved the
-// same s cells, for at least four in five of the pairs.
+// same s cells for at least PERIOD_MATCHES of the pairs. A particle passing other defects
+// (a wall, another particle) is joined to them for a few generations: those pairs differ.
+constexpr double PERIOD_MATCHES = 0.6;
+
 Period trackPeriod(const Track& track, const std::vector<Segment>& segments, int n) {
     const int lifetime = static_cast<int>(track.segments.size());
     if (lifetime < PARTICLE_MIN_LIFETIME) return {};
+    std::map<int, int> shifts;
     for (int p = 1; p <= std::min(PARTICLE_MAX_PERIOD, lifetime / 2); ++p) {
         const int pairs = lifetime - p;
-        const int allowed = pairs / 5;
-        int misses = 0, matches = 0, shift = 0;
-        bool shiftSet = false;
-        // A period shows from its first pairs on: most trials end within a few.
-        for (int i = 0; i + p < lifetime && misses <= allowed && !(i >= 8 && 2 * matches < i); ++i) {
+        shifts.clear();
+        int matched = 0;
+        for (int i = 0; i + p < lifetime; ++i) {
+            // A period shows from its first pairs on: most trials end within a few.
+            if (i == 16 && 2 * matched < i) break;
             const Segment& a = segments[track.segments[i]];
             const Segment& b = segments[track.segments[i + p]];
-            const int s = ringDelta(a.start, b.start, n);
-            if (a.shape != b.shape || (shiftSet && s != shift)) {
-                ++misses;
-                continue;
-            }
-            if (!shiftSet) shift = s, shiftSet = true;
-            ++matches;
+            if (a.shape != b.shape) continue;
+            ++matched;
+            ++shifts[ringDelta(a.start, b.start, n)];
         }
-        if (misses <= allowed && matches >= pairs - allowed) return {p, shift};
+        if (matched < PERIOD_MATCHES * pairs) continue;
+        const auto most = std::max_element(shifts.begin(), shifts.end(),
+                                           [](const auto& x, const auto& y) { return x.second < y.second; });
+        if (most->second >= PERIOD_MATCHES * pairs) return {p, most->first};
     }
     return {};
 }
@@ -129,7 +132,7 @@ std::string speedText(const ParticleKind& kind) {
     return std::to_string(kind.shift) + "/" + std::to_string(kind.period);
 }
 
-Particles trackParticles(const Diagram& rows, const Diagram& defects, int reach, TrackMap* map) {
+Particles trackParticles(const Diagram& rows, const Diagram& defects, int reach, int span, TrackMap* map) {
     reach = std::max(reach, 1);
     Particles result;
     if (rows.empty()) return result;
@@ -138,8 +141,16 @@ Particles trackParticles(const Diagram& rows, const Diagram& defects, int reach,
 
     std::vector<Segment> segments;
     std::vector<int> rowBegin{0};
+    // A particle can match the background in some of its phases: the cells off it in the
+    // generation or in the `span` - 1 before are taken together, so that it never vanishes.
+    BitRing joined(n);
     for (int t = 0; t < generations; ++t) {
-        std::vector<Segment> runs = runsOf(defects[t], rows[t]);
+        for (int k = 0; k < joined.wordCount(); ++k) {
+            uint64_t bits = 0;
+            for (int j = std::max(0, t - span + 1); j <= t; ++j) bits |= defects[j].word(k);
+            joined.data()[k] = bits;
+        }
+        std::vector<Segment> runs = runsOf(joined, rows[t]);
         segments.insert(segments.end(), runs.begin(), runs.end());
         rowBegin.push_back(static_cast<int>(segments.size()));
     }
@@ -147,31 +158,47 @@ Particles trackParticles(const Diagram& rows, const Diagram& defects, int reach,
     for (int t = 0; t < generations; ++t)
         for (int i = rowBegin[t]; i < rowBegin[t + 1]; ++i) rowOf[i] = t;
 
-    // Links from each run to the runs of the next generation it may have made: within reach
-    // cells, around the ring. Both rows are in order of their first cells, which therefore
-    // also orders their last cells but for a run that wraps.
+    // Links from each run to the runs of the next generation it became: those it overlaps,
+    // around the ring; a run that overlaps none has moved faster than its width, and is
+    // linked to the runs within the rule's reach that no run overlaps. (Linking every run
+    // within reach would join neighbouring walls that stand still.) Both rows are in order of
+    // their first cells, which therefore also orders their last cells but for a run that wraps.
     std::vector<std::pair<int, int>> links;
+    std::vector<char> reached;  // of the next row's runs, those a run overlaps
     for (int t = 0; t + 1 < generations; ++t) {
         const int b0 = rowBegin[t + 1], b1 = rowBegin[t + 2];
         if (b0 == b1) continue;
-        int j = b0;  // the first run of the next row that ends after the current run's reach began
-        for (int a = rowBegin[t]; a < rowBegin[t + 1]; ++a) {
-            const int lo = segments[a].start - reach, hi = segments[a].start + segments[a].length + reach;
+        auto end = [&](int b) { return segments[b].start + segments[b].length; };
+        auto linkWithin = [&](int a, int margin, bool freeOnly) {
+            const int lo = segments[a].start - margin, hi = end(a) + margin;
             const size_t before = links.size();
-            auto end = [&](int b) { return segments[b].start + segments[b].length; };
-            while (j < b1 && end(j) <= lo) ++j;
-            for (int b = j; b < b1 && segments[b].start < hi; ++b) links.push_back({a, b});
+            auto add = [&](int b) {
+                if (!freeOnly || !reached[b - b0]) links.push_back({a, b});
+            };
+            auto first = std::partition_point(segments.begin() + b0, segments.begin() + b1,
+                                              [&](const Segment& s) { return s.start + s.length <= lo; });
+            for (int b = static_cast<int>(first - segments.begin()); b < b1 && segments[b].start < hi; ++b) add(b);
             // Around the ring: runs at the end of the next row that reach past its last cell
             // (a wrapped run) or lie within reach before cell 0, and runs at its start within
             // reach after the last cell.
-            for (int b = b1 - 1; b >= b0 && end(b) - n > lo; --b) links.push_back({a, b});
-            for (int b = b0; b < b1 && segments[b].start + n < hi; ++b) links.push_back({a, b});
+            for (int b = b1 - 1; b >= b0 && end(b) - n > lo; --b) add(b);
+            for (int b = b0; b < b1 && segments[b].start + n < hi; ++b) add(b);
             if (links.size() - before > 1) {
                 std::sort(links.begin() + static_cast<std::ptrdiff_t>(before), links.end());
                 links.erase(std::unique(links.begin() + static_cast<std::ptrdiff_t>(before), links.end()), links.end());
             }
+            return links.size() > before;
+        };
+        reached.assign(static_cast<size_t>(b1 - b0), 0);
+        std::vector<int> unlinked;
+        for (int a = rowBegin[t]; a < rowBegin[t + 1]; ++a) {
+            const size_t before = links.size();
+            if (!linkWithin(a, 0, false)) unlinked.push_back(a);
+            for (size_t i = before; i < links.size(); ++i) reached[links[i].second - b0] = 1;
         }
+        for (int a : unlinked) linkWithin(a, reach, true);
     }
+    std::sort(links.begin(), links.end());
     std::vector<int> successors(segments.size(), 0), predecessors(segments.size(), 0), onlyNext(segments.size(), -1);
     for (const auto& [a, b] : links) {
         ++successors[a];

@@ -41,7 +41,9 @@ struct TrackedRun {
 using TrackMap = std::vector<std::vector<TrackedRun>>;
 
 // `defects` as findBackground gives them for `rows`; `map`, when given, is filled.
-Particles trackParticles(const Diagram& rows, const Diagram& defects, int reach, TrackMap* map = nullptr);
+// A run is the cells off the background in a generation or in the `span` - 1 before it (the
+// background's period: a particle may match the background in some of its phases).
+Particles trackParticles(const Diagram& rows, const Diagram& defects, int reach, int span, TrackMap* map = nullptr);
 
 // The speed s/p as text ("2/3", "-1/2", "0/7": the period as found, not reduced).
 std::string speedText(const ParticleKind& kind);

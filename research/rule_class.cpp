@@ -2,18 +2,33 @@
 
 namespace kesh::research {
 
+namespace {
+
+bool collisionsGiveOff(const Particles& p, int least) {
+    return p.collisions >= least && p.productive >= CLASS_PRODUCTIVE_SHARE * p.collisions;
+}
+
+}  // namespace
+
 bool looksComplex(const ParticleReport& r) {
     return r.background.found && r.background.coverage >= CLASS_BACKGROUND && r.defects <= CLASS_DEFECTS &&
-           r.defects > 0 && r.particles.productive >= CLASS_PRODUCTIVE &&
-           r.particles.productive >= CLASS_PRODUCTIVE_SHARE * r.particles.collisions;
+           r.particles.atEnd >= CLASS_PARTICLES && r.particles.productive >= CLASS_PRODUCTIVE &&
+           collisionsGiveOff(r.particles, 0);
+}
+
+bool staysComplex(const ParticleReport& r) {
+    return r.background.found && r.background.coverage >= CLASS_LASTING_BACKGROUND &&
+           r.defects <= 1 - CLASS_LASTING_BACKGROUND && collisionsGiveOff(r.particles, CLASS_LASTING_COLLISIONS);
 }
 
 int ruleClass(const Behaviour& b) {
     if (b.period.kind == Settling::Uniform) return 1;
     if (b.period.kind == Settling::Periodic) return 2;
     // Not settled within the run. Particles in a regular background that meet and give off
-    // others, still there long after: complex.
-    if (looksComplex(b.particles) && b.lasting && looksComplex(*b.lasting)) return 4;
+    // others, and still do long after in a background over nearly all the diagram, carrying
+    // the damage of a few changed cells far: complex.
+    if (looksComplex(b.particles) && b.lasting && staysComplex(*b.lasting) && b.damage.spread >= CLASS_COMPLEX_SPREAD)
+        return 4;
     // A background over nearly all of it with particles that do not: ordered.
     const ParticleReport& p = b.particles;
     if (p.background.found && p.background.coverage >= CLASS_ORDERED && p.defects <= 1 - CLASS_ORDERED) return 2;

@@ -12,7 +12,6 @@
 #include "files/rule_format.h"
 #include "line/random_cells.h"
 #include "research/behaviour_columns.h"
-#include "research/rule_class.h"
 #include "research/ring_evolution.h"
 #include "research/field_reference.h"
 #include "research/seeds.h"
@@ -110,9 +109,6 @@ void checkRing(const std::vector<std::string>& columns, const SurveySettings& se
         (settings.evolution.dn != 1 || settings.evolution.co != 1))
         throw std::invalid_argument(otherRing ? "a ring other than 16384 cells takes dn 1 and co 1"
                                               : "the behaviour columns take dn 1 and co 1");
-    if (std::find(columns.begin(), columns.end(), "class") != columns.end() && settings.ring < CLASS_MIN_RING)
-        throw std::invalid_argument("the class takes a ring of at least " + std::to_string(CLASS_MIN_RING) +
-                                    " cells (its damage changes one cell in 128)");
 }
 
 uint32_t lineSeed(const SurveySettings& settings, uint64_t place) {
