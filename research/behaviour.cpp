@@ -57,9 +57,10 @@ Behaviour behaviourOf(const RuleEntries& ruleTable, const BitRing& line, const E
 
     const int reach = ruleReach(ruleTable);
     b.particles = particleReport(rows, reach);
-    // Particles that look complex over the window must still be there, and meeting, long
-    // after: a slow transient has died out by then.
-    if (parts.lasting && b.period.kind == Settling::Neither && looksComplex(b.particles)) {
+    // Particles that look complex over the window, carrying damage far, must still be there
+    // and meeting long after: a slow transient has died out by then.
+    if (parts.lasting && b.period.kind == Settling::Neither && looksComplex(b.particles) &&
+        b.damage.spread >= CLASS_COMPLEX_SPREAD) {
         const int until = lastingGenerations(settings);
         rows.clear();
         for (int generation = settings.generations + 1; generation <= until; ++generation) {

@@ -32,23 +32,21 @@ uint64_t shapeOf(const BitRing& row, int start, int length) {
     return h;
 }
 
-bool cellAt(const BitRing& bits, int i) {
-    const int n = bits.length();
-    return bits.cell(((i % n) + n) % n);
-}
-
 // The runs of set cells of `bits`, in order of their first cell; a run may wrap round.
 std::vector<Segment> runsOf(const BitRing& bits, const BitRing& row) {
-    const int n = bits.length();
+    const int n = bits.length(), words = bits.wordCount();
+    const int lastCells = n - 64 * (words - 1);  // cells of the last word
+    auto word = [&](int k) { return bits.word(k); };
     std::vector<int> starts, ends;  // first and last cells of runs
-    for (int k = 0; k < bits.wordCount(); ++k) {
-        const uint64_t w = bits.word(k);
+    for (int k = 0; k < words; ++k) {
+        const uint64_t w = word(k);
         if (w == 0) continue;
-        const int cells = std::min(64, n - 64 * k);
-        const uint64_t before = (w << 1) | static_cast<uint64_t>(cellAt(bits, 64 * k - 1));
-        uint64_t after = w >> 1;
-        if (cells == 64) after |= static_cast<uint64_t>(cellAt(bits, 64 * k + 64)) << 63;
-        else after |= static_cast<uint64_t>(cellAt(bits, n)) << (cells - 1);
+        const int cells = k + 1 == words ? lastCells : 64;
+        // The cell before the word's first, and the one after its last, around the ring.
+        const uint64_t previous = k > 0 ? word(k - 1) >> 63 : (word(words - 1) >> (lastCells - 1)) & 1;
+        const uint64_t next = k + 1 < words ? word(k + 1) & 1 : word(0) & 1;
+        const uint64_t before = (w << 1) | previous;
+        const uint64_t after = (w >> 1) | (next << (cells - 1));
         for (uint64_t s = w & ~before; s != 0; s &= s - 1) starts.push_back(64 * k + std::countr_zero(s));
         for (uint64_t e = w & ~after; e != 0; e &= e - 1) ends.push_back(64 * k + std::countr_zero(e));
     }
@@ -165,19 +163,20 @@ Particles trackParticles(const Diagram& rows, const Diagram& defects, int reach,
     // their first cells, which therefore also orders their last cells but for a run that wraps.
     std::vector<std::pair<int, int>> links;
     std::vector<char> reached;  // of the next row's runs, those a run overlaps
+    std::vector<int> unlinked;  // of this row's runs, those that overlap none
     for (int t = 0; t + 1 < generations; ++t) {
         const int b0 = rowBegin[t + 1], b1 = rowBegin[t + 2];
         if (b0 == b1) continue;
         auto end = [&](int b) { return segments[b].start + segments[b].length; };
-        auto linkWithin = [&](int a, int margin, bool freeOnly) {
+        // `from`: a run of the next row at or before the first that ends after lo.
+        auto linkWithin = [&](int a, int margin, bool freeOnly, int& from) {
             const int lo = segments[a].start - margin, hi = end(a) + margin;
             const size_t before = links.size();
             auto add = [&](int b) {
                 if (!freeOnly || !reached[b - b0]) links.push_back({a, b});
             };
-            auto first = std::partition_point(segments.begin() + b0, segments.begin() + b1,
-                                              [&](const Segment& s) { return s.start + s.length <= lo; });
-            for (int b = static_cast<int>(first - segments.begin()); b < b1 && segments[b].start < hi; ++b) add(b);
+            while (from < b1 && end(from) <= lo) ++from;
+            for (int b = from; b < b1 && segments[b].start < hi; ++b) add(b);
             // Around the ring: runs at the end of the next row that reach past its last cell
             // (a wrapped run) or lie within reach before cell 0, and runs at its start within
             // reach after the last cell.
@@ -190,15 +189,16 @@ Particles trackParticles(const Diagram& rows, const Diagram& defects, int reach,
             return links.size() > before;
         };
         reached.assign(static_cast<size_t>(b1 - b0), 0);
-        std::vector<int> unlinked;
+        unlinked.clear();
+        int from = b0;
         for (int a = rowBegin[t]; a < rowBegin[t + 1]; ++a) {
             const size_t before = links.size();
-            if (!linkWithin(a, 0, false)) unlinked.push_back(a);
+            if (!linkWithin(a, 0, false, from)) unlinked.push_back(a);
             for (size_t i = before; i < links.size(); ++i) reached[links[i].second - b0] = 1;
         }
-        for (int a : unlinked) linkWithin(a, reach, true);
+        from = b0;
+        for (int a : unlinked) linkWithin(a, reach, true, from);
     }
-    std::sort(links.begin(), links.end());
     std::vector<int> successors(segments.size(), 0), predecessors(segments.size(), 0), onlyNext(segments.size(), -1);
     for (const auto& [a, b] : links) {
         ++successors[a];
