@@ -66,7 +66,7 @@ Behaviour behaviourOf(const RuleEntries& ruleTable, const BitRing& line, const E
         for (int generation = settings.generations + 1; generation <= until; ++generation) {
             stepRing(rule, ring, next);
             std::swap(ring, next);
-            if (generation > until - kept) rows.push_back(ring);
+            if (generation > until - CLASS_LASTING_WINDOW) rows.push_back(ring);
         }
         b.lasting = particleReport(rows, reach);
     }

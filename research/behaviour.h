@@ -32,7 +32,7 @@ struct Behaviour {
     double compress = 0;  // compressed over packed size of the measured generations
     Periodicity period;
     ParticleReport particles;                // over the last max(window, PARTICLE_SURVEY_WINDOW) generations
-    std::optional<ParticleReport> lasting;   // over the same window at the end of the longer run
+    std::optional<ParticleReport> lasting;   // over the last CLASS_LASTING_WINDOW generations of the longer run
     int measured = 0;
 };
 

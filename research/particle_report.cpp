@@ -14,6 +14,7 @@ void checkParticleWindow(int ring, int window) {
 
 ParticleReport particleReport(const Diagram& rows, int reach, TrackMap* map) {
     ParticleReport report;
+    if (!rows.empty()) report.length = rows.front().length();
     Diagram defects;
     report.background = findBackground(rows, reach, &defects);
     const int period = report.background.period;

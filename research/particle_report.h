@@ -30,6 +30,7 @@ struct ParticleReport {
     // The generations analysed, rows first ... first + analysed - 1 of the diagram: all but a
     // background period at either end, where a cell has its copies on one side only.
     int first = 0, analysed = 0;
+    int length = 0;  // of the ring
 };
 
 // The report of a diagram of a rule of `reach` (background.h); `map`, when given, receives where its tracks lie.

@@ -4,7 +4,7 @@ namespace kesh::research {
 
 namespace {
 
-bool collisionsGiveOff(const Particles& p, int least) {
+bool collisionsGiveOff(const Particles& p, double least) {
     return p.collisions >= least && p.productive >= CLASS_PRODUCTIVE_SHARE * p.collisions;
 }
 
@@ -18,7 +18,8 @@ bool looksComplex(const ParticleReport& r) {
 
 bool staysComplex(const ParticleReport& r) {
     return r.background.found && r.background.coverage >= CLASS_LASTING_BACKGROUND &&
-           r.defects <= 1 - CLASS_LASTING_BACKGROUND && collisionsGiveOff(r.particles, CLASS_LASTING_COLLISIONS);
+           r.defects <= 1 - CLASS_LASTING_BACKGROUND &&
+           collisionsGiveOff(r.particles, CLASS_LASTING_COLLISIONS * r.length * r.analysed / (1 << 24));
 }
 
 int ruleClass(const Behaviour& b) {

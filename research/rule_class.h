@@ -20,9 +20,10 @@ constexpr BehaviourParts CLASS_PARTS{.period = true, .particles = true, .lasting
 // diagram, at most CLASS_DEFECTS of its last generation is off it, CLASS_PARTICLES particles
 // are alive there, and at least CLASS_PRODUCTIVE collisions, CLASS_PRODUCTIVE_SHARE of them
 // all, give off particles (where particles only annihilate, as in rule 184, it is order).
-// They stay complex when, at the end of the longer run, the background covers at least
-// CLASS_LASTING_BACKGROUND of the diagram and of its last generation, and at least
-// CLASS_LASTING_COLLISIONS collisions, CLASS_PRODUCTIVE_SHARE of them, give off particles.
+// They stay complex when, over the last CLASS_LASTING_WINDOW generations of the longer run,
+// the background covers at least CLASS_LASTING_BACKGROUND of the diagram and of its last
+// generation, and CLASS_LASTING_COLLISIONS collisions a 2^24 cells x generations (24 on the
+// workbench's ring), CLASS_PRODUCTIVE_SHARE of them, give off particles.
 // docs/classification.md says how these were chosen on a labelled set.
 constexpr double CLASS_SPREAD = 0.25;
 constexpr double CLASS_BACKGROUND = 0.5;
@@ -31,7 +32,8 @@ constexpr int CLASS_PARTICLES = 2;
 constexpr int CLASS_PRODUCTIVE = 2;
 constexpr double CLASS_PRODUCTIVE_SHARE = 0.5;
 constexpr double CLASS_LASTING_BACKGROUND = 0.8;
-constexpr int CLASS_LASTING_COLLISIONS = 4;
+constexpr int CLASS_LASTING_WINDOW = 1024;
+constexpr double CLASS_LASTING_COLLISIONS = 24;  // a 2^24 cells x generations, as many in more or fewer
 constexpr double CLASS_COMPLEX_SPREAD = 0.5;
 // Not complex, but a background covering at least CLASS_ORDERED of the diagram, and all but
 // 1 - CLASS_ORDERED of its last generation: ordered, 2, however far the damage goes.
