@@ -63,6 +63,13 @@ int runParticles(const ParticlesOptions& o) {
     research::TrackMap map;
     const research::ParticleReport report = research::particleReport(rows, research::ruleReach(table), &map);
 
+    if (!o.picture.empty()) {
+        try {
+            research::writeParticlePng(o.picture, rows, report, map, from, to);
+        } catch (const FormatError& e) {
+            throw BadArgument(e.what());
+        }
+    }
     Output out;
     out.open("");
     Record first;
@@ -83,13 +90,6 @@ int runParticles(const ParticlesOptions& o) {
         r.integer("at_end", kind.atEnd);
         r.number("lifetime", kind.lifetime);
         out.write(r.json());
-    }
-    if (!o.picture.empty()) {
-        try {
-            research::writeParticlePng(o.picture, rows, report, map, from, to);
-        } catch (const FormatError& e) {
-            throw BadArgument(e.what());
-        }
     }
     out.finish();
     return 0;

@@ -9,7 +9,7 @@ namespace kesh::research {
 void checkParticleWindow(int ring, int window) {
     if (static_cast<int64_t>(ring) * window > PARTICLE_MAX_CELLS)
         throw std::invalid_argument("a window of " + std::to_string(window) + " generations of " + std::to_string(ring) +
-                                    " cells is more than the 2^30 cells the analysis keeps");
+                                    " cells is more than the 2^28 cells the analysis keeps");
 }
 
 ParticleReport particleReport(const Diagram& rows, int reach, TrackMap* map) {

@@ -14,8 +14,8 @@ namespace kesh::research {
 constexpr int PARTICLE_GENERATIONS = 1000;
 constexpr int PARTICLE_WINDOW = 400;
 constexpr int PARTICLE_MAX_WINDOW = 100000;
-// At most so many cells of the analysed generations (128 MB of them kept), window x ring.
-constexpr int64_t PARTICLE_MAX_CELLS = int64_t{1} << 30;
+// At most so many cells of the analysed generations (32 MB of them kept, and a byte a cell in the pictures and arrays), window x ring.
+constexpr int64_t PARTICLE_MAX_CELLS = int64_t{1} << 28;
 // Throws std::invalid_argument when a window of `window` generations of a ring of `ring`
 // cells would hold more.
 void checkParticleWindow(int ring, int window);

@@ -230,7 +230,7 @@ def particles(rule: RuleLike, line=None, *, generations: int = 1000, window: int
     """Evolves `line` for `generations` and finds, over the last `window` of them, the regular
     background and the particles that break it, as `kesh particles` does. line: the ring's
     cells, a line text or file as --line takes it, or by default random_line(density, seed)
-    of `ring` cells. `window` times `ring` may be at most 2^30 cells."""
+    of `ring` cells. `window` times `ring` may be at most 2^28 cells."""
     import pandas as pd
 
     d = _kesh._particles(as_rule(rule), line, generations, window, density, seed, ring)

@@ -37,7 +37,7 @@ def test_no_background_leaves_its_fields_empty():
 
 @pytest.mark.parametrize("call, message", [
     (lambda: kesh.particles("E110", window=1), "window"),
-    (lambda: kesh.particles("E110", ring=kesh.MAX_RING, window=1000), r"2\^30 cells"),
+    (lambda: kesh.particles("E110", ring=kesh.MAX_RING, window=1000), r"2\^28 cells"),
     (lambda: kesh.particles("E110", generations=0), "generations"),
 ])
 def test_bad_arguments_are_refused(call, message):

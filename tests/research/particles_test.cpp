@@ -161,7 +161,7 @@ TEST(Particles, TheSurveyColumnIsTheReportsFirstRecord) {
 }
 
 TEST(Particles, AWindowTooLargeForMemoryIsRefused) {
-    EXPECT_THROW(checkParticleWindow(MAX_RING, 1000), std::invalid_argument);
+    EXPECT_THROW(checkParticleWindow(MAX_RING, 100), std::invalid_argument);
     EXPECT_NO_THROW(checkParticleWindow(RING_SIZE, PARTICLE_WINDOW));
 }
 
