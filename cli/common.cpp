@@ -14,7 +14,7 @@
 #include "files/line_format.h"
 #include "files/rule_format.h"
 #include "line/random_cells.h"
-#include "research/bit_ring.h"
+#include "evolve/bit_ring.h"
 #include "research/survey_row.h"
 #include "research/survey_run.h"
 #include "state/random.h"
@@ -50,7 +50,7 @@ void RuleRunOptions::add(CLI::App& app) {
 }
 
 void RuleRunOptions::addRing(CLI::App& app, const std::string& help) {
-    app.add_option("--ring", ring, help)->check(wholeNumber(research::MIN_RING, research::MAX_RING));
+    app.add_option("--ring", ring, help)->check(wholeNumber(MIN_RING, MAX_RING));
 }
 
 research::SurveySettings RuleRunOptions::settings() const {
@@ -80,9 +80,9 @@ void LineOptions::add(CLI::App& app) {
     app.add_option("--co", co, "write-back of the ring: 1 in place, 0 and 2 ... 6 scattered (default 1)")
         ->check(wholeNumber(0, 6));
     app.add_option("--ring", ringLength,
-                   "cells of the ring (default 16384, as the workbench; " + std::to_string(research::MIN_RING) + " ... " +
-                       std::to_string(research::MAX_RING) + "; other lengths take --dn 1 --co 1)")
-        ->check(wholeNumber(research::MIN_RING, research::MAX_RING));
+                   "cells of the ring (default 16384, as the workbench; " + std::to_string(MIN_RING) + " ... " +
+                       std::to_string(MAX_RING) + "; other lengths take --dn 1 --co 1)")
+        ->check(wholeNumber(MIN_RING, MAX_RING));
 }
 
 std::vector<uint8_t> LineOptions::ringCells() const {

@@ -7,7 +7,7 @@
 #include "evolve/generation.h"
 #include "measure/density_moments.h"
 #include "research/evolution.h"
-#include "research/ring_evolution.h"
+#include "research/evolution.h"
 
 namespace kesh::cli {
 
@@ -24,7 +24,7 @@ struct MeasureOptions {
 };
 
 void addCensus(Record& r, const RingCensus& census, int length) {
-    const CensusFrequencies f = research::ringFrequencies(census, length);
+    const CensusFrequencies f = censusFrequencies(census, length);
     r.number("density", f.single[1]);
     for (int a = 0; a < 2; ++a)
         for (int b = 0; b < 2; ++b) r.number("p" + std::to_string(a) + std::to_string(b), f.pair[a][b]);
@@ -88,10 +88,8 @@ void addMeasure(CLI::App& parent, std::function<int()>& run) {
                     r.number("ws" + std::to_string(k), static_cast<double>(g.windowSums[k]) / length);
                 pending = r;
             };
-            research::BitRing line(cells.data(), length);
             const research::EvolutionMeasures m =
-                length == RING_SIZE ? research::evolveAndMeasure(ruleEntriesOf(rule), cells.data(), settings, each)
-                                    : research::evolveAndMeasureRing(ruleEntriesOf(rule), line, settings, each);
+                research::evolveAndMeasure(ruleEntriesOf(rule), cells.data(), length, settings, each);
             if (o->perGeneration) {
                 if (pending) {
                     pending->raw("next_density", "null", "");

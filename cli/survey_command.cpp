@@ -18,7 +18,7 @@
 #include "cli/stop_signal.h"
 #include "debruijn/basins.h"
 #include "files/text_file.h"
-#include "research/bit_ring.h"
+#include "evolve/bit_ring.h"
 #include "research/field_reference.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
@@ -246,8 +246,8 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
     app->add_option("--basin-length", o->basinLength,
                     "cells of the ring of the basins column (default 16; 2^L states, a few bytes each, on every thread)")
         ->check(wholeNumber(1, debruijn::MAX_BASIN_RING));
-    o->run.addRing(*app, "cells of each rule's ring (default 16384, as the workbench; " + std::to_string(research::MIN_RING) +
-                             " ... " + std::to_string(research::MAX_RING) + "; other lengths take --dn 1 --co 1)");
+    o->run.addRing(*app, "cells of each rule's ring (default 16384, as the workbench; " + std::to_string(MIN_RING) +
+                             " ... " + std::to_string(MAX_RING) + "; other lengths take --dn 1 --co 1)");
     app->callback([o, &run] {
         run = [o] {
             research::RuleSet set;

@@ -5,7 +5,7 @@
 // these (rule_class.h). One dimension, in place (dn = 1, co = 1). Pure.
 #include <cstdint>
 
-#include "research/bit_ring.h"
+#include "evolve/bit_ring.h"
 #include "research/damage.h"
 #include "research/evolution.h"
 #include "research/input_entropy.h"

@@ -40,8 +40,7 @@ bool anyBehaviour(const BehaviourParts& p) { return p.inputEntropy || p.damage |
 
 BitRing placeRing(const SurveySettings& settings, uint64_t place) {
     std::vector<uint8_t> cells(static_cast<size_t>(settings.ring));
-    Random random(lineSeed(settings, place));
-    randomCells(cells.data(), settings.ring, random, settings.density);
+    placeLine(settings, place, cells.data());
     return BitRing(cells.data(), settings.ring);
 }
 

@@ -12,7 +12,7 @@
 #include "files/rule_format.h"
 #include "line/random_cells.h"
 #include "research/behaviour_columns.h"
-#include "research/ring_evolution.h"
+#include "research/evolution.h"
 #include "research/field_reference.h"
 #include "research/seeds.h"
 #include "research/theory_facts.h"
@@ -117,7 +117,7 @@ uint32_t lineSeed(const SurveySettings& settings, uint64_t place) {
 
 void placeLine(const SurveySettings& settings, uint64_t place, uint8_t* cells) {
     Random random(lineSeed(settings, place));
-    randomCells(cells, RING_SIZE, random, settings.density);
+    randomCells(cells, settings.ring, random, settings.density);
 }
 
 std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_t number,
@@ -127,20 +127,14 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
                                     ruleToHex(rule), ruleName(rule), std::to_string(lineSeed(settings, place))};
     checkRing(columns, settings);
     const BehaviourParts parts = behaviourPartsFor(columns);
-    const bool otherRing = settings.ring != RING_SIZE;
     const RuleEntries table = ruleEntriesOf(rule);
     std::optional<EvolutionMeasures> measured;
     if (std::any_of(columns.begin(), columns.end(), needsEvolution)) {
         EvolutionSettings evolution = settings.evolution;
         evolution.windowSums = std::find(columns.begin(), columns.end(), "windowsums") != columns.end();
-        if (otherRing) {
-            BitRing line = placeRing(settings, place);
-            measured = evolveAndMeasureRing(table, line, evolution);
-        } else {
-            std::vector<uint8_t> line(RING_SIZE);
-            placeLine(settings, place, line.data());
-            measured = evolveAndMeasure(table, line.data(), evolution);
-        }
+        std::vector<uint8_t> line(static_cast<size_t>(settings.ring));
+        placeLine(settings, place, line.data());
+        measured = evolveAndMeasure(table, line.data(), settings.ring, evolution);
     }
     std::optional<Behaviour> behaviour;
     if (anyBehaviour(parts))

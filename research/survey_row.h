@@ -21,7 +21,7 @@ struct SurveySettings {
     int density = 500;            // of the random line, thousandths
     uint64_t seed = 1;            // of the random lines and random rules
     int basinLength = 16;         // cells of the ring whose basins the basins column counts
-    int ring = RING_SIZE;         // cells of the evolved ring, MIN_RING ... MAX_RING (bit_ring.h)
+    int ring = RING_SIZE;         // cells of the evolved ring, MIN_RING ... MAX_RING (evolve/bit_ring.h)
     RuleFamily numbering = RuleFamily::None;  // the set's numbering, for the canonical column
 };
 
@@ -46,7 +46,7 @@ void checkRing(const std::vector<std::string>& columns, const SurveySettings& se
 // line is random:DENSITY:SEED of the line texts.
 uint32_t lineSeed(const SurveySettings& settings, uint64_t place);
 // The random line of the rule at `place`: the program's generator, seeded from the survey's
-// seed and the place, one draw per cell.
+// seed and the place, one draw per cell of the settings' ring.
 void placeLine(const SurveySettings& settings, uint64_t place, uint8_t* cells);
 
 // The values of one row, in the order of rowFields (place, number and rule in hex first).
