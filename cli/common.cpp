@@ -39,13 +39,13 @@ void RuleRunOptions::addThreads(CLI::App& app) {
 }
 
 void RuleRunOptions::add(CLI::App& app) {
-    app.add_option("--generations", generations, "generations evolved for each rule (default 500)")
+    app.add_option("--generations", generations, withDefault("generations evolved for each rule", generations))
         ->check(wholeNumber(1, research::MAX_GENERATIONS));
-    app.add_option("--window", window, "the last so many generations measured (default 100)")
+    app.add_option("--window", window, withDefault("the last so many generations measured", window))
         ->check(wholeNumber(1, research::MAX_GENERATIONS));
-    app.add_option("--density", density, "density of each rule's random line, thousandths (default 500)")
+    app.add_option("--density", density, withDefault("density of each rule's random line, thousandths", density))
         ->check(wholeNumber(0, 1000));
-    app.add_option("--seed", seed, "seed of the random lines and random rules (default 1)")
+    app.add_option("--seed", seed, withDefault("seed of the random lines and random rules", static_cast<long long>(seed)))
         ->check(wholeNumber<uint64_t>(0, UINT64_MAX));
 }
 
@@ -69,18 +69,18 @@ int RuleRunOptions::threadCount() const {
 
 void LineOptions::add(CLI::App& app) {
     auto* lineOption = app.add_option("--line", line, "the line: cells '0' '1' '.', random:DENSITY:SEED, or a line file");
-    app.add_option("--density", density, "density of a random line in thousandths (default 500)")
+    app.add_option("--density", density, withDefault("density of a random line in thousandths", density))
         ->check(wholeNumber(0, 1000))
         ->excludes(lineOption);
-    app.add_option("--seed", seed, "seed of the program's generator for the random line (default 1)")
+    app.add_option("--seed", seed, withDefault("seed of the program's generator for the random line", seed))
         ->check(wholeNumber<uint32_t>(0, 0xFFFFFFFFu))
         ->excludes(lineOption);
-    app.add_option("--dn", dn, "geometry: 1 ring, 2 Moore 128x128, 3 three-, 4 four-dimensional, 7 von Neumann (default 1)")
+    app.add_option("--dn", dn, withDefault("geometry: 1 ring, 2 Moore 128x128, 3 three-, 4 four-dimensional, 7 von Neumann", dn))
         ->check(wholeNumber(1, 7));
-    app.add_option("--co", co, "write-back of the ring: 1 in place, 0 and 2 ... 6 scattered (default 1)")
+    app.add_option("--co", co, withDefault("write-back of the ring: 1 in place, 0 and 2 ... 6 scattered", co))
         ->check(wholeNumber(0, 6));
     app.add_option("--ring", ringLength,
-                   "cells of the ring (default 16384, as the workbench; " + std::to_string(MIN_RING) + " ... " +
+                   "cells of the ring (default " + std::to_string(ringLength) + ", as the workbench; " + std::to_string(MIN_RING) + " ... " +
                        std::to_string(MAX_RING) + "; other lengths take --dn 1 --co 1)")
         ->check(wholeNumber(MIN_RING, MAX_RING));
 }

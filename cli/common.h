@@ -38,15 +38,20 @@ CLI::Validator wholeNumber(Number min, Number max) {
         "[" + std::to_string(min) + " - " + std::to_string(max) + "]");
 }
 
+// An option's help with its default, the value the option holds before the command line is read.
+inline std::string withDefault(const std::string& help, long long value) {
+    return help + " (default " + std::to_string(value) + ")";
+}
+
 // How each rule of a set is run (kesh survey, kesh gallery): --generations, --window, --density,
 // --seed and --ring, and the --threads that share the rules.
 struct RuleRunOptions {
     int threads = 0;
-    int generations = 500;
-    int window = 100;
-    int density = 500;
-    uint64_t seed = 1;
-    int ring = RING_SIZE;
+    int generations = research::SurveySettings{}.evolution.generations;
+    int window = research::SurveySettings{}.evolution.window;
+    int density = research::SurveySettings{}.density;
+    uint64_t seed = research::SurveySettings{}.seed;
+    int ring = research::SurveySettings{}.ring;
     void addThreads(CLI::App& app);
     void add(CLI::App& app);  // all but --threads and --ring
     void addRing(CLI::App& app, const std::string& help);
@@ -66,11 +71,11 @@ struct RuleOption {
 // program's generator seeded with N), the geometry --dn, --co, and the ring's length --ring.
 struct LineOptions {
     std::string line;
-    int density = 500;
-    uint32_t seed = 1;
-    int dn = 1;
-    int co = 1;
-    int ringLength = RING_SIZE;
+    int density = research::SurveySettings{}.density;
+    uint32_t seed = static_cast<uint32_t>(research::SurveySettings{}.seed);
+    int dn = research::SurveySettings{}.evolution.dn;
+    int co = research::SurveySettings{}.evolution.co;
+    int ringLength = research::SurveySettings{}.ring;
     void add(CLI::App& app);
     std::array<uint8_t, RING_SIZE> cells() const;  // throws BadArgument
     // The line on a ring of --ring cells (one dimension, in place): the random line's first

@@ -16,8 +16,8 @@ namespace {
 struct MeasureOptions {
     RuleOption rule;
     LineOptions line;
-    int generations = 500;
-    int window = 100;
+    int generations = research::EvolutionSettings{}.generations;
+    int window = research::EvolutionSettings{}.window;
     std::string format = "csv";
     bool perGeneration = false;
     std::string output;
@@ -40,9 +40,9 @@ void addMeasure(CLI::App& parent, std::function<int()>& run) {
     auto o = std::make_shared<MeasureOptions>();
     o->rule.add(*app);
     o->line.add(*app);
-    app->add_option("--generations", o->generations, "generations evolved (default 500)")
+    app->add_option("--generations", o->generations, withDefault("generations evolved", o->generations))
         ->check(wholeNumber(1, research::MAX_GENERATIONS));
-    app->add_option("--window", o->window, "the last so many are measured (default 100)")
+    app->add_option("--window", o->window, withDefault("the last so many are measured", o->window))
         ->check(wholeNumber(1, research::MAX_GENERATIONS));
     app->add_option("--format", o->format, "csv or json (JSON lines)")->check(CLI::IsMember({"csv", "json"}));
     app->add_flag("--per-generation", o->perGeneration,

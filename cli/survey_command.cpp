@@ -36,9 +36,9 @@ struct SurveyOptions {
     bool resume = false;
     bool force = false;
     std::string output;
-    int dn = 1;
-    int co = 1;
-    int basinLength = 16;
+    int dn = research::SurveySettings{}.evolution.dn;
+    int co = research::SurveySettings{}.evolution.co;
+    int basinLength = research::SurveySettings{}.basinLength;
     bool unique = false;
 };
 
@@ -241,12 +241,13 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
         ->excludes(resume);
     app->add_option("-o,--output", o->output, "the table (CSV); - for standard output")->required();
     o->run.add(*app);
-    app->add_option("--dn", o->dn, "geometry (default 1)")->check(wholeNumber(1, 7));
-    app->add_option("--co", o->co, "write-back of the ring (default 1)")->check(wholeNumber(0, 6));
+    app->add_option("--dn", o->dn, withDefault("geometry", o->dn))->check(wholeNumber(1, 7));
+    app->add_option("--co", o->co, withDefault("write-back of the ring", o->co))->check(wholeNumber(0, 6));
     app->add_option("--basin-length", o->basinLength,
-                    "cells of the ring of the basins column (default 16; 2^L states, a few bytes each, on every thread)")
+                    "cells of the ring of the basins column (default " + std::to_string(o->basinLength) +
+                        "; 2^L states, a few bytes each, on every thread)")
         ->check(wholeNumber(1, debruijn::MAX_BASIN_RING));
-    o->run.addRing(*app, "cells of each rule's ring (default 16384, as the workbench; " + std::to_string(MIN_RING) +
+    o->run.addRing(*app, "cells of each rule's ring (default " + std::to_string(o->run.ring) + ", as the workbench; " + std::to_string(MIN_RING) +
                              " ... " + std::to_string(MAX_RING) + "; other lengths take --dn 1 --co 1)");
     app->callback([o, &run] {
         run = [o] {

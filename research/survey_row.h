@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "debruijn/basins.h"
+#include "research/behaviour.h"
 #include "research/evolution.h"
 #include "research/symmetry.h"
 #include "research/field_reference.h"
@@ -29,6 +30,26 @@ struct SurveySettings {
 // row has.
 using ColumnInfo = FieldGroup;
 const std::vector<ColumnInfo>& allColumns();
+
+// What a column's values are made of: the rule and, when the columns need them, its measured
+// evolution and behaviour (empty ones otherwise).
+struct RowInputs {
+    const RuleText& rule;
+    const SurveySettings& settings;
+    const EvolutionMeasures& measured;
+    const Behaviour& behaviour;
+    const debruijn::RuleTable& debruijnRule;
+    debruijn::BasinWorkspace* workspace;
+};
+
+// A column's values, one a field of its group in the reference (field_reference.cpp), by name.
+struct SurveyColumn {
+    std::string name;
+    bool evolves;  // reads the measured evolution
+    void (*fill)(std::vector<std::string>& row, const RowInputs& inputs);
+};
+// Throws std::logic_error for a name no column has.
+const SurveyColumn& surveyColumn(const std::string& name);
 
 // A list of column names ("density,lambda,...") checked against allColumns(); throws
 // std::invalid_argument naming the first unknown or repeated one.

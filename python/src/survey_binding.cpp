@@ -199,6 +199,17 @@ void bindSurvey(py::module_& m) {
           py::arg("generations"), py::arg("window"), py::arg("density"), py::arg("seed"), py::arg("ring"),
           py::arg("unique"), py::arg("width"), py::arg("height"),
           "(fields, CSV rows as bytes, settings): what kesh.gallery writes its pictures and page of.");
+    const research::SurveySettings defaults;
+    py::dict surveyDefaults;
+    surveyDefaults["generations"] = defaults.evolution.generations;
+    surveyDefaults["window"] = defaults.evolution.window;
+    surveyDefaults["density"] = defaults.density;
+    surveyDefaults["seed"] = defaults.seed;
+    surveyDefaults["dn"] = defaults.evolution.dn;
+    surveyDefaults["co"] = defaults.evolution.co;
+    surveyDefaults["basin_length"] = defaults.basinLength;
+    surveyDefaults["ring"] = defaults.ring;
+    m.attr("SURVEY_DEFAULTS") = surveyDefaults;
     m.attr("MIN_RING") = MIN_RING;
     m.attr("MAX_RING") = MAX_RING;
     m.def("_columns", &columnTable, "(name, meaning, fields) of every survey column.");

@@ -84,6 +84,20 @@ TEST(RuleSet, BadSetsAreRefusedWithTheirReason) {
     }
 }
 
+// Every column of the reference has values, one a field: a column added to the reference and
+// not to the table, or a fill that writes one value too few, would shift every later field.
+TEST(Columns, EveryColumnWritesOneValueForEachOfItsFields) {
+    const RuleText e110 = RuleSet::parse("elementary:110-110").ruleAt(0, 1);
+    SurveySettings settings;
+    settings.evolution.generations = 40;
+    settings.evolution.window = 10;
+    settings.basinLength = 8;
+    const size_t rowFieldsFirst = rowFields({}).size();
+    for (const ColumnInfo& c : allColumns())
+        EXPECT_EQ(surveyRow(e110, 0, 110, {c.name}, settings).size(), rowFieldsFirst + c.fields.size()) << c.name;
+    EXPECT_THROW(surveyColumn("nonesuch"), std::logic_error);
+}
+
 TEST(SurveyRun, RowsComeInPlaceOrderWhateverTheThreadsAndShards) {
     const RuleSet set = RuleSet::parse("random:23");
     SurveyJob job;
