@@ -4,11 +4,9 @@
 // on after the last of them.
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +15,7 @@
 #include "cli/progress_bar.h"
 #include "cli/stop_signal.h"
 #include "debruijn/basins.h"
+#include "files/survey_table.h"
 #include "files/text_file.h"
 #include "evolve/bit_ring.h"
 #include "research/field_reference.h"
@@ -68,123 +67,6 @@ std::string tableHeader(const SurveyOptions& o, const research::RuleSet& set, co
     header += "# one row a rule; its random line from the seed and its place; generation g is the line after g steps, "
               "the last --window of them measured\n";
     return header + research::csvLine(research::rowFields(columns));
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// What differs between a kept table's first lines and the header this run would write,
-// named as the options say it: "--seed 3 there, --seed 1 here".
-std::string settingsDifference(const std::string& kept, const std::string& header) {
-    const std::vector<std::string> was = linesOf(kept), is = linesOf(header);
-    if (was.empty()) return "no settings";
-    // The settings line: "# kesh survey" and then option, value, option, value ...
-    auto options = [](const std::string& line) {
-        std::vector<std::string> words;
-        std::istringstream in(line);
-        for (std::string word; in >> word;) words.push_back(word);
-        std::vector<std::pair<std::string, std::string>> pairs;
-        for (size_t k = 3; k + 1 < words.size(); k += 2) pairs.emplace_back(words[k], words[k + 1]);
-        return pairs;
-    };
-    const auto there = options(was[0]), here = options(is[0]);
-    for (const auto& [option, value] : here) {
-        const auto match = std::find_if(there.begin(), there.end(), [&name = option](const auto& p) { return p.first == name; });
-        if (match == there.end()) return "no " + option + " there, " + option + " " + value + " here";
-        if (match->second != value) return option + " " + match->second + " there, " + option + " " + value + " here";
-    }
-    for (size_t k = 1; k < is.size(); ++k) {
-        if (k >= was.size()) return "its header cut short";
-        if (was[k] != is[k])
-            return is[k].rfind("# the rules:", 0) == 0 ? "other rules in the file (" + was[k].substr(2) + " there)"
-                                                        : "other columns or header (line " + std::to_string(k + 1) + ")";
-    }
-    return "other settings";
-}
-
-// The first lines of a kept table, as many as the header has.
-std::string keptHeader(const std::string& path, const std::string& header) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text;
-    const auto lines = std::count(header.begin(), header.end(), '\n');
-    for (std::string line; text.size() < (1u << 20) && std::count(text.begin(), text.end(), '\n') < lines && std::getline(in, line);)
-        text += line + "\n";
-    return text;
-}
-
-std::string otherSettings(const std::string& path, const std::string& kept, const std::string& header) {
-    return "--resume: " + path + " was made with other settings: " + settingsDifference(kept, header) +
-           " (--force writes it anew)";
-}
-
-// The fields of a CSV row as csvLine writes them (a quoted field may hold commas and "").
-std::size_t csvFieldCount(std::string_view row) {
-    std::size_t fields = 1;
-    bool quoted = false;
-    for (const char c : row) {
-        if (c == '"') quoted = !quoted;
-        else if (c == ',' && !quoted) ++fields;
-    }
-    return fields;
-}
-
-// What is wrong with a kept row, or "" when nothing is.
-std::string rowFault(std::string_view row, std::size_t fieldCount, uint64_t place) {
-    if (row.find('\0') != std::string_view::npos) return "a NUL byte in the row";
-    if (const std::size_t count = csvFieldCount(row); count != fieldCount)
-        return std::to_string(count) + " fields where the columns give " + std::to_string(fieldCount);
-    const std::string_view first = row.substr(0, row.find(','));
-    uint64_t value = 0;
-    const auto [end, error] = std::from_chars(first.data(), first.data() + first.size(), value);
-    if (first.empty() || error != std::errc() || end != first.data() + first.size() || value != place)
-        return "place " + quotedText(first) + " where place " + std::to_string(place) + " belongs";
-    return "";
-}
-
-// The rows a table already holds after its header, read a line at a time and each checked: as
-// many fields as the columns give, the places in order from `firstPlace`. A last line without
-// its end (a row cut short by a stop) is dropped from the file, and so is a header cut short
-// (the table begins again); anything else amiss refuses the table, naming the line.
-uint64_t keptRows(const std::string& path, const std::string& header, bool withHeader, std::size_t fieldCount, uint64_t firstPlace) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw BadArgument("--resume: cannot read " + path + ": " + std::strerror(errno));
-    auto cutTo = [&path](std::size_t size) {
-        if (truncate(path.c_str(), static_cast<off_t>(size)) != 0)
-            throw BadArgument("--resume: cannot cut the unfinished row of " + path + ": " + std::strerror(errno));
-    };
-    std::size_t offset = 0;
-    int line = 0;
-    if (withHeader) {
-        std::string head(header.size(), '\0');
-        in.read(head.data(), static_cast<std::streamsize>(head.size()));
-        head.resize(static_cast<std::size_t>(in.gcount()));
-        if (head.size() < header.size() && header.compare(0, head.size(), head) == 0) {
-            cutTo(0);
-            return 0;
-        }
-        if (head != header) throw BadArgument(otherSettings(path, keptHeader(path, header), header));
-        offset = header.size();
-        line = static_cast<int>(std::count(header.begin(), header.end(), '\n'));
-    }
-    uint64_t rows = 0;
-    std::string row;
-    while (std::getline(in, row)) {
-        ++line;
-        if (in.eof()) {  // no line end: cut short
-            cutTo(offset);
-            break;
-        }
-        if (const std::string fault = rowFault(row, fieldCount, firstPlace + rows); !fault.empty())
-            throw BadArgument("--resume: " + path + ":" + std::to_string(line) + ": " + fault + "; the table is left as it is");
-        offset += row.size() + 1;
-        ++rows;
-    }
-    if (in.bad()) throw BadArgument("--resume: cannot read " + path + ": " + std::strerror(errno));
-    return rows;
 }
 
 // The rows gathered and written a batch at a time: once a batch holds 64 KB, or 50 ms after
@@ -299,9 +181,14 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
                 if (!withHeader) {
                     std::ifstream kept(sidecar, std::ios::binary);
                     const std::string settings((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
-                    if (settings != header + shardNote) throw BadArgument(otherSettings(sidecar, settings, header + shardNote));
+                    if (settings != header + shardNote)
+                        throw BadArgument(otherSettings(sidecar, settings, header + shardNote));
                 }
-                done = keptRows(o->output, header, withHeader, research::rowFields(columns).size(), job.first);
+                try {
+                    done = keptRows(o->output, header, withHeader, research::rowFields(columns).size(), job.first);
+                } catch (const SurveyTableRefused& e) {
+                    throw BadArgument(e.what());
+                }
             }
             const int fd = toStdout ? STDOUT_FILENO
                                     : ::open(o->output.c_str(), O_WRONLY | O_CREAT | (o->resume ? O_APPEND : O_TRUNC), 0644);
