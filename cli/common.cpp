@@ -10,6 +10,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "files/format_error.h"
 #include "files/line_format.h"
 #include "files/rule_format.h"
@@ -116,20 +118,14 @@ std::array<uint8_t, RING_SIZE> LineOptions::cells() const {
 
 std::string realText(double value) {
     if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    return research::real(value);
 }
 
 namespace {
 
+// Control characters escaped too, and a byte that is not UTF-8 replaced: the line stays JSON.
 std::string jsonString(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + '"';
+    return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ private:
     std::string pending_;  // standard output's text not yet written
 };
 
-// A number in the JSON and CSV texts: enough digits to read back the same double.
+// A number in the JSON and CSV texts: the shortest text that reads back as the same double.
 std::string realText(double value);
 
 }  // namespace kesh::cli

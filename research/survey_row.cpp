@@ -1,8 +1,7 @@
 #include "research/survey_row.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
+#include <charconv>
 #include <optional>
 
 #include "debruijn/basins.h"
@@ -21,24 +20,21 @@
 
 namespace kesh::research {
 
-std::string real(double v, int digits) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.*g", digits, v);
-    return text;
+std::string real(double v) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
 }
 
 namespace {
 
 std::string integer(long long v) { return std::to_string(v); }
 
-constexpr int ALL_DIGITS = 17;
-
 std::string joined(const std::vector<FixedPoint>& points, FixedPointKind kind) {
     std::string text;
     for (const FixedPoint& p : points) {
         if (p.kind != kind) continue;
         if (!text.empty()) text += ';';
-        text += real(p.x, ALL_DIGITS);
+        text += real(p.x);
     }
     return text;
 }
@@ -62,9 +58,9 @@ void pushBasins(std::vector<std::string>& row, const debruijn::RuleTable& rule, 
 template <int N>
 void fillLocalStructure(std::vector<std::string>& row, const RowInputs& in) {
     const LocalStructurePoint p = localStructurePoint(in.rule, N);
-    row.push_back(real(p.density(), ALL_DIGITS));
+    row.push_back(real(p.density()));
     row.push_back(integer(p.settled ? p.iterates : -p.iterates));
-    row.push_back(real(p.step, ALL_DIGITS));
+    row.push_back(real(p.step));
 }
 
 // The columns of measurements, theories and de Bruijn facts, in the reference's order.
@@ -107,9 +103,9 @@ const std::vector<SurveyColumn> KERNEL_COLUMNS = {
      }},
     {"pair", false, [](std::vector<std::string>& row, const RowInputs& in) {
          const PairPoint p = pairAttractor(in.rule);
-         row.push_back(p.converged ? real(p.density, ALL_DIGITS) : "");
-         row.push_back(p.converged ? real(p.pair11, ALL_DIGITS) : "");
-         row.push_back(real(p.step, ALL_DIGITS));
+         row.push_back(p.converged ? real(p.density) : "");
+         row.push_back(p.converged ? real(p.pair11) : "");
+         row.push_back(real(p.step));
          row.push_back(integer(p.cycle));
      }},
     {"onto", false, [](std::vector<std::string>& row, const RowInputs& in) {

@@ -80,8 +80,7 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
 
 // A row as one CSV line with its line end.
 std::string csvLine(const std::vector<std::string>& values);
-// A number as a row writes it: measurements to ten digits; what the theories compute
-// exactly, to every digit of the double (17 digits).
-std::string real(double v, int digits = 10);
+// A number as a row writes it: the shortest text that reads back to the same double.
+std::string real(double v);
 
 }  // namespace kesh::research

@@ -290,7 +290,8 @@ def _table(fields, rows: bytes, settings: dict):
     import pandas as pd
 
     text = (",".join(fields) + "\n").encode() + rows
-    table = pd.read_csv(io.BytesIO(text), dtype=dict(_survey_dtypes()))
+    # The rows hold each double as the shortest text that reads back to it: read back exactly.
+    table = pd.read_csv(io.BytesIO(text), dtype=dict(_survey_dtypes()), float_precision="round_trip")
     table.attrs["settings"] = settings
     return table
 
@@ -308,7 +309,7 @@ def read_survey(path):
             if not line.startswith("#"):
                 break
             header.append(line.rstrip("\n"))
-    table = pd.read_csv(path, comment="#", dtype=dict(_survey_dtypes()))
+    table = pd.read_csv(path, comment="#", dtype=dict(_survey_dtypes()), float_precision="round_trip")
     table.attrs["header"] = header
     return table
 
