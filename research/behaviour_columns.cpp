@@ -69,7 +69,7 @@ const std::vector<SurveyColumn>& behaviourColumns() {
          }},
         {"class", false, [](std::vector<std::string>& row, const RowInputs& in) { row.push_back(std::to_string(ruleClass(in.behaviour))); }},
         {"canonical", false, [](std::vector<std::string>& row, const RowInputs& in) {
-             const RuleText least = canonicalRule(in.rule);
+             const RuleText least = canonicalRule(in.rule, in.settings.numbering);
              const auto number = familyNumber(least, in.settings.numbering);
              row.push_back(number ? std::to_string(*number) : "");
              row.push_back(ruleToHex(least));

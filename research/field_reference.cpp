@@ -62,7 +62,8 @@ std::vector<Field> windowSums(const std::string& over) {
 const Field PAIR_STEP{"pair_step", T::number, "0 ... 2",
                       "how far the last step moved the point (the sizes of the changes of P(1) and P(11), added)", ""};
 const Field PAIR_CYCLE{"pair_cycle", T::integer, "0, 2 ... 8",
-                       "period of a cycle the iteration runs round (back within " + SETTLED + " of a point 2 ... 8 steps before); 0: none",
+                       "period of a cycle the iteration runs round (back within " + SETTLED + " of a point 2 ... 8 steps before, "
+                       "or a fixed point of the two-step map that it nears too slowly to come back to); 0: none",
                        ""};
 
 // The map is iterated from equal block probabilities until a step moves its table by less
@@ -158,10 +159,11 @@ void behaviourGroups(std::vector<FieldGroup>& groups) {
                         "1 uniform, 2 fixed or periodic structures, 3 chaotic, 4 complex", ""}}});
     groups.push_back(
         {"canonical",
-         "the rule's symmetry class: the least rule number among the rule, its left-right mirror, its 0/1 "
-         "complement and both",
+         "the rule's symmetry class: the least number among the rule, its left-right mirror, its 0/1 "
+         "complement and both, in the set's own numbering (the 512-entry rule number for a set without one)",
          {{"canonical", T::integer, "",
-           "that least rule's number in the set's own numbering (elementary, totalistic, bornlive)",
+           "that least rule's number in the set's own numbering (elementary, totalistic, bornlive): never more than "
+           "the rule's own",
            "the set numbers no family (random, file, a Python list)"},
           {"canonical_rule", T::text, "128 hex digits", "that least rule", ""}}});
 }

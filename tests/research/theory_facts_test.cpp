@@ -141,6 +141,7 @@ struct IterationCase {
     bool settled;
     double density, pair11;  // where it settles
     int cycle = 0;
+    bool creeps = false;  // towards its cycle, found by the two-step map after every step is taken
 };
 
 void PrintTo(const IterationCase& c, std::ostream* os) { *os << c.rule; }
@@ -159,7 +160,7 @@ TEST_P(PairPoints, ConvergeOnlyWhereAStepNoLongerMovesThem) {
         EXPECT_NEAR(p.density, c.density, 1e-10);
         EXPECT_NEAR(p.pair11, c.pair11, 1e-10);
     } else {
-        EXPECT_EQ(p.iterates == PAIR_ITERATES, c.cycle == 0);
+        EXPECT_EQ(p.iterates == PAIR_ITERATES, c.cycle == 0 || c.creeps);
         EXPECT_GE(p.step, SETTLED_STEP);
     }
 }
@@ -173,7 +174,9 @@ INSTANTIATE_TEST_SUITE_P(Rules, PairPoints,
                              // Slow approaches to all 1s and to all 0s.
                              IterationCase{"E203", false, 0, 0}, IterationCase{"E10", false, 0, 0},
                              // Points it comes back to after 2 and 3 steps.
-                             IterationCase{"E5", false, 0, 0, 2}, IterationCase{"E73", false, 0, 0, 3}));
+                             IterationCase{"E5", false, 0, 0, 2}, IterationCase{"E73", false, 0, 0, 3},
+                             // A mixture of 0 and 1 lines swapped every step, neared only as 1/n.
+                             IterationCase{"E1", false, 0, 0, 2, true}, IterationCase{"T-1", false, 0, 0, 2, true}));
 
 TEST(LocalStructure, SettlesToTheLimitOfTheMapAndSaysWhenItCannot) {
     const LocalStructurePoint e110 = localStructurePoint(rule("E110"), 1);
