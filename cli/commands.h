@@ -1,11 +1,41 @@
 #pragma once
 // Each subcommand adds itself to the command line; when it is the one given, its callback
-// leaves the work to do in `run`, which returns the exit status.
+// leaves the work to do in `run`, which returns the exit status. A subcommand with an options
+// struct runs by its runX(options), which tests can call without a command line.
 #include <functional>
+#include <string>
 
 #include "cli/common.h"
 
 namespace kesh::cli {
+
+// kesh measure: a rule evolved from a line, measured over its last generations.
+struct MeasureOptions {
+    RuleOption rule;
+    LineOptions line;
+    int generations = research::EvolutionSettings{}.generations;
+    int window = research::EvolutionSettings{}.window;
+    std::string format = "csv";
+    bool perGeneration = false;
+    std::string output;
+};
+int runMeasure(const MeasureOptions& options);  // throws BadArgument
+
+// kesh survey: one row a rule over a set of rules.
+struct SurveyOptions {
+    std::string rules;
+    std::string columns = "density,lambda";
+    RuleRunOptions run;
+    std::string shard = "1/1";
+    bool resume = false;
+    bool force = false;
+    std::string output;
+    int dn = research::SurveySettings{}.evolution.dn;
+    int co = research::SurveySettings{}.evolution.co;
+    int basinLength = research::SurveySettings{}.basinLength;
+    bool unique = false;
+};
+int runSurvey(const SurveyOptions& options);  // throws BadArgument
 
 void addEvolve(CLI::App& parent, std::function<int()>& run);
 void addMeasure(CLI::App& parent, std::function<int()>& run);

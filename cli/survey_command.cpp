@@ -27,19 +27,6 @@ namespace kesh::cli {
 
 namespace {
 
-struct SurveyOptions {
-    std::string rules;
-    std::string columns = "density,lambda";
-    RuleRunOptions run;
-    std::string shard = "1/1";
-    bool resume = false;
-    bool force = false;
-    std::string output;
-    int dn = research::SurveySettings{}.evolution.dn;
-    int co = research::SurveySettings{}.evolution.co;
-    int basinLength = research::SurveySettings{}.basinLength;
-    bool unique = false;
-};
 
 void parseShard(const std::string& text, int& k, int& n) {
     const size_t slash = text.find('/');
@@ -99,6 +86,125 @@ private:
 
 }  // namespace
 
+int runSurvey(const SurveyOptions& o) {
+    research::RuleSet set;
+    std::vector<std::string> columns;
+    try {
+        set = research::RuleSet::parse(o.rules);
+        if (o.unique) set = set.unique();
+        columns = research::parseColumnList(o.columns);
+    } catch (const research::RuleSetError& e) {
+        throw BadArgument(e.what());
+    } catch (const std::invalid_argument& e) {
+        throw BadArgument(e.what());
+    }
+    int k = 1, n = 1;
+    parseShard(o.shard, k, n);
+    research::SurveyJob job;
+    job.rules = &set;
+    job.columns = columns;
+    job.settings = o.run.settings();
+    job.settings.evolution.dn = static_cast<int16_t>(o.dn);
+    job.settings.evolution.co = static_cast<int16_t>(o.co);
+    job.settings.basinLength = o.basinLength;
+    job.settings.numbering = set.family();
+    try {
+        research::checkRing(columns, job.settings);
+    } catch (const std::invalid_argument& e) {
+        throw BadArgument(e.what());
+    }
+    job.threads = o.run.threadCount();
+    research::shardRange(set.size(), k, n, job.first, job.last);
+    if (const std::string shortfall = research::memoryShortfall(job); !shortfall.empty()) throw BadArgument(shortfall);
+
+    const std::string header = tableHeader(o, set, columns);
+    // Only the first shard's table begins with the settings, so that the shards'
+    // tables concatenated are the whole table; every other shard keeps them beside
+    // its table, in TABLE.settings.
+    const bool withHeader = k == 1;
+    // Standard output: the table goes out as it is made, and nothing is kept to resume.
+    const bool toStdout = o.output == "-";
+    if (toStdout && o.resume) throw BadArgument("--resume needs the table's file, not -o -");
+    const bool exists = !toStdout && access(o.output.c_str(), F_OK) == 0;
+    if (exists && !o.resume && !o.force)
+        throw BadArgument(o.output + " exists: --resume carries it on, --force writes it anew");
+    const std::string sidecar = o.output + ".settings";
+    const std::string shardNote = "# shard " + o.shard + "\n";
+    uint64_t done = 0;
+    if (o.resume && exists) {
+        if (!withHeader) {
+            std::ifstream kept(sidecar, std::ios::binary);
+            const std::string settings((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+            if (settings != header + shardNote)
+                throw BadArgument(otherSettings(sidecar, settings, header + shardNote));
+        }
+        try {
+            done = keptRows(o.output, header, withHeader, research::rowFields(columns).size(), job.first);
+        } catch (const SurveyTableRefused& e) {
+            throw BadArgument(e.what());
+        }
+    }
+    const int fd = toStdout ? STDOUT_FILENO
+                            : ::open(o.output.c_str(), O_WRONLY | O_CREAT | (o.resume ? O_APPEND : O_TRUNC), 0644);
+    if (fd < 0) throw BadArgument("cannot write " + o.output + ": " + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd != STDOUT_FILENO) ::close(fd);
+        }
+    } closer{fd};
+    if (withHeader && (toStdout || lseek(fd, 0, SEEK_END) == 0)) writeWhole(fd, header, "write failed");
+    if (!withHeader && !toStdout) {
+        try {
+            writeTextFileAtomically(sidecar, header + shardNote);
+        } catch (const std::exception& e) {
+            throw BadArgument(e.what());
+        }
+    }
+    const uint64_t total = job.last - job.first;
+    if (done > total) throw BadArgument("--resume: " + o.output + " holds more rows than this set");
+    job.first += done;
+
+    uint64_t written = 0;
+    {
+        const StopOnSignal stop;
+        ProgressBar bar("survey", "rules", total, done);
+        RowBatches rows(fd);
+        try {
+            written = research::runSurvey(
+                job, [&rows](uint64_t, const std::string& line) { rows.add(line); },
+                [&](uint64_t made) {
+                    rows.flushIfDue();
+                    bar.update(made);
+                },
+                stop.requested());
+        } catch (...) {
+            // A row that could not be made: the rows before it are kept for --resume.
+            try {
+                rows.flush();
+            } catch (const std::exception&) {
+            }
+            throw;
+        }
+        rows.flush();
+        bar.finish(written);
+    }
+    if (done + written < total && toStdout) {
+        std::fprintf(stderr, "kesh survey: stopped after %llu of %llu rows\n",
+                     static_cast<unsigned long long>(done + written), static_cast<unsigned long long>(total));
+        return 130;
+    }
+    if (done + written < total) {
+        std::fprintf(stderr,
+                     "kesh survey: stopped after %llu of %llu rows, all of them complete in %s; --resume "
+                     "carries on\n",
+                     static_cast<unsigned long long>(done + written), static_cast<unsigned long long>(total),
+                     o.output.c_str());
+        return 130;
+    }
+    return 0;
+}
+
 void addSurvey(CLI::App& parent, std::function<int()>& run) {
     auto* app = parent.add_subcommand("survey", "one row a rule over a set of rules, the columns chosen, on every core");
     app->footer(research::fieldHelp("survey"));
@@ -131,126 +237,7 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
         ->check(wholeNumber(1, debruijn::MAX_BASIN_RING));
     o->run.addRing(*app, "cells of each rule's ring (default " + std::to_string(o->run.ring) + ", as the workbench; " + std::to_string(MIN_RING) +
                              " ... " + std::to_string(MAX_RING) + "; other lengths take --dn 1 --co 1)");
-    app->callback([o, &run] {
-        run = [o] {
-            research::RuleSet set;
-            std::vector<std::string> columns;
-            try {
-                set = research::RuleSet::parse(o->rules);
-                if (o->unique) set = set.unique();
-                columns = research::parseColumnList(o->columns);
-            } catch (const research::RuleSetError& e) {
-                throw BadArgument(e.what());
-            } catch (const std::invalid_argument& e) {
-                throw BadArgument(e.what());
-            }
-            int k = 1, n = 1;
-            parseShard(o->shard, k, n);
-            research::SurveyJob job;
-            job.rules = &set;
-            job.columns = columns;
-            job.settings = o->run.settings();
-            job.settings.evolution.dn = static_cast<int16_t>(o->dn);
-            job.settings.evolution.co = static_cast<int16_t>(o->co);
-            job.settings.basinLength = o->basinLength;
-            job.settings.numbering = set.family();
-            try {
-                research::checkRing(columns, job.settings);
-            } catch (const std::invalid_argument& e) {
-                throw BadArgument(e.what());
-            }
-            job.threads = o->run.threadCount();
-            research::shardRange(set.size(), k, n, job.first, job.last);
-            if (const std::string shortfall = research::memoryShortfall(job); !shortfall.empty()) throw BadArgument(shortfall);
-
-            const std::string header = tableHeader(*o, set, columns);
-            // Only the first shard's table begins with the settings, so that the shards'
-            // tables concatenated are the whole table; every other shard keeps them beside
-            // its table, in TABLE.settings.
-            const bool withHeader = k == 1;
-            // Standard output: the table goes out as it is made, and nothing is kept to resume.
-            const bool toStdout = o->output == "-";
-            if (toStdout && o->resume) throw BadArgument("--resume needs the table's file, not -o -");
-            const bool exists = !toStdout && access(o->output.c_str(), F_OK) == 0;
-            if (exists && !o->resume && !o->force)
-                throw BadArgument(o->output + " exists: --resume carries it on, --force writes it anew");
-            const std::string sidecar = o->output + ".settings";
-            const std::string shardNote = "# shard " + o->shard + "\n";
-            uint64_t done = 0;
-            if (o->resume && exists) {
-                if (!withHeader) {
-                    std::ifstream kept(sidecar, std::ios::binary);
-                    const std::string settings((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
-                    if (settings != header + shardNote)
-                        throw BadArgument(otherSettings(sidecar, settings, header + shardNote));
-                }
-                try {
-                    done = keptRows(o->output, header, withHeader, research::rowFields(columns).size(), job.first);
-                } catch (const SurveyTableRefused& e) {
-                    throw BadArgument(e.what());
-                }
-            }
-            const int fd = toStdout ? STDOUT_FILENO
-                                    : ::open(o->output.c_str(), O_WRONLY | O_CREAT | (o->resume ? O_APPEND : O_TRUNC), 0644);
-            if (fd < 0) throw BadArgument("cannot write " + o->output + ": " + std::strerror(errno));
-            struct Closer {
-                int fd;
-                ~Closer() {
-                    if (fd != STDOUT_FILENO) ::close(fd);
-                }
-            } closer{fd};
-            if (withHeader && (toStdout || lseek(fd, 0, SEEK_END) == 0)) writeWhole(fd, header, "write failed");
-            if (!withHeader && !toStdout) {
-                try {
-                    writeTextFileAtomically(sidecar, header + shardNote);
-                } catch (const std::exception& e) {
-                    throw BadArgument(e.what());
-                }
-            }
-            const uint64_t total = job.last - job.first;
-            if (done > total) throw BadArgument("--resume: " + o->output + " holds more rows than this set");
-            job.first += done;
-
-            uint64_t written = 0;
-            {
-                const StopOnSignal stop;
-                ProgressBar bar("survey", "rules", total, done);
-                RowBatches rows(fd);
-                try {
-                    written = research::runSurvey(
-                        job, [&rows](uint64_t, const std::string& line) { rows.add(line); },
-                        [&](uint64_t made) {
-                            rows.flushIfDue();
-                            bar.update(made);
-                        },
-                        stop.requested());
-                } catch (...) {
-                    // A row that could not be made: the rows before it are kept for --resume.
-                    try {
-                        rows.flush();
-                    } catch (const std::exception&) {
-                    }
-                    throw;
-                }
-                rows.flush();
-                bar.finish(written);
-            }
-            if (done + written < total && toStdout) {
-                std::fprintf(stderr, "kesh survey: stopped after %llu of %llu rows\n",
-                             static_cast<unsigned long long>(done + written), static_cast<unsigned long long>(total));
-                return 130;
-            }
-            if (done + written < total) {
-                std::fprintf(stderr,
-                             "kesh survey: stopped after %llu of %llu rows, all of them complete in %s; --resume "
-                             "carries on\n",
-                             static_cast<unsigned long long>(done + written), static_cast<unsigned long long>(total),
-                             o->output.c_str());
-                return 130;
-            }
-            return 0;
-        };
-    });
+    app->callback([o, &run] { run = [o] { return runSurvey(*o); }; });
 }
 
 }  // namespace kesh::cli
