@@ -37,6 +37,48 @@ struct SurveyOptions {
 };
 int runSurvey(const SurveyOptions& options);  // throws BadArgument
 
+// kesh evolve: a space-time figure of a rule.
+struct EvolveOptions {
+    RuleOption rule;
+    LineOptions line;
+    std::string cells;  // the whole ring
+    int generations = 512;
+    int scale = 1;
+    int colours = 0;
+    std::string output;
+    bool noPng = false;
+    int threads = 1;
+};
+int runEvolve(const EvolveOptions& options);  // throws BadArgument
+
+// kesh theory: the theories of a rule.
+struct TheoryOptions {
+    RuleOption rule;
+    std::string format = "json";
+    std::string output;
+};
+int runTheory(const TheoryOptions& options);  // throws BadArgument
+
+// kesh debruijn: the de Bruijn facts of a rule.
+struct DebruijnOptions {
+    RuleOption rule;
+    std::vector<int> periods;
+    std::vector<int> shifts;
+    int length = 16;
+    std::vector<std::string> ancestors;
+    std::string output;
+};
+int runDebruijn(const DebruijnOptions& options);  // throws BadArgument
+
+// kesh basins: the attractor basins of a ring.
+struct BasinsOptions {
+    RuleOption rule;
+    int length = 16;
+    size_t attractors = 0;
+    std::string output;
+};
+int runBasins(const BasinsOptions& options);  // throws BadArgument
+
 void addEvolve(CLI::App& parent, std::function<int()>& run);
 void addMeasure(CLI::App& parent, std::function<int()>& run);
 void addTheory(CLI::App& parent, std::function<int()>& run);
