@@ -11,7 +11,6 @@ namespace kesh::cli {
 
 namespace {
 
-
 // Cell 0 first, as the submenu shows states.
 std::string stateText(uint32_t state, int length) {
     std::string text;

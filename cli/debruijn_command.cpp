@@ -11,7 +11,6 @@ namespace kesh::cli {
 
 namespace {
 
-
 std::string cellText(const debruijn::Cells& cells) {
     std::string text;
     for (uint8_t c : cells) text += c == 1 ? '1' : c == 0 ? '0' : '.';

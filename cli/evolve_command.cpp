@@ -10,7 +10,6 @@ namespace kesh::cli {
 
 namespace {
 
-
 void parseStretch(const std::string& text, int ring, int& from, int& to) {
     from = 0;
     to = ring;
@@ -25,6 +24,7 @@ void parseStretch(const std::string& text, int ring, int& from, int& to) {
     if (from < 0 || to > ring || from >= to)
         throw BadArgument("bad --cells " + text + ": need 0 <= FROM < TO <= " + std::to_string(ring));
 }
+
 }  // namespace
 
 int runEvolve(const EvolveOptions& o) {

@@ -13,7 +13,6 @@ namespace kesh::cli {
 
 namespace {
 
-
 void addCensus(Record& r, const RingCensus& census, int length) {
     const CensusFrequencies f = censusFrequencies(census, length);
     r.number("density", f.single[1]);

@@ -27,7 +27,6 @@ namespace kesh::cli {
 
 namespace {
 
-
 void parseShard(const std::string& text, int& k, int& n) {
     const size_t slash = text.find('/');
     const auto parts = slash == std::string::npos ? std::nullopt : parseWholeNumber(std::string_view(text).substr(slash + 1), 1, INT32_MAX);

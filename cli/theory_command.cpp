@@ -5,11 +5,6 @@
 
 namespace kesh::cli {
 
-namespace {
-
-
-}  // namespace
-
 int runTheory(const TheoryOptions& o) {
     const RuleText rule = o.rule.rule();
     Output out;
