@@ -3,6 +3,7 @@
 // leaves the work to do in `run`, which returns the exit status. A subcommand with an options
 // struct runs by its runX(options), which tests can call without a command line.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "cli/common.h"
@@ -78,6 +79,10 @@ struct BasinsOptions {
     std::string output;
 };
 int runBasins(const BasinsOptions& options);  // throws BadArgument
+
+// The command line of every subcommand, as kesh help shows it (and the man page and the shell
+// completion, made from it). The subcommand parsed leaves its work in `run`.
+std::unique_ptr<CLI::App> subcommandApp(std::function<int()>& run);
 
 void addEvolve(CLI::App& parent, std::function<int()>& run);
 void addMeasure(CLI::App& parent, std::function<int()>& run);

@@ -43,6 +43,10 @@ inline std::string withDefault(const std::string& help, long long value) {
     return help + " (default " + std::to_string(value) + ")";
 }
 
+// The check of every --density: a fraction 0.5 or thousandths 500 (files/density.h), turned
+// into the thousandths the option holds.
+CLI::Validator densityValue();
+
 // How each rule of a set is run (kesh survey, kesh gallery): --generations, --window, --density,
 // --seed and --ring, and the --threads that share the rules.
 struct RuleRunOptions {
