@@ -36,23 +36,17 @@ void parseShard(const std::string& text, int& k, int& n) {
     n = *parts;
 }
 
-// The lines before the rows: the settings as comments, then the field names.
+// The table's header, its settings line the options the table is made with.
 std::string tableHeader(const SurveyOptions& o, const research::RuleSet& set, const std::vector<std::string>& columns) {
-    std::string header = "# kesh survey --rules " + o.rules + (o.unique ? " --unique" : "") + " --columns " + o.columns +
-                         " --generations " + std::to_string(o.run.generations) + " --window " + std::to_string(o.run.window) +
-                         " --density " + std::to_string(o.run.density) + " --seed " + std::to_string(o.run.seed) + " --dn " +
-                         std::to_string(o.dn) + " --co " + std::to_string(o.co);
+    std::string settings = "# kesh survey --rules " + o.rules + (o.unique ? " --unique" : "") + " --columns " + o.columns +
+                           " --generations " + std::to_string(o.run.generations) + " --window " + std::to_string(o.run.window) +
+                           " --density " + std::to_string(o.run.density) + " --seed " + std::to_string(o.run.seed) + " --dn " +
+                           std::to_string(o.dn) + " --co " + std::to_string(o.co);
     // Only tables with basins depend on their ring, so the others' settings read as before.
     if (std::find(columns.begin(), columns.end(), "basins") != columns.end())
-        header += " --basin-length " + std::to_string(o.basinLength);
-    if (o.run.ring != RING_SIZE) header += " --ring " + std::to_string(o.run.ring);
-    header += "\n";
-    // A file's rules can change between runs while its name stays.
-    if (!set.digest().empty())
-        header += "# the rules: " + std::to_string(set.size()) + ", sha256 " + set.digest() + "\n";
-    header += "# one row a rule; its random line from the seed and its place; generation g is the line after g steps, "
-              "the last --window of them measured\n";
-    return header + research::csvLine(research::rowFields(columns));
+        settings += " --basin-length " + std::to_string(o.basinLength);
+    if (o.run.ring != RING_SIZE) settings += " --ring " + std::to_string(o.run.ring);
+    return surveyTableHeader(settings, set.size(), set.digest(), research::csvLine(research::rowFields(columns)));
 }
 
 // The rows gathered and written a batch at a time: once a batch holds 64 KB, or 50 ms after

@@ -49,6 +49,15 @@ std::string rowFault(std::string_view row, std::size_t fieldCount, uint64_t plac
 
 }  // namespace
 
+std::string surveyTableHeader(const std::string& settings, uint64_t rules, const std::string& digest,
+                              const std::string& fieldLine) {
+    std::string header = settings + "\n";
+    if (!digest.empty()) header += "# the rules: " + std::to_string(rules) + ", sha256 " + digest + "\n";
+    header += "# one row a rule; its random line from the seed and its place; generation g is the line after g steps, "
+              "the last --window of them measured\n";
+    return header + fieldLine;
+}
+
 std::string settingsDifference(const std::string& kept, const std::string& header) {
     const std::vector<std::string> was = linesOf(kept), is = linesOf(header);
     if (was.empty()) return "no settings";

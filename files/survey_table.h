@@ -15,6 +15,12 @@ struct SurveyTableRefused : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The lines before the rows: `settings` ("# kesh survey" and the options it was made with),
+// the rules' count and digest when they are a file's (its rules can change while its name
+// stays), a line saying what a row is, then `fieldLine`, the field names as a CSV line.
+std::string surveyTableHeader(const std::string& settings, uint64_t rules, const std::string& digest,
+                              const std::string& fieldLine);
+
 // What differs between a kept table's first lines and the header this run would write, named
 // as the options say it: "--seed 1 there, --seed 3 here".
 std::string settingsDifference(const std::string& kept, const std::string& header);

@@ -26,5 +26,16 @@ TEST(SurveyTable, TheSettingsThatDifferAreNamedWithTheirValues) {
               "other columns or header (line 2)");
 }
 
+// The header as it is written reads back: the settings named, a file's changed rules found.
+TEST(SurveyTable, AWrittenHeaderNamesWhatDiffers) {
+    const std::string fields = "place,number,rule\n";
+    const std::string kept = surveyTableHeader("# kesh survey --rules file:r.txt --seed 1", 3, "ab12", fields);
+    EXPECT_EQ(kept.substr(kept.size() - fields.size()), fields);
+    EXPECT_EQ(settingsDifference(kept, surveyTableHeader("# kesh survey --rules file:r.txt --seed 3", 3, "ab12", fields)),
+              "--seed 1 there, --seed 3 here");
+    EXPECT_EQ(settingsDifference(kept, surveyTableHeader("# kesh survey --rules file:r.txt --seed 1", 4, "cd34", fields)),
+              "other rules in the file (the rules: 3, sha256 ab12 there)");
+}
+
 }  // namespace
 }  // namespace kesh
