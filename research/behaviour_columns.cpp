@@ -29,14 +29,35 @@ const char* settlingText(Settling kind) {
     return "neither";
 }
 
+void pushParticleFields(std::vector<std::string>& row, const ParticleReport& r) {
+    const Background& bg = r.background;
+    row.push_back(bg.found ? std::to_string(bg.period) : "");
+    row.push_back(bg.found ? std::to_string(bg.shift) : "");
+    row.push_back(bg.found ? std::to_string(bg.width) : "");
+    row.push_back(real(bg.coverage));
+    row.push_back(bg.found ? real(r.defects) : "");
+    for (int v : {static_cast<int>(r.particles.kinds.size()), r.particles.collisions, r.particles.productive,
+                  r.particles.atEnd})
+        row.push_back(bg.found ? std::to_string(v) : "");
+}
+
 }  // namespace
 
 BehaviourParts behaviourPartsFor(const std::vector<std::string>& columns) {
-    if (has(columns, "class")) return CLASS_PARTS;
-    return {has(columns, "inputentropy"), has(columns, "damage"), has(columns, "compress"), has(columns, "period")};
+    BehaviourParts parts{has(columns, "inputentropy"), has(columns, "damage"), has(columns, "compress"),
+                         has(columns, "period"),       has(columns, "particles"), false};
+    if (has(columns, "class")) {
+        const BehaviourParts c = CLASS_PARTS;
+        parts = {parts.inputEntropy || c.inputEntropy, parts.damage || c.damage, parts.compress || c.compress,
+                 parts.period || c.period,             parts.particles || c.particles, c.lasting,
+                 c.damageSpread};
+    }
+    return parts;
 }
 
-bool anyBehaviour(const BehaviourParts& p) { return p.inputEntropy || p.damage || p.compress || p.period; }
+bool anyBehaviour(const BehaviourParts& p) {
+    return p.inputEntropy || p.damage || p.compress || p.period || p.particles || p.damageSpread;
+}
 
 BitRing placeRing(const SurveySettings& settings, uint64_t place) {
     std::vector<uint8_t> cells(static_cast<size_t>(settings.ring));
@@ -67,7 +88,11 @@ const std::vector<SurveyColumn>& behaviourColumns() {
              row.push_back(settled ? std::to_string(p.period) : "");
              row.push_back(settled ? std::to_string(p.shift) : "");
          }},
-        {"class", false, [](std::vector<std::string>& row, const RowInputs& in) { row.push_back(std::to_string(ruleClass(in.behaviour))); }},
+        {"particles", false, [](std::vector<std::string>& row, const RowInputs& in) { pushParticleFields(row, in.behaviour.particles); }},
+        {"class", false, [](std::vector<std::string>& row, const RowInputs& in) {
+             row.push_back(std::to_string(ruleClass(in.behaviour)));
+             row.push_back(in.behaviour.period.kind == Settling::Uniform ? "" : real(in.behaviour.damage.spread));
+         }},
         {"canonical", false, [](std::vector<std::string>& row, const RowInputs& in) {
              const RuleText least = canonicalRule(in.rule, in.settings.numbering);
              const auto number = familyNumber(least, in.settings.numbering);
