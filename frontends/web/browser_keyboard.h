@@ -35,6 +35,8 @@ public:
     // Whether the program now takes a file (it waits at a command loop's key); a file
     // delivered elsewhere (an editor, a chooser, a display) is refused on the status line.
     void setFileTaken(std::function<bool()> taken) { fileTaken_ = std::move(taken); }
+    // Called with the name of each file the page delivers (already in the run's folder).
+    void setGivenFileHook(std::function<void(const std::string&)> hook) { givenFileHook_ = std::move(hook); }
 
 private:
     void pumpEvents();
@@ -69,6 +71,7 @@ private:
     SteadyTime lastYield_{};
     std::function<void()> waitHook_;
     std::function<bool()> fileTaken_;
+    std::function<void(const std::string&)> givenFileHook_;
 };
 
 }  // namespace kesh
