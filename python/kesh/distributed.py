@@ -14,14 +14,27 @@ from typing import Optional
 from . import _research
 
 
+def _worker_threads():
+    """The threads of the worker running this task, as Dask counts them (its --nthreads), or
+    None outside a worker (the local default then holds: every core the process may use)."""
+    try:
+        from distributed import get_worker
+        return get_worker().nthreads
+    except (ImportError, ValueError, AttributeError):
+        return None
+
+
 def _rows(rules, columns, first, last, threads, settings):
+    if threads is None:
+        threads = _worker_threads()
     return _research.survey_rows(rules, columns, first, last, threads, **settings)[1]
 
 
 def survey(client, rules: _research.RuleSet, columns, chunk: int = 64, threads: Optional[int] = None, *,
            generations=500, window=100, density=500, seed=1, dn=1, co=1, basin_length=16, ring=16384, unique=False):
     """kesh.survey on the workers of a dask.distributed.Client, `chunk` rules a task (each
-    task uses `threads` threads of its worker, all of them by default). A set given by
+    task uses `threads` threads of its worker, by default as many as the worker has, its
+    --nthreads). A set given by
     'file:PATH' must name a file every worker can read. The settings, basin_length, ring and
     unique among them, are kesh.survey's."""
     if isinstance(chunk, bool) or not isinstance(chunk, int) or chunk < 1:
