@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
-#include "cli/png_pieces.h"
 #include "evolve/cell_packing.h"
 #include "evolve/generation.h"
+#include "files/atomic_file.h"
+#include "files/format_error.h"
+#include "files/png_writer.h"
 #include "research/bit_ring.h"
 #include "research/packed_ring.h"
 #include "screen/render.h"
@@ -123,17 +126,7 @@ void writeFigure(const FigureSpec& figure, bool twoColours,
         evolve(rows, {});
         return;
     }
-    if (figure.threads <= 1) {
-        // One zlib stream through libpng, two bits a pixel in the display's four colours.
-        std::array<std::array<uint8_t, 3>, 4> palette;
-        for (int c = 0; c < 4; ++c) palette[c] = colourOf(c);
-        PngRows png(figure.path, width, height, palette);
-        FigureRows rows(figure, 2, schemeColours);
-        evolve(rows, [&](const uint8_t* row) { png.packedRow(row); });
-        png.finish();
-        return;
-    }
-    // Pieces on many threads, one bit a pixel where two colours do.
+    // One bit a pixel where two colours do, else two in the display's four colours.
     std::vector<std::array<uint8_t, 3>> palette;
     std::array<uint8_t, 4> indexOfCell = schemeColours;
     if (twoColours) {
@@ -143,10 +136,18 @@ void writeFigure(const FigureSpec& figure, bool twoColours,
         for (int c = 0; c < 4; ++c) palette.push_back(colourOf(c));
     }
     const int depth = twoColours ? 1 : 2;
-    PngPieces png(figure.path, width, height, depth, palette, figure.threads);
+    std::optional<AtomicFile> out;
+    try {
+        out.emplace(figure.path);
+    } catch (const FormatError& e) {
+        throw OutputRefused(e.what());
+    }
+    // The rows are long runs of few colours: the fastest level, no filter.
+    PngWriter png(out->stream(), {width, height, depth, PngFormat::Colours::palette, palette, true}, figure.threads);
     FigureRows rows(figure, depth, indexOfCell);
     evolve(rows, [&](const uint8_t* row) { png.row(row); });
     png.finish();
+    out->commit();
 }
 
 template <class Cells>
