@@ -4,11 +4,9 @@
 // packed size. A uniform or periodic diagram shrinks to almost nothing, a chaotic one hardly
 // at all, a complex one in between. Pure.
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "research/bit_ring.h"
-
-struct libdeflate_compressor;
 
 namespace kesh::research {
 
@@ -27,10 +25,11 @@ public:
     // Compressed over packed bytes (0 before any generation).
     double ratio();
 
+    struct Scratch;
+
 private:
     void deflatePiece();
-    ::libdeflate_compressor* compressor_;
-    std::vector<unsigned char> piece_, out_;
+    std::unique_ptr<Scratch> scratch_;
     uint64_t rawBytes_ = 0, compressedBytes_ = 0;
 };
 
