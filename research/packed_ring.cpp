@@ -39,7 +39,8 @@ PackedRing packRing(const uint8_t* cells) {
 void unpackRing(const PackedRing& ring, uint8_t* cells) { unpackCells(ring.data(), RING_SIZE, cells); }
 
 bool slicedStepTaken(const PackedRule& rule, int length) {
-    // Without AVX2 the sliced step is slower than the table's.
+    // Without AVX2 the sliced step is slower than the table's (in WebAssembly too, 128-bit
+    // SIMD and all: bench/web/compare_step.py).
     return rule.sliced && length % 512 == 0 && kernelWidth() != KernelWidth::Baseline;
 }
 
