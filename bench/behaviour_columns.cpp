@@ -1,8 +1,11 @@
-// What each behaviour column costs a survey, one rule's row at a time, beside the density
-// column (the yardstick: one packed evolution and its census) and the class (every measure
-// the decision reads, in one run). The rules are random rules of density 1/2, as
+// What each behaviour column costs a survey, one rule's row at a time, as a ratio to the density
+// column measured in the same run (the yardstick: one packed evolution and its census), and the
+// class (every measure the decision reads, in one run). The rules are random rules of density 1/2, as
 // `random:COUNT` draws them: mostly chaotic, so no run stops early.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include "research/rule_set.h"
 #include "research/survey_row.h"
@@ -10,15 +13,39 @@
 namespace kesh::research {
 namespace {
 
-void ColumnRow(benchmark::State& bench, const char* column) {
-    const RuleSet set = RuleSet::parse("random:64");
-    const std::vector<std::string> columns = parseColumnList(column);
+// Seconds a row of `column` over the 64 rules, in turn from `place`.
+double rowSeconds(const RuleSet& set, const std::vector<std::string>& columns, uint64_t& place, int rows) {
     const SurveySettings settings;
-    uint64_t place = 0;
-    for (auto _ : bench) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int r = 0; r < rows; ++r) {
         benchmark::DoNotOptimize(surveyRow(set.ruleAt(place, settings.seed), place, place, columns, settings));
         place = (place + 1) % set.size();
     }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rows;
+}
+
+// The yardstick, measured in the same run: the best of three passes of the density column
+// over the 64 rules.
+double densityRowSeconds() {
+    static const double best = [] {
+        const RuleSet set = RuleSet::parse("random:64");
+        uint64_t place = 0;
+        double least = 1e9;
+        for (int i = 0; i < 3; ++i) least = std::min(least, rowSeconds(set, {"density"}, place, 64));
+        return least;
+    }();
+    return best;
+}
+
+// x_density: the row's time over the density column's.
+void ColumnRow(benchmark::State& bench, const char* column) {
+    const RuleSet set = RuleSet::parse("random:64");
+    const std::vector<std::string> columns = parseColumnList(column);
+    const double yardstick = densityRowSeconds();
+    uint64_t place = 0;
+    double taken = 0;
+    for (auto _ : bench) taken += rowSeconds(set, columns, place, 1);
+    bench.counters["x_density"] = taken / static_cast<double>(bench.iterations()) / yardstick;
     bench.SetItemsProcessed(static_cast<int64_t>(bench.iterations()));
 }
 
@@ -29,6 +56,8 @@ BENCHMARK_CAPTURE(ColumnRow, compress, "compress")->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(ColumnRow, period, "period")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ColumnRow, canonical, "canonical")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ColumnRow, class, "class")->Unit(benchmark::kMillisecond);
+// Both in one row: the line evolved once for the two.
+BENCHMARK_CAPTURE(ColumnRow, density_class, "density,class")->Unit(benchmark::kMillisecond);
 // The mean-field fixed points, decided exactly (bench/mean_field_points.cpp has them alone).
 BENCHMARK_CAPTURE(ColumnRow, meanfield, "meanfield")->Unit(benchmark::kMillisecond);
 

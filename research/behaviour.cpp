@@ -4,11 +4,12 @@
 #include <optional>
 
 #include "research/compressibility.h"
+#include "research/ring_evolution.h"
 
 namespace kesh::research {
 
 Behaviour behaviourOf(const RuleEntries& ruleTable, const BitRing& line, const EvolutionSettings& settings,
-                      uint64_t damageSeed, const BehaviourParts& parts) {
+                      uint64_t damageSeed, const BehaviourParts& parts, EvolutionMeasures* measured) {
     const PackedRule rule = packedRuleOf(ruleTable);
     const int firstMeasured = std::max(1, settings.generations - settings.window + 1);
     Behaviour b;
@@ -18,6 +19,7 @@ Behaviour behaviourOf(const RuleEntries& ruleTable, const BitRing& line, const E
     PeriodFinder periods;
     std::optional<DamageTracker> damage;
     if (parts.damage) damage.emplace(rule, line, settings.generations, damageSeed);
+    RingMeasurer measurer(settings);
 
     BitRing ring = line, next(line.length());
     for (int generation = 1; generation <= settings.generations; ++generation) {
@@ -27,6 +29,7 @@ Behaviour behaviourOf(const RuleEntries& ruleTable, const BitRing& line, const E
         if (damage) damage->advance(generation, ring);
         if (generation < firstMeasured) continue;
         ++b.measured;
+        if (measured) measurer.add(generation, ring);
         if (parts.inputEntropy) entropy.add(ring);
         if (compressor) compressor->add(ring);
         if (parts.period) periods.add(ring);
@@ -35,6 +38,7 @@ Behaviour behaviourOf(const RuleEntries& ruleTable, const BitRing& line, const E
     if (compressor) b.compress = compressor->ratio();
     if (parts.period) b.period = periods.result(ruleTable);
     if (damage) b.damage = damage->result(ring, b.damage.derrida);
+    if (measured) *measured = measurer.finish(ring.length());
     return b;
 }
 

@@ -130,9 +130,18 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
     const bool otherRing = settings.ring != RING_SIZE;
     const RuleEntries table = ruleEntriesOf(rule);
     std::optional<EvolutionMeasures> measured;
-    if (std::any_of(columns.begin(), columns.end(), needsEvolution)) {
-        EvolutionSettings evolution = settings.evolution;
-        evolution.windowSums = std::find(columns.begin(), columns.end(), "windowsums") != columns.end();
+    EvolutionSettings evolution = settings.evolution;
+    evolution.windowSums = std::find(columns.begin(), columns.end(), "windowsums") != columns.end();
+    std::optional<Behaviour> behaviour;
+    const bool evolutionColumns = std::any_of(columns.begin(), columns.end(), needsEvolution);
+    if (anyBehaviour(parts)) {
+        // One run of the line for the behaviour and the evolution columns alike: the bit ring's
+        // measures of the workbench's ring are the packed evolution's, number for number.
+        EvolutionMeasures both;
+        behaviour = behaviourOf(table, placeRing(settings, place), evolution, damageSeed(settings, place), parts,
+                                evolutionColumns ? &both : nullptr);
+        if (evolutionColumns) measured = both;
+    } else if (evolutionColumns) {
         if (otherRing) {
             BitRing line = placeRing(settings, place);
             measured = evolveAndMeasureRing(table, line, evolution);
@@ -142,9 +151,6 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
             measured = evolveAndMeasure(table, line.data(), evolution);
         }
     }
-    std::optional<Behaviour> behaviour;
-    if (anyBehaviour(parts))
-        behaviour = behaviourOf(table, placeRing(settings, place), settings.evolution, damageSeed(settings, place), parts);
     const bool basins = std::find(columns.begin(), columns.end(), "basins") != columns.end();
     if (basins && (settings.basinLength < 1 || settings.basinLength > debruijn::MAX_BASIN_RING))
         throw std::invalid_argument("basin length " + std::to_string(settings.basinLength) + ": give 1 ... " +
