@@ -1,6 +1,7 @@
 #include "cli/evolve_figure.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -31,8 +32,8 @@ public:
     FigureRows(const FigureSpec& figure, int depth, const std::array<uint8_t, 4>& indexOfCell)
         : figure_(figure), depth_(depth), indexOfCell_(indexOfCell) {
         const size_t width = static_cast<size_t>(figure.to - figure.from) * figure.scale;
-        // Room for the whole bytes of the packed ring past the stretch's end.
-        bytes_.resize((width * depth + 7) / 8 + 2);
+        // Room for the whole bytes, and words, of the packed ring past the stretch's end.
+        bytes_.resize((width * depth + 7) / 8 + 8);
         for (int byte = 0; byte < 256; ++byte)
             for (int j = 0; j < 8; ++j)
                 eightCells_[byte] = static_cast<uint16_t>(eightCells_[byte] | indexOfCell[(byte >> j) & 1]
@@ -55,6 +56,18 @@ public:
 
     const uint8_t* ofPacked(const research::PackedRing& ring) {
         uint8_t* out = bytes_.data();
+        if (depth_ == 1 && indexOfCell_[0] == 0 && indexOfCell_[1] == 1) {
+            // One bit a pixel, a cell's own value: the ring's bytes with their bits reversed
+            // (the first cell in the highest bit), a word at a time.
+            for (int i = figure_.from; i < figure_.to; i += 64, out += 8) {
+                uint64_t w = ring[i / 64] >> (i % 64) | (i % 64 ? ring[(i / 64 + 1) % research::RING_WORDS] << (64 - i % 64) : 0);
+                w = (w >> 1 & 0x5555555555555555) | (w & 0x5555555555555555) << 1;
+                w = (w >> 2 & 0x3333333333333333) | (w & 0x3333333333333333) << 2;
+                w = (w >> 4 & 0x0F0F0F0F0F0F0F0F) | (w & 0x0F0F0F0F0F0F0F0F) << 4;
+                std::memcpy(out, &w, 8);
+            }
+            return bytes_.data();
+        }
         for (int i = figure_.from; i < figure_.to; i += 8) {
             const uint16_t pixels = eightCells_[static_cast<uint8_t>(ring[i / 64] >> (i % 64))];
             *out++ = static_cast<uint8_t>(pixels >> 8);

@@ -14,13 +14,13 @@ namespace {
 [[noreturn]] void malformed() { throw std::runtime_error("deflate: malformed stream"); }
 
 // Bits read from the lowest bit of each byte up, as deflate packs them, through a 64-bit
-// buffer holding at least 32 bits after each refill (zeros past the end of the stream).
+// buffer holding at least 56 bits after each refill (zeros past the end of the stream).
 class BitReader {
 public:
     BitReader(const uint8_t* data, size_t bytes) : data_(data), bytes_(bytes) {}
 
     void refill() {
-        if (held_ >= 32) return;
+        if (held_ >= 56) return;
         if (bytes_ >= 8 && next_ <= bytes_ - 8) {
             uint64_t word;
             std::memcpy(&word, data_ + next_, 8);
@@ -37,7 +37,7 @@ public:
             }
         }
     }
-    // The next bits, at least 32 of them after a refill.
+    // The next bits, at least 56 of them after a refill.
     uint64_t peek() const { return buffer_; }
     void skip(int bits) {
         buffer_ >>= bits;
@@ -72,13 +72,31 @@ private:
     int held_ = 0;
 };
 
+// The extra bits after each length symbol (257 ... 285) and each distance symbol: read past
+// with their code, as only where the block ends matters.
+constexpr std::array<uint8_t, 29> LENGTH_EXTRA = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<uint8_t, 288> literalExtra() {
+    std::array<uint8_t, 288> extra{};
+    for (int s = 257; s < 286; ++s) extra[s] = LENGTH_EXTRA[s - 257];
+    return extra;
+}
+constexpr std::array<uint8_t, 288> distanceExtra() {
+    std::array<uint8_t, 288> extra{};
+    for (int d = 4; d < 30; ++d) extra[d] = static_cast<uint8_t>(d / 2 - 1);
+    return extra;
+}
+constexpr std::array<uint8_t, 288> LITERAL_EXTRA = literalExtra(), DISTANCE_EXTRA = distanceExtra(), NO_EXTRA{};
+
 // A canonical Huffman code: codes of up to FAST_BITS bits through one lookup small enough to
-// stay in the first-level cache (entry = symbol << 4 | length), longer ones bit by bit.
+// stay in the first-level cache (entry = symbol << 5 | the bits of the code and its extra
+// bits), longer ones bit by bit.
 class HuffmanTable {
 public:
     static constexpr int FAST_BITS = 11;
 
-    void build(const uint8_t* lengths, int count) {
+    void build(const uint8_t* lengths, int count, const std::array<uint8_t, 288>& extra) {
+        extra_ = &extra;
         perLength_.fill(0);
         for (int s = 0; s < count; ++s) ++perLength_[lengths[s]];
         perLength_[0] = 0;
@@ -100,15 +118,16 @@ public:
             if (len > FAST_BITS) continue;
             uint32_t reversed = 0;
             for (int b = 0; b < len; ++b) reversed |= ((code >> b) & 1) << (len - 1 - b);
-            for (uint32_t i = reversed; i < fast_.size(); i += 1u << len) fast_[i] = static_cast<uint16_t>(s << 4 | len);
+            const auto entry = static_cast<uint16_t>(s << 5 | (len + extra[static_cast<size_t>(s)]));
+            for (uint32_t i = reversed; i < fast_.size(); i += 1u << len) fast_[i] = entry;
         }
     }
-    // One symbol; at least 15 bits must be held.
+    // One symbol, its extra bits read past too; the code and those bits must be held.
     int decode(BitReader& in) const {
         const uint16_t entry = fast_[in.peek() & ((1u << FAST_BITS) - 1)];
         if (entry == 0) return decodeLong(in);
-        in.skip(entry & 15);
-        return entry >> 4;
+        in.skip(entry & 31);
+        return entry >> 5;
     }
 
 private:
@@ -120,8 +139,9 @@ private:
             code |= static_cast<int>((bits >> (len - 1)) & 1);
             const int count = perLength_[len];
             if (code - first < count) {
-                in.skip(len);
-                return sorted_[index + code - first];
+                const int symbol = sorted_[index + code - first];
+                in.skip(len + (*extra_)[static_cast<size_t>(symbol)]);
+                return symbol;
             }
             index += count;
             first = (first + count) << 1;
@@ -133,10 +153,8 @@ private:
     std::array<uint16_t, 1 << FAST_BITS> fast_{};
     std::array<uint16_t, 16> perLength_{};
     std::array<uint16_t, 288> sorted_{};
+    const std::array<uint8_t, 288>* extra_ = &NO_EXTRA;
 };
-
-constexpr std::array<uint8_t, 29> LENGTH_EXTRA = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 
 void readDynamicCodes(BitReader& in, HuffmanTable& literals, HuffmanTable& distances) {
     static constexpr uint8_t ORDER[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
@@ -145,7 +163,7 @@ void readDynamicCodes(BitReader& in, HuffmanTable& literals, HuffmanTable& dista
     uint8_t codeLengths[19] = {};
     for (int i = 0; i < lengthCodes; ++i) codeLengths[ORDER[i]] = static_cast<uint8_t>(in.take(3));
     HuffmanTable lengthCode;
-    lengthCode.build(codeLengths, 19);
+    lengthCode.build(codeLengths, 19, NO_EXTRA);
     uint8_t lengths[288 + 32] = {};
     for (int i = 0; i < literalCount + distanceCount;) {
         in.refill();
@@ -166,13 +184,13 @@ void readDynamicCodes(BitReader& in, HuffmanTable& literals, HuffmanTable& dista
         if (i + repeat > literalCount + distanceCount) malformed();
         while (repeat--) lengths[i++] = value;
     }
-    literals.build(lengths, literalCount);
-    distances.build(lengths + literalCount, distanceCount);
+    literals.build(lengths, literalCount, LITERAL_EXTRA);
+    distances.build(lengths + literalCount, distanceCount, DISTANCE_EXTRA);
 }
 
 // Reads a Huffman block's symbols up to its end-of-block code, producing nothing. A refill
-// holds 32 bits or more: two literals, or a length and its extra bits, fit; a distance and its
-// extra bits after a refill of their own.
+// holds 56 bits or more: a literal and a length with its extra bits fit, then a distance with
+// its extra bits after a refill of its own.
 void skipSymbols(BitReader& in, const HuffmanTable& literals, const HuffmanTable& distances) {
     for (;;) {
         in.refill();
@@ -184,11 +202,7 @@ void skipSymbols(BitReader& in, const HuffmanTable& literals, const HuffmanTable
         if (symbol == 256) break;
         if (symbol > 285) malformed();
         in.refill();
-        in.skip(LENGTH_EXTRA[symbol - 257]);
-        const int distance = distances.decode(in);
-        if (distance > 29) malformed();
-        in.refill();
-        in.skip(distance < 4 ? 0 : distance / 2 - 1);
+        if (distances.decode(in) > 29) malformed();
     }
     in.checkInside();
 }
@@ -215,8 +229,8 @@ LastBlock findLastBlock(const uint8_t* stream, size_t bytes) {
             std::memset(lengths + 256, 7, 24);
             std::memset(lengths + 280, 8, 8);
             std::memset(lengths + 288, 5, 32);
-            literals.build(lengths, 288);
-            distances.build(lengths + 288, 32);
+            literals.build(lengths, 288, LITERAL_EXTRA);
+            distances.build(lengths + 288, 32, DISTANCE_EXTRA);
             skipSymbols(in, literals, distances);
         } else if (type == 2) {
             readDynamicCodes(in, literals, distances);
@@ -258,7 +272,8 @@ void PieceDeflater::deflate(const uint8_t* raw, size_t size, bool last, std::vec
     const size_t end = block.endBit;
     if (end % 8) out[end / 8] = static_cast<uint8_t>(out[end / 8] & ((1u << (end % 8)) - 1));
     out.resize((end + 3 + 7) / 8, 0);
-    for (uint8_t byte : {0x00, 0x00, 0xFF, 0xFF}) out.push_back(byte);
+    static constexpr uint8_t EMPTY_STORED[4] = {0x00, 0x00, 0xFF, 0xFF};
+    out.insert(out.end(), EMPTY_STORED, EMPTY_STORED + 4);
 }
 
 void PieceDeflater::stored(const uint8_t* raw, size_t size, std::vector<uint8_t>& out) {
