@@ -5,23 +5,23 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 
+#include "bench/cpu_seconds.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
 
 namespace kesh::research {
 namespace {
 
-// Seconds a row of `column` over the 64 rules, in turn from `place`.
+// CPU seconds a row of `columns` takes, over the 64 rules in turn from `place`.
 double rowSeconds(const RuleSet& set, const std::vector<std::string>& columns, uint64_t& place, int rows) {
     const SurveySettings settings;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     for (int r = 0; r < rows; ++r) {
         benchmark::DoNotOptimize(surveyRow(set.ruleAt(place, settings.seed), place, place, columns, settings));
         place = (place + 1) % set.size();
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rows;
+    return (threadSeconds() - start) / rows;
 }
 
 // The yardstick, measured in the same run: the best of three passes of the density column

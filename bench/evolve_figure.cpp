@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <libdeflate.h>
-#include <time.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -15,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/cpu_seconds.h"
 #include "cli/evolve_figure.h"
 #include "evolve/generation.h"
 #include "research/core_count.h"
@@ -120,16 +120,17 @@ size_t zlibPieces(const std::vector<uint8_t>& raw, std::vector<uint8_t>& out) {
     return out.size() - z.avail_out;
 }
 
+// The CPU time of one thread's work: the yardsticks' measure, steady on a shared machine.
 double seconds(const std::function<void()>& work) {
+    const double start = threadSeconds();
+    work();
+    return threadSeconds() - start;
+}
+
+double wallSeconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double processSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // The best of three single-thread zlib level-1 runs over the scanlines: every figure's yardstick.
@@ -182,9 +183,9 @@ void Libdeflate1OfTheScanlines(benchmark::State& bench) {
 }
 BENCHMARK(Libdeflate1OfTheScanlines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The figure written whole; x_zlib1 its wall time, cpu_x_zlib1 the CPU time of all its threads,
-// against one zlib level-1 stream of its scanlines; cpu_x_zlib_pieces that CPU time against the
-// zlib pieces of before.
+// The figure written whole; x_zlib1 its wall time (only steady on a quiet machine), cpu_x_zlib1
+// the CPU time of all its threads, against the CPU time of one zlib level-1 stream of its
+// scanlines; cpu_x_zlib_pieces that CPU time against the zlib pieces of before.
 void runFigure(benchmark::State& bench, bool png, int threads) {
     const Start start = randomStart();
     const std::string path = (std::filesystem::temp_directory_path() / ("kesh-bench-" + std::to_string(getpid()) + ".png")).string();
@@ -194,7 +195,7 @@ void runFigure(benchmark::State& bench, bool png, int threads) {
     double wall = 0, cpu = 0;
     for (auto _ : bench) {
         const double cpuBefore = processSeconds();
-        wall += seconds([&] { cli::writeEvolutionFigure(figure, start.cells); });
+        wall += wallSeconds([&] { cli::writeEvolutionFigure(figure, start.cells); });
         cpu += processSeconds() - cpuBefore;
     }
     const auto n = static_cast<double>(bench.iterations());

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 
+#include "bench/cpu_seconds.h"
 #include "bench/random_state.h"
 #include "evolve/kernel_choice.h"
 #include "research/packed_ring.h"
@@ -71,11 +71,11 @@ double rowSeconds(const research::RuleSet& set, int rows) {
     const std::vector<std::string> columns = {"density"};
     research::SurveySettings settings;
     settings.evolution.generations = 2000;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     for (int place = 0; place < rows; ++place)
         benchmark::DoNotOptimize(research::surveyRow(set.ruleAt(static_cast<uint64_t>(place) % set.size(), settings.seed),
                                                      static_cast<uint64_t>(place), static_cast<uint64_t>(place), columns, settings));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rows;
+    return (threadSeconds() - start) / rows;
 }
 
 double randomRowSeconds() {
