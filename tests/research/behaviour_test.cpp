@@ -29,7 +29,8 @@ Behaviour behaviourOfElementary(int n, int length = 4096, int generations = 200)
     EvolutionSettings settings;
     settings.generations = generations;
     settings.window = 50;
-    return behaviourOf(ruleEntriesOf(elementary(n)), randomRing(length, 7), settings, 3, CLASS_PARTS);
+    const BehaviourParts every{true, true, true, true, true, true, true};
+    return behaviourOf(ruleEntriesOf(elementary(n)), randomRing(length, 7), settings, 3, every);
 }
 
 TEST(Symmetry, ElementaryRulesFallIntoTheirEightyEightClasses) {
@@ -127,7 +128,7 @@ TEST(Behaviour, DamageAtTheSpeedOfLightFillsItsWholeCone) {
     for (const auto& [length, generations] : {std::pair{4096, 200}, std::pair{1000, 123}, std::pair{16384, 500}}) {
         settings.generations = generations;
         settings.window = 50;
-        const Damage d = behaviourOf(table, randomRing(length, 5), settings, 3, CLASS_PARTS).damage;
+        const Damage d = behaviourOf(table, randomRing(length, 5), settings, 3, BehaviourParts{.damage = true}).damage;
         const int edge = std::min(generations, (length - 1) / 8);
         EXPECT_DOUBLE_EQ(d.one, (1 << std::popcount(static_cast<unsigned>(generations))) / static_cast<double>(length)) << length;
         EXPECT_EQ(d.leftSpeed, 4) << length << " read at " << edge;
@@ -151,11 +152,11 @@ TEST(Behaviour, EntropyAndCompressionTellOrderFromChaos) {
 TEST(RuleClass, ElementaryRulesGetTheirPublishedClasses) {
     const struct {
         int rule, ruleClass;
-    } cases[] = {{0, 1}, {32, 1}, {4, 2}, {108, 2}, {184, 2}, {30, 3}, {45, 3}, {18, 3}, {110, 4}, {41, 4}};
+    } cases[] = {{0, 1}, {32, 1}, {4, 2}, {108, 2}, {184, 2}, {30, 3}, {45, 3}, {18, 3}, {110, 4}, {54, 4}};
     for (const auto& c : cases) {
         SurveySettings settings;
         const auto row = surveyRow(elementary(c.rule), 0, 0, {"class"}, settings);
-        EXPECT_EQ(row.back(), std::to_string(c.ruleClass)) << "rule " << c.rule;
+        EXPECT_EQ(row[5], std::to_string(c.ruleClass)) << "rule " << c.rule;
     }
 }
 
