@@ -18,7 +18,7 @@
 #include "cli/evolve_figure.h"
 #include "evolve/generation.h"
 #include "research/core_count.h"
-#include "research/packed_ring.h"
+#include "evolve/packed_step.h"
 #include "state/random.h"
 
 namespace kesh {
@@ -55,20 +55,20 @@ BENCHMARK(InteractiveStepsOfTheFigure)->Unit(benchmark::kMillisecond)->Iteration
 const std::vector<uint8_t>& scanlines() {
     static const std::vector<uint8_t> lines = [] {
         const Start start = randomStart();
-        const research::PackedRule rule = research::packedRuleOf(ruleEntriesOf(start.rule));
-        research::PackedRing ring = research::packRing(start.cells.data()), next{};
+        const PackedRule rule = packedRuleOf(ruleEntriesOf(start.rule));
+        BitRing ring(start.cells.data(), RING_SIZE), next;
         std::vector<uint8_t> out;
         out.reserve(static_cast<size_t>(GENERATIONS) * (RING_SIZE / 8 + 1));
         for (int g = 0; g < GENERATIONS; ++g) {
             if (g > 0) {
-                research::packedStep(rule, ring, next);
+                stepRing(rule, ring, next);
                 std::swap(ring, next);
             }
             out.push_back(0);
             for (int i = 0; i < RING_SIZE; i += 8) {
                 // The first cell in the highest bit of its byte, as the figure draws it.
                 uint8_t byte = 0;
-                for (int j = 0; j < 8; ++j) byte = static_cast<uint8_t>(byte << 1 | ((ring[(i + j) / 64] >> ((i + j) % 64)) & 1));
+                for (int j = 0; j < 8; ++j) byte = static_cast<uint8_t>(byte << 1 | ((ring.word((i + j) / 64) >> ((i + j) % 64)) & 1));
                 out.push_back(byte);
             }
         }

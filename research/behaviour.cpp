@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "research/compressibility.h"
-#include "research/ring_evolution.h"
 #include "research/rule_class.h"
 
 namespace kesh::research {
@@ -34,7 +33,7 @@ Behaviour behaviourOf(const RuleEntries& ruleTable, const BitRing& line, const E
     PeriodFinder periods;
     std::optional<DamageTracker> damage;
     if (parts.damage || parts.damageSpread) damage.emplace(rule, line, settings.generations, damageSeed, parts.damage);
-    RingMeasurer measurer(settings);
+    EvolutionMeasurer measurer(settings, line.length());
     Diagram rows;
     if (kept > settings.generations) rows.push_back(line);
 
@@ -56,7 +55,7 @@ Behaviour behaviourOf(const RuleEntries& ruleTable, const BitRing& line, const E
     if (compressor) b.compress = compressor->ratio();
     if (parts.period) b.period = periods.result(ruleTable);
     if (damage) b.damage = damage->result(ring, b.damage.derrida);
-    if (measured) *measured = measurer.finish(ring.length());
+    if (measured) *measured = measurer.finish();
     if (!parts.particles) return b;
 
     const int reach = ruleReach(ruleTable);

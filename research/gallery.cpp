@@ -5,7 +5,7 @@
 
 #include "evolve/generation.h"
 #include "research/behaviour_columns.h"
-#include "research/bit_ring.h"
+#include "evolve/packed_step.h"
 #include "research/diagram_png.h"
 
 namespace kesh::research {

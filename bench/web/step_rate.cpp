@@ -10,7 +10,7 @@
 
 #include "bench/random_state.h"
 #include "evolve/generation.h"
-#include "research/packed_ring.h"
+#include "evolve/packed_step.h"
 
 namespace {
 
@@ -35,16 +35,14 @@ double nanosecondsPerStep(double seconds, const std::function<void()>& step) {
 // The packed steps of `table` from the random state's line; the live cells enter the output,
 // so the steps cannot be left out.
 double packedNanoseconds(const kesh::RuleEntries& table, const kesh::ProgramState& s) {
-    const kesh::research::PackedRule rule = kesh::research::packedRuleOf(table);
-    kesh::research::PackedRing rings[2] = {kesh::research::packRing(s.cells.data()), {}};
+    const kesh::PackedRule rule = kesh::packedRuleOf(table);
+    kesh::BitRing rings[2] = {kesh::BitRing(s.cells.data(), kesh::RING_SIZE), kesh::BitRing(kesh::RING_SIZE)};
     int current = 0;
     const double ns = nanosecondsPerStep(1.0, [&] {
-        kesh::research::packedStep(rule, rings[current], rings[1 - current]);
+        kesh::stepRing(rule, rings[current], rings[1 - current]);
         current = 1 - current;
     });
-    int live = 0;
-    for (const uint64_t word : rings[current]) live += std::popcount(word);
-    std::fprintf(stderr, "(%d live cells)\n", live);
+    std::fprintf(stderr, "(%d live cells)\n", rings[current].ones());
     return ns;
 }
 

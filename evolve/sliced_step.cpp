@@ -1,11 +1,11 @@
-#include "research/sliced_step.h"
+#include "evolve/sliced_step.h"
 
 #include <bit>
 
 #include "evolve/live_cell.h"
 #include "evolve/word_lanes.h"
 
-namespace kesh::research {
+namespace kesh {
 
 namespace {
 
@@ -133,4 +133,4 @@ void slicedStep(const SlicedRule& rule, const uint64_t* ring, uint64_t* next, in
 }
 #endif
 
-}  // namespace kesh::research
+}  // namespace kesh
