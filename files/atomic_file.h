@@ -3,8 +3,8 @@
 // (.NAME.PID.XXXXXX, private until it is put in place) and renamed over NAME at commit(), so a
 // kill, a crash or a full disk leaves the earlier file of that name as it was; destroyed
 // without commit(), or ended by SIGINT, SIGTERM or SIGHUP where nothing else handles them, the
-// temporary file is removed, and those a SIGKILL left are removed by the next write of the name. Every writer of a whole file goes through
-// it, whatever it writes (text, PNG through libpng or in pieces).
+// temporary file is removed, and those a SIGKILL left are removed by the next write of the name.
+// Every writer of a whole file goes through it, whatever it writes (text or PNG).
 #include <cstdio>
 #include <string>
 #include <string_view>
