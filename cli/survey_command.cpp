@@ -21,6 +21,7 @@
 #include "research/bit_ring.h"
 #include "research/field_reference.h"
 #include "research/rule_set.h"
+#include "research/survey_header.h"
 #include "research/survey_row.h"
 #include "research/survey_run.h"
 
@@ -49,25 +50,6 @@ void parseShard(const std::string& text, int& k, int& n) {
     if (!part) throw BadArgument("bad --shard " + text + ": give K/N with 1 <= K <= N");
     k = *part;
     n = *parts;
-}
-
-// The lines before the rows: the settings as comments, then the field names.
-std::string tableHeader(const SurveyOptions& o, const research::RuleSet& set, const std::vector<std::string>& columns) {
-    std::string header = "# kesh survey --rules " + o.rules + (o.unique ? " --unique" : "") + " --columns " + o.columns +
-                         " --generations " + std::to_string(o.run.generations) + " --window " + std::to_string(o.run.window) +
-                         " --density " + std::to_string(o.run.density) + " --seed " + std::to_string(o.run.seed) + " --dn " +
-                         std::to_string(o.dn) + " --co " + std::to_string(o.co);
-    // Only tables with basins depend on their ring, so the others' settings read as before.
-    if (std::find(columns.begin(), columns.end(), "basins") != columns.end())
-        header += " --basin-length " + std::to_string(o.basinLength);
-    if (o.run.ring != RING_SIZE) header += " --ring " + std::to_string(o.run.ring);
-    header += "\n";
-    // A file's rules can change between runs while its name stays.
-    if (!set.digest().empty())
-        header += "# the rules: " + std::to_string(set.size()) + ", sha256 " + set.digest() + "\n";
-    header += "# one row a rule; its random line from the seed and its place; generation g is the line after g steps, "
-              "the last --window of them measured\n";
-    return header + research::csvLine(research::rowFields(columns));
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -280,7 +262,7 @@ void addSurvey(CLI::App& parent, std::function<int()>& run) {
             research::shardRange(set.size(), k, n, job.first, job.last);
             if (const std::string shortfall = research::memoryShortfall(job); !shortfall.empty()) throw BadArgument(shortfall);
 
-            const std::string header = tableHeader(*o, set, columns);
+            const std::string header = research::surveyHeader(o->rules, o->unique, o->columns, columns, job.settings, set);
             // Only the first shard's table begins with the settings, so that the shards'
             // tables concatenated are the whole table; every other shard keeps them beside
             // its table, in TABLE.settings.

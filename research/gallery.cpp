@@ -73,6 +73,10 @@ std::vector<uint8_t> galleryDiagram(const RuleText& rule, uint64_t place, const 
     BitRing ring = placeRing(settings, place), next;
     const int width = std::min(picture.width, ring.length());
     std::vector<uint8_t> cells(static_cast<size_t>(width) * static_cast<size_t>(picture.height));
+    for (int g = 0; g < picture.from; ++g) {
+        stepRing(step, ring, next);
+        std::swap(ring, next);
+    }
     for (int g = 0; g < picture.height; ++g) {
         for (int x = 0; x < width; ++x) cells[static_cast<size_t>(g) * width + x] = ring.cell(x) ? 1 : 0;
         stepRing(step, ring, next);

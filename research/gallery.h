@@ -13,11 +13,12 @@ namespace kesh::research {
 
 struct GalleryPicture {
     int width = 256;   // the first cells of the ring
-    int height = 160;  // generations 0 ... height - 1
+    int height = 160;  // generations from ... from + height - 1
+    int from = 0;
 };
 
 // The picture's cells, row by row (0 or 1): the rule's line of the survey at `place` on the
-// settings' ring, evolved.
+// settings' ring, evolved, from generation `picture.from` on.
 std::vector<uint8_t> galleryDiagram(const RuleText& rule, uint64_t place, const SurveySettings& settings,
                                     const GalleryPicture& picture);
 

@@ -1,0 +1,17 @@
+#pragma once
+// The lines a survey table begins with: its settings as a comment, the digest of a file set's
+// rules, a line on how the rows are made, then the field names. The same for every client
+// (kesh survey, the hunt page), so that a table made in one is the table of the other. Pure.
+#include <string>
+#include <vector>
+
+#include "research/rule_set.h"
+#include "research/survey_row.h"
+
+namespace kesh::research {
+
+// `rulesText` and `columnsText` as the user gave them; `columns` as parseColumnList made them.
+std::string surveyHeader(const std::string& rulesText, bool unique, const std::string& columnsText,
+                         const std::vector<std::string>& columns, const SurveySettings& settings, const RuleSet& set);
+
+}  // namespace kesh::research

@@ -1,0 +1,60 @@
+"""The hunt page in headless chromium: its survey, made in the page's workers, against
+`kesh survey`'s table for the same set, columns and seed."""
+import csv
+import io
+import json
+import subprocess
+
+import pytest
+
+
+def survey_table(kesh, folder, *arguments):
+    table = folder / "table.csv"
+    subprocess.run([kesh, "survey", *arguments, "--force", "-o", str(table)], check=True, cwd=folder,
+                   capture_output=True)
+    return table.read_text()
+
+
+def table_rows(text):
+    return list(csv.DictReader(line for line in io.StringIO(text) if not line.startswith("#")))
+
+
+def finished(page):
+    page.wait_for("window.keshHunt && keshHunt.done()")
+    return page.evaluate("keshHunt.rows()")
+
+
+def test_a_random_set_gives_the_rules_and_classes_and_table_of_kesh_survey(open_page, kesh, tmp_path):
+    page = open_page("?rules=random:400:250&seed=5", "hunt.html")
+    rows = finished(page)
+    classes = table_rows(survey_table(kesh, tmp_path, "--rules", "random:400:250", "--seed", "5", "--columns", "class"))
+    assert [(r["place"], r["rule"], r["class"]) for r in rows] == [
+        (int(r["place"]), r["rule"], int(r["class"])) for r in classes]
+    # The page's default columns, and its download, are the command line's table byte for byte.
+    assert page.evaluate("keshHunt.csv()") == survey_table(kesh, tmp_path, "--rules", "random:400:250", "--seed", "5",
+                                                           "--columns", "class,inputentropy")
+    # Most complex first.
+    shown = page.evaluate("[...document.querySelectorAll('#candidates .class')].map(e => e.textContent)")
+    assert shown and shown[0].startswith("class 4")
+
+
+@pytest.mark.parametrize("columns", ["density,lambda", "class,damage,compress"])
+def test_a_pasted_list_gives_the_table_of_kesh_survey_for_the_file(open_page, kesh, tmp_path, columns):
+    rules = "E110\nB3/S23\n# a comment\nT-992\nE30\n"
+    (tmp_path / "rules.txt").write_text(rules)
+    page = open_page("", "hunt.html")
+    page.wait_for("!!window.keshHunt")
+    page.evaluate(f"""(() => {{
+        document.getElementById('kind').value = 'file';
+        document.getElementById('list').value = {json.dumps(rules)};
+        document.getElementById('columns').value = {json.dumps(columns)};
+        document.getElementById('start').click();
+    }})()""")
+    finished(page)
+    assert page.evaluate("keshHunt.csv()") == survey_table(kesh, tmp_path, "--rules", "file:rules.txt", "--columns", columns)
+
+
+def test_a_bad_set_is_named_on_the_page(open_page):
+    page = open_page("?rules=random:x&seed=1", "hunt.html")
+    page.wait_for("document.getElementById('progress').className === 'fault'")
+    assert "random:x" in page.evaluate("document.getElementById('progress').textContent")
