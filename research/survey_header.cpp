@@ -23,4 +23,16 @@ std::string surveyHeader(const std::string& rulesText, bool unique, const std::s
     return header + csvLine(rowFields(columns));
 }
 
+std::vector<FieldType> rowFieldTypes(const std::vector<std::string>& fields) {
+    std::vector<FieldType> types;
+    for (const std::string& name : fields) {
+        FieldType type = FieldType::text;
+        for (const auto& group : commandFields("survey").groups)
+            for (const auto& field : group.fields)
+                if (field.name == name) type = field.type;
+        types.push_back(type);
+    }
+    return types;
+}
+
 }  // namespace kesh::research

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "research/field_reference.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
 
@@ -13,5 +14,8 @@ namespace kesh::research {
 // `rulesText` and `columnsText` as the user gave them; `columns` as parseColumnList made them.
 std::string surveyHeader(const std::string& rulesText, bool unique, const std::string& columnsText,
                          const std::vector<std::string>& columns, const SurveySettings& settings, const RuleSet& set);
+
+// The types of a row's fields (rowFields), as the field reference gives them.
+std::vector<FieldType> rowFieldTypes(const std::vector<std::string>& fields);
 
 }  // namespace kesh::research

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "research/field_reference.h"
 #include "research/gallery.h"
 #include "research/rule_set.h"
 #include "research/survey_header.h"
@@ -73,13 +72,8 @@ EMSCRIPTEN_KEEPALIVE const char* kesh_survey_types() {
     using namespace kesh::research;
     answer.clear();
     if (!survey) return "";
-    for (const std::string& name : rowFields(survey->columns)) {
-        const char* type = "text";
-        for (const auto& group : commandFields("survey").groups)
-            for (const auto& field : group.fields)
-                if (field.name == name) type = fieldTypeName(field.type);
-        answer += (answer.empty() ? "" : ",") + std::string(type);
-    }
+    for (const FieldType type : rowFieldTypes(rowFields(survey->columns)))
+        answer += (answer.empty() ? "" : ",") + std::string(fieldTypeName(type));
     return answer.c_str();
 }
 

@@ -19,6 +19,7 @@
 #include "research/bit_ring.h"
 #include "research/field_reference.h"
 #include "research/gallery.h"
+#include "research/gallery_page.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
 #include "research/survey_run.h"
@@ -148,23 +149,30 @@ py::tuple galleryFiles(const py::handle& rules, const std::string& columns, cons
     const int threadTotal = threadCount(threads);
     std::filesystem::create_directories(folder);
 
+    std::vector<RuleText> ruleList;
+    for (uint64_t place = 0; place < source.size(); ++place) ruleList.push_back(source.ruleAt(place, settings.seed));
+    const std::vector<std::string> stems = research::galleryStems(ruleList);
     std::vector<research::GalleryCard> cards(source.size());
     std::atomic<bool> stop{false};
     const bool finished = runParallel(
         static_cast<int64_t>(cards.size()), threadTotal,
         [&](int64_t k) {
             const auto place = static_cast<uint64_t>(k);
-            cards[k] = research::galleryCard(source.ruleAt(place, settings.seed), place, source.numberAt(place), names,
-                                             settings, picture, folder);
+            cards[k] = research::galleryCard(ruleList[place], place, source.numberAt(place), names, settings, picture,
+                                             folder, stems[place]);
         },
         stop);
     if (!finished) throw py::error_already_set();
     const std::vector<std::string> fields = research::rowFields(names);
     // As kesh gallery names its page.
-    const std::string title = py::isinstance<py::str>(rules)
-                                  ? "kesh gallery --rules " + rules.cast<std::string>() + (unique ? " --unique" : "")
-                                  : "kesh gallery of " + std::to_string(cards.size()) + " rules";
-    writeTextFileAtomically(folder + "/index.html", research::galleryPage(title, fields, cards));
+    research::GalleryRun made;
+    made.title = py::isinstance<py::str>(rules)
+                     ? "kesh gallery --rules " + rules.cast<std::string>() + (unique ? " --unique" : "")
+                     : "kesh gallery of " + std::to_string(cards.size()) + " rules";
+    made.columns = columns;
+    made.survey = settings;
+    made.picture = picture;
+    writeTextFileAtomically(folder + "/index.html", research::galleryPage(made, fields, cards));
     std::string text;
     for (const research::GalleryCard& card : cards) text += research::csvLine(card.values);
     py::dict madeWith = settingsDict(settings);

@@ -5,11 +5,10 @@
 // window.keshHunt answers scripts and tests.
 'use strict';
 (() => {
-  const { element, card, drawCells, moreComplex, CLASS_COLOURS, CLASS_NAMES, ruleName } = window.KeshCards;
+  const { element, card, drawCells, CLASS_COLOURS, CLASS_NAMES } = window.KeshCards;
   // The settings every row is made with, as kesh survey's defaults.
   const RUN = { generations: 500, window: 100, density: 500 };
   const PICTURE = { width: 256, height: 160, later: 1600 };
-  const SHOWN = 48;           // candidates shown at once
   const LIST_NAME = 'rules.txt';  // a pasted list, as the module's rule file
   const $ = (id) => document.getElementById(id);
   const form = $('survey'), progress = $('progress');
@@ -17,6 +16,7 @@
   let workers = [];
   let survey = null;  // { rulesText, columns, seed, size, header, fields, types, rows[], made, next, ... }
   let pictureWorker = null, pictureCalls = new Map(), pictureId = 0;
+  let gallery = null;  // the candidates' gallery of the survey under way
 
   // ---- the set text and the form -------------------------------------------------------
   function setFromForm() {
@@ -63,19 +63,7 @@
     return fields;
   }
 
-  // Values typed as the field reference types them; an empty cell is null.
-  function typed(text, type) {
-    if (text === '') return null;
-    if (type === 'integer' || type === 'number') return Number(text);
-    if (type === 'boolean') return text === '1';
-    return text;
-  }
-
-  function rowObject(line) {
-    const values = csvFields(line), row = {};
-    survey.fields.forEach((f, k) => { row[f] = typed(values[k] ?? '', survey.types[k]); });
-    return row;
-  }
+  function rowObject(line) { return KeshCards.rowOf(survey.fields, survey.types, csvFields(line)); }
 
   // ---- workers ---------------------------------------------------------------------------
   function workerCount(size) {
@@ -121,7 +109,7 @@
           Object.assign(survey, { header: m.header, size: m.size, types: m.types,
                                   fields: csvFields(m.header.trimEnd().split('\n').pop()) });
           survey.rows = new Array(m.size).fill(null);
-          showSettings();
+          gallery = window.KeshGallery.mount($('candidates'), galleryRun(), picture);
           startOthers();
         }
         handOut(w) || handOut(w);
@@ -155,6 +143,7 @@
                workers: 1, started: performance.now(), stopped: false, done: false };
     $('results').hidden = false;
     $('candidates').replaceChildren();
+    gallery = null;
     $('download').disabled = true;
     $('stop').disabled = false;
     progress.textContent = 'starting the survey ...';
@@ -207,33 +196,25 @@
                            `workers${survey.done ? ': done' : survey.stopped ? ': stopped' : ''}`;
     const rows = madeRows();
     drawMap(rows);
-    showCandidates(rows.sort(moreComplex).slice(0, SHOWN));
+    if (gallery) gallery.show(rows);
   }
 
-  function showSettings() {
-    $('settings').textContent = survey.header.split('\n').filter((l) => l.startsWith('# kesh survey')).join('') +
-      ` · pictures: ${PICTURE.width} cells, generations 0 and ${PICTURE.later} on`;
+  // What the gallery says of the run: the survey's settings line, and how its pictures are made.
+  function galleryRun() {
+    const settings = survey.header.split('\n').find((l) => l.startsWith('# kesh survey')).slice(2) +
+      ` · pictures: ${PICTURE.width} cells of the ring, generations 0 and ${PICTURE.later} on`;
+    return { title: 'candidates', settings, site: 'index.html', density: RUN.density, ring: 16384, picture: PICTURE,
+             fields: survey.fields, types: survey.types };
   }
 
-  const shownCards = new Map();  // place -> card
-  function showCandidates(rows) {
-    const box = $('candidates');
-    const wanted = rows.map((row) => {
-      if (!shownCards.has(row.place)) shownCards.set(row.place, cardOf(row));
-      return shownCards.get(row.place);
-    });
-    const same = wanted.length === box.children.length && wanted.every((c, k) => box.children[k] === c);
-    if (!same) box.replaceChildren(...wanted);
-  }
-
-  function cardOf(row) {
-    return card(row, { density: RUN.density, picture: PICTURE, site: 'index.html' }, drawPicture);
-  }
-
-  function drawPicture(row, from, canvas) {
+  // A canvas that the picture worker draws the stretch into.
+  function picture(row, from) {
+    const canvas = element('canvas', { width: PICTURE.width, height: PICTURE.height,
+                                       title: `${KeshCards.ruleName(row)}: generations from ${from}` });
     const id = ++pictureId;
     pictureCalls.set(id, (m) => drawCells(canvas, m.cells, m.width, m.height));
     pictureWorker.postMessage({ type: 'picture', id, place: row.place, width: PICTURE.width, height: PICTURE.height, from });
+    return canvas;
   }
 
   // ---- the rule-space map ----------------------------------------------------------------
@@ -282,7 +263,7 @@
   });
 
   function openCard(row) {
-    $('cardBody').replaceChildren(cardOf(row));
+    $('cardBody').replaceChildren(card(row, galleryRun(), picture));
     $('card').showModal();
   }
 

@@ -36,6 +36,18 @@ window.KeshCards = (() => {
     return e;
   }
 
+  // A row of CSV values as an object: each value typed as the field reference types it
+  // (integer, number, boolean, text, list); an empty value is null.
+  function rowOf(fields, types, values) {
+    const row = {};
+    fields.forEach((field, k) => {
+      const text = values[k] ?? '', type = types[k];
+      row[field] = text === '' ? null : type === 'integer' || type === 'number' ? Number(text)
+        : type === 'boolean' ? text === '1' : text;
+    });
+    return row;
+  }
+
   function ruleName(row) { return row.rule_name || '#' + row.place; }
 
   function copyButton(text, what) {
@@ -73,26 +85,30 @@ window.KeshCards = (() => {
     context.putImageData(image, 0, 0);
   }
 
+  // The file-name stem of a rule's pictures: its name, else its hex digits.
+  function pictureStem(row) { return 'rule-' + (row.rule_name || row.rule).replace(/[^A-Za-z0-9_-]/g, '_'); }
+
   // The card of `row`; `run` says how the rows were made ({ density, picture: { width,
-  // height, later }, site }), `picture(row, from, canvas)` draws a stretch from a generation.
+  // height, later }, site, ring }); `picture(row, from)` gives the element that shows the
+  // stretch of generations from `from` on.
   function card(row, run, picture) {
     const colour = CLASS_COLOURS[row.class] || '#555';
     const name = ruleName(row);
     const line = `random:${run.density}:${row.line_seed}`;
     const workbench = `${run.site}?rule=${encodeURIComponent(row.rule)}&line=${encodeURIComponent(line)}`;
     const p = run.picture;
-    const command = `kesh evolve --rule ${row.rule} --line ${line} --cells 0:${p.width} --generations ${p.height} -o ${name.replace(/[^A-Za-z0-9_-]/g, '_')}.png`;
-    const start = element('canvas', { title: `generations 0 to ${p.height - 1}` });
-    const later = element('canvas', { title: `generations ${p.later} to ${p.later + p.height - 1}` });
+    const ring = run.ring && run.ring !== 16384 ? ` --ring ${run.ring}` : '';
+    const command = `kesh evolve --rule ${row.rule} --line ${line}${ring} --cells 0:${p.width} ` +
+                    `--generations ${p.height} --colours 1 -o ${pictureStem(row)}.png`;
     const values = element('dl');
     for (const [field, value] of Object.entries(row)) {
       if (NAMED_APART.has(field) || field === 'class') continue;
       values.append(element('dt', { text: field }), element('dd', { text: value === null ? '' : String(value) }));
     }
-    const figure = element('figure', { class: 'card', style: `border-color: ${colour}` },
+    return element('figure', { class: 'card', style: `border-color: ${colour}`, 'data-place': row.place },
       element('div', { class: 'pictures' },
-        element('div', {}, start, element('small', { text: `0 to ${p.height - 1}` })),
-        element('div', {}, later, element('small', { text: `${p.later} to ${p.later + p.height - 1}` }))),
+        element('div', {}, picture(row, 0), element('small', { text: `generations 0 to ${p.height - 1}` })),
+        element('div', {}, picture(row, p.later), element('small', { text: `${p.later} to ${p.later + p.height - 1}` }))),
       element('figcaption', {},
         element('b', { text: name }), ' ',
         element('span', { class: 'class', style: `background: ${colour}`,
@@ -102,10 +118,7 @@ window.KeshCards = (() => {
           element('a', { href: workbench, target: '_blank', rel: 'noopener', text: 'open in the workbench' })),
         element('div', { class: 'command' }, element('code', { text: command }), copyButton(command, 'the command'))),
       values);
-    picture(row, 0, start);
-    picture(row, p.later, later);
-    return figure;
   }
 
-  return { CLASS_NAMES, CLASS_COLOURS, moreComplex, card, drawCells, element, ruleName };
+  return { CLASS_NAMES, CLASS_COLOURS, moreComplex, card, drawCells, element, ruleName, pictureStem, rowOf };
 })();
