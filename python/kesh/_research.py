@@ -354,9 +354,11 @@ def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generation
 def gallery(rules: RuleSet, folder, columns="class,inputentropy,damage,compress", threads: Optional[int] = None, *,
             generations=500, window=100, density=500, seed=1, ring=16384, unique=False, width=256, height=160):
     """Writes a gallery of the rules into `folder` (made when missing), as `kesh gallery`
-    does: rule-PLACE.png, the first `width` cells of each rule's ring over generations 0 ...
-    height - 1 from its random line, and index.html, every picture with the rule's name, class
-    and the values of `columns` (class is always among them), sortable by any of them. Returns
+    does: rule-NAME.png (the rule's name, else its hex digits), the first `width` cells of
+    each rule's ring over `height` generations from its random line, rule-NAME-later.png the
+    same from generation 1600, and index.html, a card a rule with its name, class and the
+    values of `columns` (class is always among them), to filter and sort, each linking to the
+    web workbench at ../index.html on its rule and line. Returns
     the survey table of those columns (kesh.survey's DataFrame). rules and the settings are
     kesh.survey's; threads=None uses every core; Ctrl-C stops it."""
     import os

@@ -49,7 +49,7 @@ def test_the_gallery_is_the_subcommands(tmp_path):
     table = kesh.gallery("elementary:100-115", tmp_path / "py", "damage", unique=True, **settings)
     made = sorted(p.name for p in (tmp_path / "cli").iterdir())
     assert made == sorted(p.name for p in (tmp_path / "py").iterdir())
-    assert len(made) == len(table) + 1 and "index.html" in made
+    assert len(made) == 2 * len(table) + 1 and "index.html" in made  # the start and a later stretch
     for name in made:
         assert (tmp_path / "cli" / name).read_bytes() == (tmp_path / "py" / name).read_bytes(), name
     assert list(table.columns[:6]) == ["place", "number", "rule", "rule_name", "line_seed", "class"]

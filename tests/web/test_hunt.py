@@ -58,3 +58,10 @@ def test_a_bad_set_is_named_on_the_page(open_page):
     page = open_page("?rules=random:x&seed=1", "hunt.html")
     page.wait_for("document.getElementById('progress').className === 'fault'")
     assert "random:x" in page.evaluate("document.getElementById('progress').textContent")
+
+
+def test_the_site_stays_under_three_megabytes():
+    import os
+    import pathlib
+    site = pathlib.Path(os.environ["KESH_WEB_SITE"])
+    assert sum(f.stat().st_size for f in site.rglob("*") if f.is_file()) < 3 * 1024 * 1024
