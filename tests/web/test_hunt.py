@@ -65,3 +65,25 @@ def test_the_site_stays_under_three_megabytes():
     import pathlib
     site = pathlib.Path(os.environ["KESH_WEB_SITE"])
     assert sum(f.stat().st_size for f in site.rglob("*") if f.is_file()) < 3 * 1024 * 1024
+
+
+def test_a_click_on_the_map_opens_the_card_of_the_rule_there(open_page):
+    page = open_page("?rules=elementary:0-63&seed=2", "hunt.html")
+    finished(page)
+    # The first class-4 coloured point of the map, clicked where it is drawn.
+    clicked = page.evaluate("""(() => {
+        const map = document.getElementById('map'), c = map.getContext('2d');
+        const pixels = c.getImageData(0, 0, map.width, map.height).data;
+        for (let i = 0; i < pixels.length; i += 4) {
+            if (pixels[i] === 0x1f && pixels[i + 1] === 0x77 && pixels[i + 2] === 0xb4) {
+                const x = (i / 4) % map.width, y = Math.floor(i / 4 / map.width), box = map.getBoundingClientRect();
+                map.dispatchEvent(new MouseEvent('click', {clientX: box.left + x + 1, clientY: box.top + y + 1}));
+                return true;
+            }
+        }
+        return false;
+    })()""")
+    assert clicked
+    assert page.evaluate("document.getElementById('card').open")
+    card = page.evaluate("document.querySelector('#card .class').textContent")
+    assert card.startswith("class 2")

@@ -249,3 +249,16 @@ def test_on_a_phone_a_tap_brings_up_a_keyboard_whose_keys_reach_the_program(open
     page.evaluate("document.querySelector('#touchKeys [data-key=Escape]').click(), true")
     page.wait_for_key()
     assert same_screen(page.screen(), native_screen(kesh, tmp_path, "ar{Esc}"))
+
+
+def test_the_keys_button_shows_the_key_reference_as_f1_does(open_page):
+    pressed = open_page(query(keys="ar"))
+    pressed.wait_for_key()
+    pressed.press("F1")
+    pressed.wait_for_key()
+    clicked = open_page(query(keys="ar"))
+    clicked.wait_for_key()
+    before = clicked.screen()
+    clicked.evaluate("document.getElementById('keysButton').click(), true")
+    clicked.wait_for_key()
+    assert (clicked.screen() != before).any() and same_screen(clicked.screen(), pressed.screen())
