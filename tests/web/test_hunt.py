@@ -56,7 +56,7 @@ def test_a_pasted_list_gives_the_table_of_kesh_survey_for_the_file(open_page, ke
 
 def test_a_bad_set_is_named_on_the_page(open_page):
     page = open_page("?rules=random:x&seed=1", "hunt.html")
-    page.wait_for("document.getElementById('progress').className === 'fault'")
+    page.wait_for("!!window.keshHunt && document.getElementById('progress').className === 'fault'")
     assert "random:x" in page.evaluate("document.getElementById('progress').textContent")
 
 
@@ -87,3 +87,14 @@ def test_a_click_on_the_map_opens_the_card_of_the_rule_there(open_page):
     assert page.evaluate("document.getElementById('card').open")
     card = page.evaluate("document.querySelector('#card .class').textContent")
     assert card.startswith("class 2")
+
+
+def test_a_stopped_survey_downloads_the_unbroken_rows_from_the_first(open_page, kesh, tmp_path):
+    page = open_page("?rules=random:20000&seed=3&columns=density", "hunt.html")
+    page.wait_for("window.keshHunt && keshHunt.rows().length > 100")
+    page.evaluate("document.getElementById('stop').click(), true")
+    table = page.evaluate("keshHunt.csv()")
+    assert not page.evaluate("keshHunt.done()")
+    whole = survey_table(kesh, tmp_path, "--rules", "random:20000", "--seed", "3", "--columns", "density")
+    rows = table.count("\n") - 3
+    assert 100 < rows < 20000 and whole.startswith(table)

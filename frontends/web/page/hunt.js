@@ -112,7 +112,9 @@
           gallery = window.KeshGallery.mount($('candidates'), galleryRun(), picture);
           startOthers();
         }
-        handOut(w) || handOut(w);
+        // Two hands of places at a time, so that a worker never waits for its next.
+        handOut(w);
+        handOut(w);
         break;
       case 'row':
         if (m.line.startsWith('!')) return fail(`place ${m.place}: ${m.line.slice(1)}`);
