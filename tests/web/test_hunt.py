@@ -91,7 +91,8 @@ def test_a_click_on_the_map_opens_the_card_of_the_rule_there(open_page):
 
 def test_a_stopped_survey_downloads_the_unbroken_rows_from_the_first(open_page, kesh, tmp_path):
     page = open_page("?rules=random:20000&seed=3&columns=density", "hunt.html")
-    page.wait_for("window.keshHunt && keshHunt.rows().length > 100")
+    # More than 100 rows from the first on without a gap (rows further on come out of order).
+    page.wait_for("window.keshHunt && keshHunt.csv().split('\\n').length > 104")
     page.evaluate("document.getElementById('stop').click(), true")
     table = page.evaluate("keshHunt.csv()")
     assert not page.evaluate("keshHunt.done()")
