@@ -11,10 +11,10 @@ window.KeshCards = (() => {
   const NAMED_APART = new Set(['rule', 'rule_name', 'canonical_rule', 'place', 'number', 'line_seed']);
 
   // The keys of the order, most telling first: class 4, then 3, 2, 1; within a class more
-  // kinds of particles, more collisions, a wider spread of the input entropy. A field a
-  // table lacks counts as 0.
+  // kinds of particles, more collisions that give off other particles, more collisions, a
+  // wider spread of the input entropy. A field a table lacks counts as 0.
   const CLASS_RANK = { 4: 0, 3: 1, 2: 2, 1: 3 };
-  const WITHIN_CLASS = ['particle_kinds', 'collisions', 'ie_smooth_dev'];
+  const WITHIN_CLASS = ['particle_kinds', 'productive', 'collisions', 'ie_smooth_dev'];
   function moreComplex(a, b) {
     const ca = CLASS_RANK[a.class] ?? 4, cb = CLASS_RANK[b.class] ?? 4;
     if (ca !== cb) return ca - cb;

@@ -99,3 +99,13 @@ def test_a_stopped_survey_downloads_the_unbroken_rows_from_the_first(open_page, 
     whole = survey_table(kesh, tmp_path, "--rules", "random:20000", "--seed", "3", "--columns", "density")
     rows = table.count("\n") - 3
     assert 100 < rows < 20000 and whole.startswith(table)
+
+
+def test_candidates_rank_by_class_then_by_particles_where_rows_have_them(open_page):
+    page = open_page("", "hunt.html")
+    page.wait_for("!!window.KeshCards")
+    rows = [{"place": 0, "class": 4, "particle_kinds": 1, "collisions": 9}, {"place": 1, "class": 3},
+            {"place": 2, "class": 4, "particle_kinds": 3}, {"place": 3, "class": 4, "particle_kinds": 1, "collisions": 2},
+            {"place": 4, "class": 1}, {"place": 5, "class": 2, "ie_smooth_dev": 0.5}, {"place": 6, "class": 2}]
+    ranked = page.evaluate(f"{json.dumps(rows)}.sort(KeshCards.moreComplex).map((r) => r.place)")
+    assert ranked == [2, 0, 3, 1, 5, 6, 4]
