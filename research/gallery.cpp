@@ -1,6 +1,7 @@
 #include "research/gallery.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "evolve/generation.h"

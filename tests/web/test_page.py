@@ -225,6 +225,10 @@ def test_a_bad_parameter_is_named_and_the_good_ones_kept(open_page, parameters, 
     assert page.evaluate("document.getElementById('faultLink').getAttribute('href')").endswith("index.html?" + kept)
     # All of it on the screen: no line runs off to the right.
     assert page.evaluate("document.documentElement.scrollWidth <= innerWidth")
+    # A key starts the program again with the good parameters.
+    page.press("a")
+    page.wait_for(f"location.search === {json.dumps('?' + kept if kept else '')}")
+    page.wait_for_key()
 
 
 def test_on_a_phone_a_tap_brings_up_a_keyboard_whose_keys_reach_the_program(open_page, kesh, tmp_path):

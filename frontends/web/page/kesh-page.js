@@ -224,8 +224,11 @@
   }
 
   function typeKey(key, ctrl = false, alt = false) {
+    // Once the program has ended a key starts it again: anew, or after a fault with the good
+    // parameters kept.
     if (ended) {
-      location.href = location.pathname;
+      location.href = document.getElementById('fault').hidden ? location.pathname
+                                                             : document.getElementById('faultLink').href;
       return;
     }
     send({ type: 'key', key, ctrl, alt });
