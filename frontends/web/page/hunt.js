@@ -110,6 +110,7 @@
                                   fields: csvFields(m.header.trimEnd().split('\n').pop()) });
           survey.rows = new Array(m.size).fill(null);
           gallery = window.KeshGallery.mount($('candidates'), galleryRun(), picture);
+          if (m.size === 0) return finish();
           startOthers();
         }
         // Two hands of places at a time, so that a worker never waits for its next.
@@ -172,7 +173,7 @@
 
   function fail(text) {
     stopWorkers();
-    if (survey) survey.stopped = true;
+    if (survey) Object.assign(survey, { stopped: true, failed: true });
     $('stop').disabled = true;
     progress.textContent = 'kesh survey: ' + text;
     progress.className = 'fault';
@@ -191,7 +192,7 @@
   function madeRows() { return survey.rows.filter((r) => r).map((r) => r.row); }
 
   function show() {
-    if (!survey) return;
+    if (!survey || survey.failed) return;
     const seconds = ((performance.now() - survey.started) / 1000).toFixed(1);
     progress.className = '';
     progress.textContent = `${survey.made} of ${survey.size} rules in ${seconds} s on ${survey.workers} ` +
