@@ -195,7 +195,8 @@ KEYS_KEPT = [
     ({"key": "+", "ctrlKey": True}, False), ({"key": "-", "ctrlKey": True}, False), ({"key": "0", "ctrlKey": True}, False),
     ({"key": "r", "ctrlKey": True}, False), ({"key": "f", "ctrlKey": True}, False), ({"key": "d", "altKey": True}, False),
     ({"key": "ArrowLeft", "altKey": True}, False), ({"key": "Tab"}, False), ({"key": "F5"}, False),
-    ({"key": "F11"}, False), ({"key": "c", "metaKey": True}, False), ({"key": "t", "ctrlKey": True}, False),
+    ({"key": "F11"}, False), ({"key": "F6"}, False), ({"key": "F3"}, False), ({"key": "c", "metaKey": True}, False),
+    ({"key": "t", "ctrlKey": True}, False),
 ]
 
 

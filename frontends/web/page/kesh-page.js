@@ -11,8 +11,9 @@
   // The Ctrl combinations some menu reads (Ctrl-J, K, L move, Ctrl-S saves, Ctrl-Left and
   // Right scale); every other Ctrl, Alt or Meta combination is the browser's.
   const PROGRAM_CTRL_KEYS = new Set(['j', 'k', 'l', 's', 'ArrowLeft', 'ArrowRight']);
-  // Keys no menu reads, kept for the browser: focus, reload, full screen.
-  const BROWSER_KEYS = new Set(['Tab', 'F5', 'F11']);
+  // Keys no menu reads, kept for the browser: focus, find again, reload, the address bar,
+  // caret browsing, its menu, full screen.
+  const BROWSER_KEYS = new Set(['Tab', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F10', 'F11']);
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
