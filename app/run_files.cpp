@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,14 +40,34 @@ void clearBottom(Screen& screen, int rows) {
 }
 
 // Written cell by cell, so that a full bottom row does not scroll the screen.
-void showBottom(Screen& screen, const std::string& text) {
-    const int columns = screen.columns();
-    const int rows = std::clamp(static_cast<int>((text.size() + columns - 1) / columns), 1, 3);
-    clearBottom(screen, rows);
-    for (int k = 0; k < rows * columns && k < static_cast<int>(text.size()); ++k) {
-        screen.setCursor(0, Screen::ROWS - rows + k / columns, k % columns);
-        screen.writeCharAttr(0, static_cast<uint8_t>(text[k]), screen.graphics() ? 3 : 15, 1);
+// The text in rows of at most `columns`, broken at blanks (within a word only where one is
+// longer than a row), at most `maxRows` of them.
+std::vector<std::string> wrappedRows(const std::string& text, std::size_t columns, std::size_t maxRows) {
+    std::vector<std::string> rows;
+    std::size_t start = 0;
+    while (start < text.size() && rows.size() < maxRows) {
+        std::size_t end = std::min(text.size(), start + columns);
+        if (end < text.size()) {
+            const std::size_t blank = text.rfind(' ', end);
+            if (blank != std::string::npos && blank > start) end = blank;
+        }
+        rows.push_back(text.substr(start, end - start));
+        start = text.find_first_not_of(' ', end);
+        if (start == std::string::npos) break;
     }
+    if (rows.empty()) rows.emplace_back();
+    return rows;
+}
+
+void showBottom(Screen& screen, const std::string& text) {
+    const std::vector<std::string> rows = wrappedRows(text, static_cast<std::size_t>(screen.columns()), 3);
+    const int count = static_cast<int>(rows.size());
+    clearBottom(screen, count);
+    for (int row = 0; row < count; ++row)
+        for (std::size_t k = 0; k < rows[row].size(); ++k) {
+            screen.setCursor(0, Screen::ROWS - count + row, static_cast<int>(k));
+            screen.writeCharAttr(0, static_cast<uint8_t>(rows[row][k]), screen.graphics() ? 3 : 15, 1);
+        }
 }
 
 // A file name typed on the bottom row: Enter takes it, Esc (or nothing typed) gives none.
@@ -71,13 +92,20 @@ std::string saveAsNew(Clock& clock, const char* kind, const std::string& content
     return writeNumberedNewFile(std::string("kesh-") + timeText(clock, FILE_NAME_TIME), kind, content);
 }
 
-// The kind a file's first line names: "rule", "line", "session", or "" for none.
-std::string kindOf(std::string_view content) {
+// The kind a file's first line names: "rule", "line", "session"; for a file of one text, the
+// kind of text it is ("rule" for 512 digits that could be either, unless the file's name ends
+// in ".line"); "" for none.
+std::string kindOf(std::string_view content, std::string_view name) {
     for (const char* kind : {"rule", "line", "session"}) {
         const std::string head = std::string("kesh ") + kind + " ";
         if (content.substr(0, head.size()) == head) return kind;
     }
-    return "";
+    const auto one = oneText(content);
+    if (!one) return "";
+    const bool lineName = name.size() >= 5 && name.substr(name.size() - 5) == ".line";
+    const bool lineLook = one->text.find_first_not_of("01.") == std::string_view::npos || one->text.substr(0, 7) == "random:";
+    if (lineLook && (lineName || !tryRuleText(one->text))) return "line";
+    return "rule";
 }
 
 }  // namespace
@@ -326,7 +354,7 @@ std::string RunFiles::saveFile(Session& s, int kind, Place place, const ScreenPi
 std::string RunFiles::loadFile(Session& s, const std::string& name, Place place, bool& screenPutBack) {
     try {
         const std::string content = readTextFile(name);
-        const std::string kind = kindOf(content);
+        const std::string kind = kindOf(content, name);
         if (kind == "rule") {
             applyRule(s.state, parseRuleFile(content, name));
         } else if (kind == "line") {
@@ -344,7 +372,7 @@ std::string RunFiles::loadFile(Session& s, const std::string& name, Place place,
                 screenPutBack = true;
             }
         } else {
-            throw FormatError(name, 1, "not a kesh file: the first line must be \"kesh rule 1\", \"kesh line 1\" or \"kesh session 1\"");
+            throw FormatError(name, 1, "not a kesh file: no \"kesh rule|line|session 1\" line, nor one rule or line text");
         }
         return "loaded " + name;
     } catch (const FormatError& e) {

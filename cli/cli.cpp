@@ -6,12 +6,11 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "files/closest_name.h"
 
 namespace kesh::cli {
 
 namespace {
-
-constexpr const char* SUBCOMMANDS[] = {"evolve", "measure", "theory", "debruijn", "basins", "survey", "gallery", "help"};
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "kesh: %s\n", message.c_str());
@@ -21,25 +20,59 @@ int refuse(const std::string& message) {
 // CLI11's messages run over several lines for some errors; the first names the problem.
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+// The subcommand CLI11 was parsing, or null.
+CLI::App* parsedSubcommand(CLI::App& app) {
+    for (CLI::App* sub : app.get_subcommands({}))
+        if (sub->parsed()) return sub;
+    return nullptr;
+}
+
+// An argument CLI11 did not expect, with the option of the subcommand nearest to it.
+std::string unexpected(CLI::App& sub, const std::vector<std::string>& extras) {
+    for (const std::string& given : extras) {
+        if (given.size() < 2 || given[0] != '-') continue;
+        std::vector<std::string> names;
+        for (const CLI::Option* option : sub.get_options())
+            for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+        return "unknown option " + given + didYouMean(given.substr(0, given.find('=')), names);
+    }
+    return "unexpected argument " + (extras.empty() ? std::string() : extras.front());
+}
+
 }  // namespace
 
+const std::vector<std::string>& subcommandNames() {
+    static const std::vector<std::string> names = {"evolve", "measure", "theory", "debruijn", "basins", "survey", "gallery", "help"};
+    return names;
+}
+
 bool isSubcommand(const char* word) {
-    for (const char* name : SUBCOMMANDS)
-        if (std::strcmp(word, name) == 0) return true;
+    for (const std::string& name : subcommandNames())
+        if (name == word) return true;
     return false;
 }
 
+std::string unknownSubcommand(const std::string& word) {
+    return "unknown subcommand '" + word + "'" + didYouMean(word, subcommandNames());
+}
+
+std::unique_ptr<CLI::App> subcommandApp(std::function<int()>& run) {
+    auto app = std::make_unique<CLI::App>("kesh research subcommands: the workbench's kernels without a screen, writing data", "kesh");
+    app->require_subcommand(1);
+    addEvolve(*app, run);
+    addMeasure(*app, run);
+    addTheory(*app, run);
+    addDebruijn(*app, run);
+    addBasins(*app, run);
+    addSurvey(*app, run);
+    addGallery(*app, run);
+    return app;
+}
+
 int runCli(int argc, char** argv) {
-    CLI::App app("kesh research subcommands: the workbench's kernels without a screen, writing data", "kesh");
-    app.require_subcommand(1);
     std::function<int()> run;
-    addEvolve(app, run);
-    addMeasure(app, run);
-    addTheory(app, run);
-    addDebruijn(app, run);
-    addBasins(app, run);
-    addSurvey(app, run);
-    addGallery(app, run);
+    const std::unique_ptr<CLI::App> command = subcommandApp(run);
+    CLI::App& app = *command;
 
     // kesh help [SUBCOMMAND]: the subcommand's --help.
     if (std::strcmp(argv[1], "help") == 0) {
@@ -53,19 +86,18 @@ int runCli(int argc, char** argv) {
                 std::printf("%s", sub->help().c_str());
                 return 0;
             }
-        return refuse(std::string("no subcommand ") + argv[2] + " (evolve, measure, theory, debruijn, basins, survey, gallery)");
+        return refuse(unknownSubcommand(argv[2]) + " (evolve, measure, theory, debruijn, basins, survey, gallery)");
     }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         // The help of the subcommand given, or of all of them.
-        for (CLI::App* sub : app.get_subcommands())
-            if (sub->parsed()) {
-                std::printf("%s", sub->help().c_str());
-                return 0;
-            }
-        std::printf("%s", app.help().c_str());
+        const CLI::App* sub = parsedSubcommand(app);
+        std::printf("%s", (sub ? sub->help() : app.help()).c_str());
         return 0;
+    } catch (const CLI::ExtrasError&) {
+        CLI::App* sub = parsedSubcommand(app);
+        return refuse(std::string(argv[1]) + ": " + unexpected(sub ? *sub : app, sub ? sub->remaining() : app.remaining()));
     } catch (const CLI::ParseError& e) {
         return refuse(std::string(argv[1]) + ": " + firstLine(e.what()));
     }

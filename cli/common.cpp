@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "files/density.h"
 #include "files/format_error.h"
 #include "files/line_format.h"
 #include "files/rule_format.h"
@@ -20,6 +21,17 @@
 #include "state/random.h"
 
 namespace kesh::cli {
+
+CLI::Validator densityValue() {
+    return CLI::Validator(
+        [](std::string& text) {
+            const std::optional<int> mils = parseDensity(text);
+            if (!mils) return quotedText(text) + " is not " + densityForms();
+            text = std::to_string(*mils);
+            return std::string();
+        },
+        "[0 - 1]");
+}
 
 void RuleOption::add(CLI::App& app) {
     app.add_option("--rule", text, "the rule: 512 digits, 128 hex digits, B3/S23, T-992, #1 ... #4, E110, or a rule file")
@@ -43,8 +55,9 @@ void RuleRunOptions::add(CLI::App& app) {
         ->check(wholeNumber(1, research::MAX_GENERATIONS));
     app.add_option("--window", window, "the last so many generations measured (default 100)")
         ->check(wholeNumber(1, research::MAX_GENERATIONS));
-    app.add_option("--density", density, "density of each rule's random line, thousandths (default 500)")
-        ->check(wholeNumber(0, 1000));
+    app.add_option("--density", density, "density of each rule's random line: a fraction, or thousandths (default 0.5)")
+        ->transform(densityValue())
+        ->type_name("DENSITY");
     app.add_option("--seed", seed, "seed of the random lines and random rules (default 1)")
         ->check(wholeNumber<uint64_t>(0, UINT64_MAX));
 }
@@ -69,8 +82,9 @@ int RuleRunOptions::threadCount() const {
 
 void LineOptions::add(CLI::App& app) {
     auto* lineOption = app.add_option("--line", line, "the line: cells '0' '1' '.', random:DENSITY:SEED, or a line file");
-    app.add_option("--density", density, "density of a random line in thousandths (default 500)")
-        ->check(wholeNumber(0, 1000))
+    app.add_option("--density", density, "density of a random line: a fraction, or thousandths (default 0.5)")
+        ->transform(densityValue())
+        ->type_name("DENSITY")
         ->excludes(lineOption);
     app.add_option("--seed", seed, "seed of the program's generator for the random line (default 1)")
         ->check(wholeNumber<uint32_t>(0, 0xFFFFFFFFu))

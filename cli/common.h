@@ -38,6 +38,10 @@ CLI::Validator wholeNumber(Number min, Number max) {
         "[" + std::to_string(min) + " - " + std::to_string(max) + "]");
 }
 
+// The check of every --density: a fraction 0.5 or thousandths 500 (files/density.h), turned
+// into the thousandths the option holds.
+CLI::Validator densityValue();
+
 // How each rule of a set is run (kesh survey, kesh gallery): --generations, --window, --density,
 // --seed and --ring, and the --threads that share the rules.
 struct RuleRunOptions {

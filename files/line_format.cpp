@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "files/density.h"
 #include "files/text_file.h"
 #include "line/random_cells.h"
 #include "state/random.h"
@@ -29,11 +30,11 @@ std::optional<RingCells> randomForm(std::string_view text, char separator, const
     if (text.substr(0, head.size()) != head) return std::nullopt;
     text.remove_prefix(head.size());
     const std::size_t split = text.find(separator);
-    const auto density = number<int>(text.substr(0, split));
+    const auto density = parseDensity(text.substr(0, split));
     const auto seed = split == std::string_view::npos ? std::nullopt : number<uint32_t>(text.substr(split + 1));
-    if (!density || *density < 0 || *density > 1000 || !seed)
+    if (!density || !seed)
         throw FormatError(source, line, "a random line is random" + std::string(1, separator) + "DENSITY" +
-                                            std::string(1, separator) + "SEED, density 0 ... 1000 thousandths, seed 0 ... 4294967295");
+                                            std::string(1, separator) + "SEED, density " + densityForms() + ", seed 0 ... 4294967295");
     RingCells cells;
     Random random(*seed);
     randomCells(cells.data(), LINE_CELLS, random, *density);
@@ -131,8 +132,12 @@ RingCells parseLineText(std::string_view raw, const std::string& source) {
 }
 
 RingCells parseLineFile(std::string_view content, const std::string& source) {
+    if (const auto one = oneText(content)) {
+        if (auto cells = randomForm(one->text, ':', source, one->line)) return *cells;
+        return cellsFromText(one->text, source, one->line);
+    }
     const auto lines = splitLines(content);
-    expectVersionLine(lines, "line", source);
+    expectVersionLine(lines, "line", source, ", or the file holds one line text alone");
     std::string cells;
     std::optional<RingCells> random;
     int firstCellsLine = 0;

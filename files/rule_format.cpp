@@ -171,14 +171,20 @@ std::string whyNoRule(std::string_view raw) {
 
 }  // namespace
 
+std::optional<RuleSpec> tryRuleText(std::string_view text) { return ruleFromText(text); }
+
 RuleSpec parseRuleText(std::string_view text, const std::string& source) {
     if (auto spec = ruleFromText(text)) return *spec;
     throw FormatError(source, 0, whyNoRule(text));
 }
 
 RuleSpec parseRuleFile(std::string_view content, const std::string& source) {
+    if (const auto one = oneText(content)) {
+        if (auto spec = ruleFromText(one->text)) return *spec;
+        throw FormatError(source, one->line, whyNoRule(one->text));
+    }
     const auto lines = splitLines(content);
-    expectVersionLine(lines, "rule", source);
+    expectVersionLine(lines, "rule", source, ", or the file holds one rule text alone");
     std::optional<RuleSpec> spec;
     std::optional<RuleDigits> mask;
     for (std::size_t n = 1; n < lines.size(); ++n) {

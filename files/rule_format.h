@@ -26,7 +26,9 @@ struct RuleSpec {
 
 // Throws FormatError naming `source` (line 0) when the text is no rule.
 RuleSpec parseRuleText(std::string_view text, const std::string& source);
-// The content of a rule file; `source` names it in errors.
+// The rule, or nullopt when the text is none.
+std::optional<RuleSpec> tryRuleText(std::string_view text);
+// The content of a rule file (versioned, or one rule text alone); `source` names it in errors.
 RuleSpec parseRuleFile(std::string_view content, const std::string& source);
 RuleSpec readRuleFile(const std::string& path);
 // A command-line argument: a rule text if it is one, else the name of a rule file.

@@ -93,8 +93,10 @@ std::string versionLine(std::string_view kind) {
     return "kesh " + std::string(kind) + " " + std::to_string(FORMAT_VERSION);
 }
 
-void expectVersionLine(const std::vector<std::string_view>& lines, std::string_view kind, const std::string& source) {
-    if (lines.empty()) throw FormatError(source, 0, "is empty; a " + std::string(kind) + " file begins \"" + versionLine(kind) + "\"");
+void expectVersionLine(const std::vector<std::string_view>& lines, std::string_view kind, const std::string& source,
+                       std::string_view otherForm) {
+    if (lines.empty())
+        throw FormatError(source, 0, "is empty; a " + std::string(kind) + " file begins \"" + versionLine(kind) + "\"" + std::string(otherForm));
     const std::string_view first = trimmed(lines[0]);
     constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
     if (first.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK)
@@ -104,8 +106,22 @@ void expectVersionLine(const std::vector<std::string_view>& lines, std::string_v
         if (first.substr(0, prefix.size()) == prefix)
             throw FormatError(source, 1, "version " + quotedText(first.substr(prefix.size())) + " is not known; this kesh reads version " +
                                              std::to_string(FORMAT_VERSION));
-        throw FormatError(source, 1, "not a kesh " + std::string(kind) + " file: the first line must be \"" + versionLine(kind) + "\"");
+        throw FormatError(source, 1, "not a kesh " + std::string(kind) + " file: the first line must be \"" + versionLine(kind) + "\"" +
+                                         std::string(otherForm));
     }
+}
+
+std::optional<OneText> oneText(std::string_view content) {
+    std::optional<OneText> found;
+    int number = 0;
+    for (const std::string_view line : splitLines(content)) {
+        ++number;
+        const std::string_view text = trimmed(line);
+        if (text.empty()) continue;
+        if (found || text.substr(0, 5) == "kesh ") return std::nullopt;
+        found = OneText{text, number};
+    }
+    return found;
 }
 
 }  // namespace kesh

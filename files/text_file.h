@@ -1,6 +1,7 @@
 #pragma once
 // Reading whole text files (a missing file is a FormatError naming it) and the pieces every
 // reader of the file formats shares. Whole files are written through files/atomic_file.h.
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <string_view>
@@ -33,8 +34,19 @@ std::string_view trimmed(std::string_view text);
 // A piece of outside text fit for a message: quoted, unprintable bytes as \xNN, long ones cut.
 std::string quotedText(std::string_view text);
 
-// The versioned first line every format begins with: "kesh <kind> 1". Throws otherwise.
-void expectVersionLine(const std::vector<std::string_view>& lines, std::string_view kind, const std::string& source);
+// The versioned first line every format begins with: "kesh <kind> 1". Throws otherwise, the
+// message ending in `otherForm` (", or ..." for a format that may also be read without one).
+void expectVersionLine(const std::vector<std::string_view>& lines, std::string_view kind, const std::string& source,
+                       std::string_view otherForm = "");
+
+// A file whose only content is one text (blank lines around it aside): the text, trimmed, and
+// its line. The rule and line readers take such a file as the text itself.
+struct OneText {
+    std::string_view text;
+    int line = 0;
+};
+// nullopt for any other content, and for a text "kesh ...", a versioned file's first line.
+std::optional<OneText> oneText(std::string_view content);
 std::string versionLine(std::string_view kind);
 
 }  // namespace kesh

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "files/atomic_file.h"
+#include "files/closest_name.h"
 
 namespace kesh {
 
@@ -81,6 +82,17 @@ bool reportRunProblems(const RunFiles& files) {
 bool isHeadlessOption(const std::string& option) {
     return option == "--keys" || option == "--keys-file" || option == "--png" || option == "--text" ||
            option == "--clock" || option == "--scale";
+}
+
+const std::vector<std::string>& frontEndOptions() {
+    static const std::vector<std::string> options = {
+        "--window", "--terminal", "--headless", "--seed", "--rule", "--line", "--session", "--resume", "--record",
+        "--help", "--version", "--keys", "--keys-file", "--png", "--text", "--clock", "--scale"};
+    return options;
+}
+
+std::string unknownOption(const std::string& option) {
+    return "unknown option: " + option + didYouMean(option.substr(0, option.find('=')), frontEndOptions());
 }
 
 int refuseUsage(const std::string& message) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/run_files.h"
 #include "files/whole_number.h"
@@ -32,6 +33,11 @@ bool reportRunProblems(const RunFiles& files);
 
 // The options only --headless takes.
 bool isHeadlessOption(const std::string& option);
+
+// Every option of the front-ends, as kesh --help lists them.
+const std::vector<std::string>& frontEndOptions();
+// "unknown option: --widow; did you mean '--window'?" (without the hint when nothing is near).
+std::string unknownOption(const std::string& option);
 
 // One line on stderr, "kesh: ...", with the pointer to --help; returns the exit status 2.
 int refuseUsage(const std::string& message);

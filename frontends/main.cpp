@@ -100,7 +100,8 @@ int run(int argc, char** argv) {
         }
         if (kesh::isHeadlessOption(option))
             return kesh::refuseUsage("option " + option + " belongs to --headless");
-        return kesh::refuseUsage("unknown option: " + option);
+        if (k == 1 && option[0] != '-') return kesh::refuseUsage(kesh::cli::unknownSubcommand(option));
+        return kesh::refuseUsage(kesh::unknownOption(option));
     }
 
     kesh::RunFiles files;

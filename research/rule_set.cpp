@@ -2,10 +2,13 @@
 
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <set>
 
 #include <nettle/sha2.h>
 
+#include "files/closest_name.h"
+#include "files/density.h"
 #include "files/format_error.h"
 #include "files/rule_format.h"
 #include "files/text_file.h"
@@ -62,6 +65,8 @@ std::string_view withoutComment(std::string_view line) {
 }  // namespace
 
 std::vector<RuleText> parseRuleList(std::string_view content, const std::string& source) {
+    // A rule file as kesh writes it is a list of its one rule.
+    if (content.substr(0, 10) == "kesh rule ") return {parseRuleFile(content, source).ruleText};
     std::vector<RuleText> rules;
     int line = 0;
     for (const std::string_view fileLine : splitLines(content)) {
@@ -84,12 +89,12 @@ RuleSet RuleSet::parse(const std::string& text) {
     if (kind == "random") {
         set.kind_ = Kind::Random;
         const size_t second = body.find(':');
-        uint64_t count = 0, density = 500;
-        if (!number(body.substr(0, second), count) || count == 0 ||
-            (second != std::string::npos && (!number(body.substr(second + 1), density) || density > 1000)))
-            throw RuleSetError("bad rule set '" + text + "': give random:COUNT[:DENSITY], COUNT >= 1, DENSITY 0 ... 1000");
+        uint64_t count = 0;
+        const std::optional<int> density = second == std::string::npos ? 500 : parseDensity(body.substr(second + 1));
+        if (!number(body.substr(0, second), count) || count == 0 || !density)
+            throw RuleSetError("bad rule set '" + text + "': give random:COUNT[:DENSITY], COUNT >= 1, DENSITY " + densityForms());
         set.size_ = count;
-        set.density_ = static_cast<int>(density);
+        set.density_ = *density;
     } else if (kind == "totalistic") {
         set.kind_ = Kind::Totalistic;
         range(kind, body, 1023, set.first_, set.size_);
@@ -110,8 +115,9 @@ RuleSet RuleSet::parse(const std::string& text) {
         set.size_ = set.fileRules_.size();
         set.digest_ = rulesDigest(set.fileRules_);
     } else {
-        throw RuleSetError("unknown rule set '" + kind +
-                           "': give random:COUNT[:DENSITY], totalistic:A-B, bornlive:A-B, elementary:A-B or file:PATH");
+        const std::vector<std::string> kinds = {"random", "totalistic", "bornlive", "elementary", "file"};
+        throw RuleSetError("unknown rule set '" + kind + "'" + didYouMean(kind, kinds) +
+                           " (give random:COUNT[:DENSITY], totalistic:A-B, bornlive:A-B, elementary:A-B or file:PATH)");
     }
     return set;
 }

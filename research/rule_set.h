@@ -21,7 +21,7 @@ struct RuleSetError : std::runtime_error {
 };
 
 // The rules of a rule list (docs/rule-file.md): a rule text a line, blank lines and comments
-// skipped; `source` names the list in messages. Throws FormatError.
+// skipped, or a rule file's one rule; `source` names the list in messages. Throws FormatError.
 std::vector<RuleText> parseRuleList(std::string_view content, const std::string& source);
 
 class RuleSet {

@@ -9,6 +9,7 @@
 #include "debruijn/one_to_one.h"
 #include "debruijn/onto.h"
 #include "evolve/generation.h"
+#include "files/closest_name.h"
 #include "files/rule_format.h"
 #include "line/random_cells.h"
 #include "research/behaviour_columns.h"
@@ -81,8 +82,11 @@ std::vector<std::string> parseColumnList(const std::string& text) {
         if (end == std::string::npos) end = text.size();
         const std::string name = text.substr(start, end - start);
         const auto& all = allColumns();
-        if (std::none_of(all.begin(), all.end(), [&](const ColumnInfo& c) { return c.name == name; }))
-            throw std::invalid_argument("unknown column '" + name + "' (kesh help survey lists them)");
+        if (std::none_of(all.begin(), all.end(), [&](const ColumnInfo& c) { return c.name == name; })) {
+            std::vector<std::string> known;
+            for (const ColumnInfo& c : all) known.push_back(c.name);
+            throw std::invalid_argument("unknown column '" + name + "'" + didYouMean(name, known) + " (kesh help survey lists them)");
+        }
         if (std::find(names.begin(), names.end(), name) != names.end())
             throw std::invalid_argument("column '" + name + "' given twice");
         names.push_back(name);

@@ -33,7 +33,7 @@ int runHeadless(int argc, char** argv) {
             case OptionResult::NotCommon: break;
         }
         if (!isHeadlessOption(option))
-            return refuseUsage("unknown option: " + option);
+            return refuseUsage(unknownOption(option));
         if (k + 1 >= argc) return refuseUsage("option " + option + " needs a value");
         const std::string value = argv[++k];
         if (option == "--clock") {

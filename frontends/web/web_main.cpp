@@ -1,6 +1,6 @@
 // The program in a browser page: started by page/kesh-worker.js in a Web Worker with the
 // page's URL parameters as options (--seed, --rule, --line, --clock, --keys, --resume).
-#include <cstdio>
+#include <charconv>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -10,6 +10,7 @@
 
 #include "app/program.h"
 #include "app/run_files.h"
+#include "files/density.h"
 #include "files/line_format.h"
 #include "files/text_file.h"
 #include "frontends/common_options.h"
@@ -65,12 +66,18 @@ std::string linkQuery(const ProgramState& state, const std::optional<LineDraw>& 
     return "rule=" + ruleToHex(state.ruleText) + "&line=" + linkLineText(state.cells, draw);
 }
 
-// The draw of a line option random:D:S.
+// The draw of a line option random:D:S (D a fraction or thousandths).
 std::optional<LineDraw> drawOfOption(const std::optional<std::string>& line) {
-    unsigned density = 0, seed = 0;
-    char end = 0;
-    if (!line || std::sscanf(line->c_str(), "random:%u:%u%c", &density, &seed, &end) != 2) return std::nullopt;
-    return LineDraw{static_cast<int>(density), static_cast<uint32_t>(seed)};
+    if (!line || line->rfind("random:", 0) != 0) return std::nullopt;
+    const std::string rest = line->substr(7);
+    const size_t colon = rest.find(':');
+    const auto density = colon == std::string::npos ? std::nullopt : parseDensity(std::string_view(rest).substr(0, colon));
+    if (!density) return std::nullopt;
+    uint32_t seed = 0;
+    const char* from = rest.data() + colon + 1;
+    const auto [end, error] = std::from_chars(from, rest.data() + rest.size(), seed);
+    if (error != std::errc() || end != rest.data() + rest.size() || end == from) return std::nullopt;
+    return LineDraw{*density, seed};
 }
 
 // Offers each file the program saved since the last wait for download, once.

@@ -181,7 +181,8 @@ def measure(rule: RuleLike, line=None, *, generations=500, window=100, density=5
             ring=16384) -> Measurement:
     """Evolves `line` and measures the last `window` of `generations` generations, as
     `kesh measure` does. line: the ring's cells, a line text or file as --line takes it (its
-    first `ring` cells), or by default random_line(density, seed) of `ring` cells. ring
+    first `ring` cells), or by default random_line(density, seed) of `ring` cells (density a
+    fraction, 0.5, or whole thousandths, 500). ring
     (MIN_RING ... MAX_RING, as --ring; other lengths than 16384 take dn=1, co=1) is the
     length of the ring. Ctrl-C stops it."""
     return Measurement(**_kesh._measure(as_rule(rule), line, generations, window, density, seed, dn, co, ring))
@@ -333,11 +334,11 @@ def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generation
     rules: a set as the command line names it ('random:COUNT[:DENSITY]', 'totalistic:A-B',
     'bornlive:A-B', 'elementary:A-B', 'file:PATH'), or a sequence of kesh.Rule or rule
     texts, numbered by their place. Every rule's random line comes from `seed` and its place,
-    so the table is the same for any thread count and any split into pieces. density is in
-    thousandths, as on the command line. basin_length (1 ... MAX_BASIN_RING = 28, as
-    --basin-length) is the ring of the basins column: 2^basin_length states, a few bytes
-    each, on every thread. The settings are in table.attrs['settings'] (basin_length only
-    when basins is among the columns). threads=None uses every core; Ctrl-C stops it.
+    so the table is the same for any thread count and any split into pieces. density, as on
+    the command line, is a fraction (0.5) or whole thousandths (500). basin_length
+    (1 ... MAX_BASIN_RING = 28, as --basin-length) is the ring of the basins column:
+    2^basin_length states, a few bytes each, on every thread. The settings are in
+    table.attrs['settings'] (basin_length only when basins is among the columns). threads=None uses every core; Ctrl-C stops it.
 
     ring (MIN_RING ... MAX_RING cells, as --ring; other lengths than 16384 take dn=1, co=1) is
     the ring each rule evolves on. unique=True keeps one rule of each symmetry class (a rule,

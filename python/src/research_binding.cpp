@@ -264,7 +264,7 @@ py::int_ ancestors(const Rule& rule, const py::handle& line) {
 }
 
 py::array_t<uint8_t> randomLineBinding(const py::handle& density, const py::handle& seed, const py::handle& length) {
-    const int64_t d = integerArgument(density, "density (thousandths)", 0, 1000);
+    const int d = densityArgument(density);
     const int64_t s = integerArgument(seed, "seed", 0, UINT32_MAX);
     const auto cells = randomLine(d, static_cast<uint64_t>(s), static_cast<int>(integerArgument(length, "length", 1, RING_SIZE)));
     return arrayOf(cells);
@@ -274,11 +274,12 @@ py::array_t<uint8_t> randomLineBinding(const py::handle& density, const py::hand
 
 void bindResearch(py::module_& m) {
     m.def("random_line", &randomLineBinding, py::arg("density") = 500, py::arg("seed") = 1, py::arg("length") = RING_SIZE,
-          R"doc(random_line(density: int = 500, seed: int = 1, length: int = 16384) -> numpy.ndarray
+          R"doc(random_line(density: float | int = 500, seed: int = 1, length: int = 16384) -> numpy.ndarray
 
 The program's random line: its generator (the C library's reference rand()) seeded with
-`seed`, one draw a cell, a cell 1 when the draw mod 1000 is below `density` (thousandths):
-the line of kesh measure --density D --seed N.
+`seed`, one draw a cell, a cell 1 when the draw mod 1000 is below `density` in thousandths
+(given as a fraction, 0.5, or as whole thousandths, 500): the line of kesh measure --density D
+--seed N.
 )doc");
     m.def("_theory", &theory, py::arg("rule"));
     m.def("_measure", &measure, py::arg("rule"), py::arg("line"), py::arg("generations"), py::arg("window"),

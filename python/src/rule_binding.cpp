@@ -57,7 +57,8 @@ other forms, and the properties give each form back where the rule has it (None 
             "S-104,150 (born and live numbers), T-992, #1 ... #4 or E110.")
         .def_static(
             "from_file", [](const std::string& path) { return ruleOf(entriesFromFile(path)); }, py::arg("path"),
-            "from_file(path: str) -> Rule\n\nThe rule of a rule file (first line \"kesh rule 1\", then a \"rule ...\" line).")
+            "from_file(path: str) -> Rule\n\nThe rule of a rule file (first line \"kesh rule 1\", then a \"rule ...\" line), or of "
+            "a file holding one rule text alone (\"B3/S23\").")
         .def_static(
             "from_born_live",
             [](const py::handle& born, const py::handle& live) {

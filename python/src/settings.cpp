@@ -37,7 +37,7 @@ research::SurveySettings settingsFrom(const py::handle& generations, const py::h
     checkGeometry(d, c, RING_SIZE);
     s.evolution.dn = static_cast<int16_t>(d);
     s.evolution.co = static_cast<int16_t>(c);
-    s.density = static_cast<int>(integerArgument(density, "density (thousandths)", 0, 1000));
+    s.density = densityArgument(density);
     s.seed = seedOf(seed);
     return s;
 }

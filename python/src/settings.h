@@ -6,7 +6,7 @@
 namespace kesh::python {
 
 // The settings of a measurement or survey from the keyword arguments, checked as the command
-// line checks them: generations and window 1 ... 10^7, density in thousandths 0 ... 1000,
+// line checks them: generations and window 1 ... 10^7, density a fraction or thousandths 0 ... 1000,
 // seed 0 ... 2^64 - 1, dn and co as for evolve.
 research::SurveySettings settingsFrom(const pybind11::handle& generations, const pybind11::handle& window,
                                       const pybind11::handle& density, const pybind11::handle& seed,

@@ -205,7 +205,16 @@ TEST(Arguments, EachBadArgumentIsRefusedWithOneLineAndExitTwo) {
         {"basins --rule E110 --length 29", "--length"},
         {"basins --rule E110 --length twelve", "--length"},
         {"survey --rules elementary:0-3 --columns basins --basin-length 29 -o t.csv", "--basin-length"},
-        {"help frobnicate", "no subcommand frobnicate"},
+        {"help frobnicate", "unknown subcommand 'frobnicate'"},
+        // The closest name offered for a slip.
+        {"help evolv", "unknown subcommand 'evolv'; did you mean 'evolve'?"},
+        {"survey --rules totalistic:0-3 --columns densty -o t.csv", "unknown column 'densty'; did you mean 'density'?"},
+        {"survey --rules totalstic:0-3 -o t.csv", "unknown rule set 'totalstic'; did you mean 'totalistic'?"},
+        {"measure --rule E110 --densty 0.5", "unknown option --densty; did you mean '--density'?"},
+        {"survey --rules totalistic:0-3 --thread=2 -o t.csv", "unknown option --thread=2; did you mean '--threads'?"},
+        {"measure --rule E110 --frobnicate", "unknown option --frobnicate\n"},
+        {"measure --rule E110 --density 0.0005", "--density: \"0.0005\" is not a fraction 0 ... 1 in steps of 0.001"},
+        {"survey --rules random:3:1.5 -o t.csv", "DENSITY a fraction 0 ... 1 in steps of 0.001"},
         // Every number read by one reader: no empty value, sign, overflow or other form taken.
         {"survey --rules totalistic:0-3 --dn '' -o t.csv", "--dn: \"\" is not a whole number 1 ... 7"},
         {"measure --rule E110 --seed ''", "--seed: \"\" is not a whole number 0 ... 4294967295"},
@@ -228,6 +237,40 @@ TEST(Arguments, EachBadArgumentIsRefusedWithOneLineAndExitTwo) {
     };
     for (const auto& c : cases) EXPECT_TRUE(expectRefused(scratch, c.args, c.says).output.empty()) << c.args;
     EXPECT_FALSE(std::filesystem::exists(scratch / "f.png"));
+}
+
+// A density as a fraction is the same as in thousandths, wherever a density is given.
+TEST(Arguments, DensitiesAsFractionsAreTheirThousandths) {
+    Folder scratch;
+    const struct {
+        std::string fraction, thousandths;
+    } cases[] = {
+        {"survey --rules random:4:0.25 --columns density --generations 20 --window 5 --density 0.5 -o -",
+         "survey --rules random:4:250 --columns density --generations 20 --window 5 --density 500 -o -"},
+        {"measure --rule E110 --generations 20 --window 5 --density .3 --format csv",
+         "measure --rule E110 --generations 20 --window 5 --density 300 --format csv"},
+        {"measure --rule E110 --generations 20 --window 5 --line random:1.0:7 --format csv",
+         "measure --rule E110 --generations 20 --window 5 --line random:1000:7 --format csv"},
+    };
+    for (const auto& c : cases) {
+        const KeshRun fraction = runKeshLine(scratch, c.fraction), thousandths = runKeshLine(scratch, c.thousandths);
+        EXPECT_EQ(fraction.status, 0) << c.fraction << fraction.errors;
+        EXPECT_FALSE(fraction.output.empty()) << c.fraction;
+        // The settings line of a survey names its own --rules text; the rest is the same.
+        auto body = [](const std::string& text) { return text.substr(text.find('\n')); };
+        EXPECT_EQ(body(fraction.output), body(thousandths.output)) << c.fraction;
+    }
+}
+
+// A file holding one rule or line text is that rule or line.
+TEST(Arguments, AFileOfOneRuleOrLineTextIsThatText) {
+    Folder scratch;
+    std::ofstream(scratch / "life.txt") << "B3/S23\n";
+    std::ofstream(scratch / "line.txt") << "random:0.3:9\n";
+    const std::string stretch = " --cells 0:200 --generations 50 -o ";
+    ASSERT_EQ(runKeshLine(scratch, "evolve --rule life.txt --line line.txt" + stretch + "files.png").status, 0);
+    ASSERT_EQ(runKeshLine(scratch, "evolve --rule B3/S23 --line random:300:9" + stretch + "texts.png").status, 0);
+    EXPECT_EQ(readAll(scratch / "files.png"), readAll(scratch / "texts.png"));
 }
 
 TEST(Arguments, HelpForEachSubcommand) {

@@ -17,6 +17,9 @@ TEST(CommandLine, EachMistakeSaysWhatIsWrong) {
         std::string says;
     } cases[] = {
         {{"--frobnicate"}, 2, "kesh: unknown option: --frobnicate (kesh --help shows the usage)\n"},
+        {{"--widow"}, 2, "kesh: unknown option: --widow; did you mean '--window'? (kesh --help shows the usage)\n"},
+        {{"evolv", "--rule", "E110"}, 2, "kesh: unknown subcommand 'evolv'; did you mean 'evolve'? (kesh --help"},
+        {{"--headless", "--kyes", "x"}, 2, "kesh: unknown option: --kyes; did you mean '--keys'?"},
         {{"--keys", "x"}, 2, "kesh: option --keys belongs to --headless (kesh --help shows the usage)\n"},
         {{"--headless", "--keys", "x", "--window"}, 2, "kesh: --window and --headless exclude each other: give one front-end"},
         {{"--headless", "--keys", "x", "--frobnicate"}, 2, "kesh: unknown option: --frobnicate (kesh --help"},

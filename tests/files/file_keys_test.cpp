@@ -83,6 +83,45 @@ TEST_F(FileKeys, LoadedRuleAndLineShowInTheLoopThatLoadedThem) {
     EXPECT_NE(readAll("wb.txt").find("S: 000100000,001100000"), std::string::npos) << readAll("wb.txt");
 }
 
+// A file of one rule or line text loads as that rule or line; 512 digits are a rule unless the
+// name says line.
+TEST_F(FileKeys, AFileOfOneTextLoadsAsItsRuleOrLine) {
+    const std::string digits = "0011" + std::string(508, '1');
+    const struct {
+        const char *name, *content, *rule, *line;
+    } cases[] = {
+        {"life.txt", "B3/S23\n", "B3/S23", nullptr},
+        {"e110", "  E110\r\n", "E110", nullptr},
+        {"stripes.txt", "0011\n", nullptr, "0011"},
+        {"random.txt", "random:0.25:3\n", nullptr, "random:250:3"},
+        {"digits.rule", digits.c_str(), digits.c_str(), nullptr},
+        {"digits.line", digits.c_str(), nullptr, digits.c_str()},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(c.name) << c.content;
+        ProgramRun loading("x{key:15}" + std::string(c.name) + "{Enter}{text:message.txt}");
+        run(loading);
+        EXPECT_NE(readAll("message.txt").find("loaded " + std::string(c.name)), std::string::npos) << readAll("message.txt");
+        if (c.rule) {
+            EXPECT_EQ(loading.state().ruleText, parseRuleText(c.rule, "t").ruleText) << c.name;
+        }
+        if (c.line) {
+            EXPECT_EQ(loading.state().cells, parseLineText(c.line, "t")) << c.name;
+        }
+    }
+}
+
+// A message longer than the row is broken between words.
+TEST_F(FileKeys, ALongMessageBreaksBetweenWords) {
+    std::ofstream("two.txt") << "E110\nE30\n";
+    ProgramRun loading("x{key:15}two.txt{Enter}{text:message.txt}");
+    run(loading);
+    const std::string message = readAll("message.txt");
+    EXPECT_NE(message.find("two.txt:1: not a kesh file: no \"kesh rule|line|session 1\" line, nor one rule or\nline text\n"),
+              std::string::npos)
+        << message;
+}
+
 TEST_F(FileKeys, TheDeBruijnMenuSavesButDoesNotLoad) {
     ProgramRun menu("xd{key:19}s{key:15}{text:message.txt}");
     run(menu);

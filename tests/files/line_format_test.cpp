@@ -46,15 +46,28 @@ TEST(LineFile, WrittenAndReadBack) {
     EXPECT_EQ(parseLineFile("kesh line 1\ncells 01\ncells 1\n", "f"), parseLineText("011", "t"));
 }
 
+// A file of one line text alone is that line, as --line takes the text.
+TEST(LineFile, OneLineTextAloneIsTheLine) {
+    for (const char* text : {"0011", "random:0.25:9", "random:250:9", "01."}) {
+        const RingCells given = parseLineText(text, "t");
+        for (const std::string& content : {std::string(text), std::string(text) + "\n", "\n  " + std::string(text) + " \r\n\n"})
+            EXPECT_EQ(parseLineFile(content, "f"), given) << content;
+    }
+    EXPECT_EQ(parseLineText("random:0.25:9", "t"), parseLineText("random:250:9", "t"));
+    EXPECT_EQ(formatErrorOf([] { parseLineFile("\n0120\n", "f"); }), "f:2: character 3 is \"2\", not a cell ('0', '1' or '.' for unknown)");
+    EXPECT_EQ(formatErrorOf([] { parseLineFile("0011\n0011\n", "f"); }),
+              "f:1: not a kesh line file: the first line must be \"kesh line 1\", or the file holds one line text alone");
+}
+
 TEST(LineFile, MalformedFilesNameTheLine) {
     const struct {
         std::string content;
         std::string message;
     } cases[] = {
-        {"kesh rule 1\ncells 01\n", "f:1: not a kesh line file: the first line must be \"kesh line 1\""},
+        {"kesh rule 1\ncells 01\n", "f:1: not a kesh line file: the first line must be \"kesh line 1\", or the file holds one line text alone"},
         {"kesh line 1\ncells 0120\n", "f:2: character 3 is \"2\", not a cell ('0', '1' or '.' for unknown)"},
-        {"kesh line 1\nrandom 1001 3\n", "f:2: a random line is random DENSITY SEED, density 0 ... 1000 thousandths, seed 0 ... 4294967295"},
-        {"kesh line 1\nrandom 500\n", "f:2: a random line is random DENSITY SEED, density 0 ... 1000 thousandths, seed 0 ... 4294967295"},
+        {"kesh line 1\nrandom 1001 3\n", "f:2: a random line is random DENSITY SEED, density a fraction 0 ... 1 in steps of 0.001 (0.5) or thousandths 0 ... 1000 (500), seed 0 ... 4294967295"},
+        {"kesh line 1\nrandom 500\n", "f:2: a random line is random DENSITY SEED, density a fraction 0 ... 1 in steps of 0.001 (0.5) or thousandths 0 ... 1000 (500), seed 0 ... 4294967295"},
         {"kesh line 1\nrandom 5 5\ncells 1\n", "f:3: more after the random line"},
         {"kesh line 1\n" + std::string("cells ") + std::string(16384, '0') + "\ncells 1\n", "f:3: more than 16384 cells"},
         {"kesh line 1\n", "f: has no \"cells ...\" line"},

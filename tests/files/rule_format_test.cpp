@@ -117,14 +117,27 @@ TEST(RuleFile, WrittenAndReadBack) {
     EXPECT_EQ(parseRuleFile("kesh rule 1\n# life\n\n  rule  B3/S23  \r\n", "f").ruleText, rule("B3/S23"));
 }
 
+// A file of one rule text alone is that rule, in every form --rule takes.
+TEST(RuleFile, OneRuleTextAloneIsTheRule) {
+    for (const char* text : {"B3/S23", "E110", "T-992", "#2", "(S-104,150)", "b3s23"})
+        for (const std::string& content : {std::string(text), std::string(text) + "\n", "\n  " + std::string(text) + " \r\n\n"})
+            EXPECT_EQ(parseRuleFile(content, "f").ruleText, rule(text)) << content;
+    const std::string hex = ruleToHex(rule("E110"));
+    EXPECT_EQ(parseRuleFile(hex + "\n", "f").ruleText, rule("E110"));
+    EXPECT_EQ(parseRuleFile(ruleToDigits(rule("E30")), "f").ruleText, rule("E30"));
+}
+
 TEST(RuleFile, MalformedFilesNameTheLine) {
     const std::string digits(512, '0');
     const struct {
         std::string content;
         std::string message;
     } cases[] = {
-        {"", "f: is empty; a rule file begins \"kesh rule 1\""},
-        {"kesh line 1\nrule E110\n", "f:1: not a kesh rule file: the first line must be \"kesh rule 1\""},
+        {"", "f: is empty; a rule file begins \"kesh rule 1\", or the file holds one rule text alone"},
+        {"kesh line 1\nrule E110\n", "f:1: not a kesh rule file: the first line must be \"kesh rule 1\", or the file holds one rule text alone"},
+        {"E110\nE30\n", "f:1: not a kesh rule file: the first line must be \"kesh rule 1\", or the file holds one rule text alone"},
+        {"\nglider\n", "f:2: not a rule: \"glider\" (give 512 '0'/'1' digits, 128 hex digits, B3/S23, T-992, #1 ... #4 or E110)"},
+        {"kesh rule 1\n", "f: has no \"rule ...\" line"},
         {"kesh rule 7\nrule E110\n", "f:1: version \"7\" is not known; this kesh reads version 1"},
         {"kesh rule 1\n# c\nrule " + digits.substr(1) + "\n", "f:3: a rule of 511 digits; a complete rule has 512 '0'/'1' digits"},
         {"kesh rule 1\nrule E110\nrule E30\n", "f:3: a second rule line"},

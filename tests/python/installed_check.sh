@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's Python install followed in a fresh home with Debian's own PATH: then python3,
 # the example notebook under jupyter nbconvert and a survey on two dask workers import kesh
-# with no further step.   tests/python/installed_check.sh [BUILD]
+# with no further step; with another python3 first on PATH, the install says so in one line.
+#   tests/python/installed_check.sh [BUILD]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -14,7 +15,16 @@ cleanup() {
 trap cleanup EXIT
 export HOME=$home PATH=/usr/bin:/bin MPLBACKEND=Agg PYDEVD_DISABLE_FILE_VALIDATION=1
 unset PYTHONPATH VIRTUAL_ENV
-"$root/scripts/install-python" "$build"
+"$root/scripts/install-python" "$build" 2>"$home/said.txt"
+if grep -q '^note:' "$home/said.txt"; then cat "$home/said.txt"; exit 1; fi
+# A python3 of its own first on PATH (here Debian's without the user site, as a pyenv or conda
+# Python would be): the install names it and the way to Debian's.
+mkdir "$home/bin"
+printf '#!/bin/sh\nexec /usr/bin/python3 -s "$@"\n' >"$home/bin/python3"
+chmod +x "$home/bin/python3"
+PATH=$home/bin:$PATH "$root/scripts/install-python" "$build" 2>"$home/said.txt" >/dev/null
+[ "$(grep -c "^note: python3 on PATH ($home/bin/python3) is not Debian's /usr/bin/python3.*--system-site-packages" "$home/said.txt")" = 1 ] \
+  || { cat "$home/said.txt"; exit 1; }
 cd "$home"
 python3 -c 'import kesh; print("python3 imports kesh", kesh.__version__)'
 jupyter nbconvert --to notebook --execute --output-dir "$home" "$root/examples/kesh_tour.ipynb"

@@ -98,3 +98,5 @@ def test_a_rule_file(tmp_path, rng):
     path.write_text("kesh rule 1\nrule E300\n")
     with pytest.raises(ValueError, match=str(path) + ":2: bad elementary rule"):
         kesh.Rule.from_file(str(path))
+    path.write_text("B3/S23\n")  # one rule text alone
+    assert kesh.Rule.from_file(str(path)) == kesh.Rule.parse("B3/S23")

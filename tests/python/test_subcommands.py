@@ -103,6 +103,7 @@ def test_an_unbalanced_rule_is_not_onto_at_once(tmp_path):
 
 @pytest.mark.parametrize("name", RULES)
 @pytest.mark.parametrize("settings", [{}, {"density": 300, "seed": 7, "generations": 60, "window": 25},
+                                      {"density": 0.3, "seed": 7, "generations": 60, "window": 25},
                                       {"co": 0, "generations": 40}, {"dn": 2, "generations": 30, "window": 30}])
 def test_measure(name, settings):
     rule = RULES[name]
@@ -125,6 +126,8 @@ def test_measure(name, settings):
 def test_lines_as_the_command_line_gives_them(tmp_path):
     rule = RULES["E110"]
     for args, line in ((["--density", "300", "--seed", "7"], kesh.random_line(300, 7)),
+                       (["--density", "0.3", "--seed", "7"], kesh.random_line(0.3, 7)),
+                       (["--line", "random:0.25:3"], kesh.random_line(250, 3)),
                        (["--line", "0110100"], "0110100"), (["--line", "random:250:3"], kesh.random_line(250, 3))):
         [record] = json_of("measure", "--rule", "E110", "--format", "json", "--generations", "30", *args)
         assert kesh.measure(rule, line, generations=30).mean1 == record["mean1"], args

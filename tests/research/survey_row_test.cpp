@@ -60,6 +60,17 @@ TEST(RuleSet, AFileListsRuleTextsWithCommentsAndBlankLines) {
     std::filesystem::remove(path);
 }
 
+// A rule file as kesh writes it is a set of its one rule; a random set's density may be a fraction.
+TEST(RuleSet, ARuleFileIsASetOfOneAndARandomDensityAFraction) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "kesh_rule_file_set_test.rule";
+    writeRuleFile(path.string(), parseRuleText("E110", "t").ruleText, nullptr);
+    const RuleSet set = RuleSet::parse("file:" + path.string());
+    ASSERT_EQ(set.size(), 1u);
+    EXPECT_EQ(ruleName(set.ruleAt(0, 1)), "E110");
+    std::filesystem::remove(path);
+    EXPECT_EQ(RuleSet::parse("random:3:0.25").ruleAt(2, 5), RuleSet::parse("random:3:250").ruleAt(2, 5));
+}
+
 TEST(RuleSet, BadSetsAreRefusedWithTheirReason) {
     const struct {
         const char* text;
@@ -69,7 +80,9 @@ TEST(RuleSet, BadSetsAreRefusedWithTheirReason) {
         {"totalistic:0-1024", "above 1023"},
         {"elementary:x-3", "give elementary:A-B"},
         {"random:0", "COUNT >= 1"},
-        {"random:5:1001", "DENSITY 0 ... 1000"},
+        {"random:5:1001", "DENSITY a fraction 0 ... 1 in steps of 0.001 (0.5) or thousandths 0 ... 1000"},
+        {"random:5:0.0001", "DENSITY a fraction"},
+        {"elementry:0-3", "unknown rule set 'elementry'; did you mean 'elementary'?"},
         {"lattice:1-2", "unknown rule set"},
         {"totalistic", "give random:COUNT"},
         {"file:/nonexistent/rules.txt", "/nonexistent/rules.txt"},

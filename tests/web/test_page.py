@@ -106,11 +106,26 @@ def test_ctrl_s_downloads_and_a_chosen_file_loads(open_page, kesh, tmp_path, dow
     # Another page chooses that file (Ctrl-O opens the chooser): the rule is loaded.
     other = open_page(query(seed=4, keys="a"))
     other.wait_for_key()
-    document = other.call("DOM.getDocument")["root"]["nodeId"]
-    picker = other.call("DOM.querySelector", nodeId=document, selector="#picker")["nodeId"]
-    other.call("DOM.setFileInputFiles", nodeId=picker, files=[str(downloaded)])
+    choose_file(other, downloaded)
     other.wait_for_key()
     assert same_screen(other.screen(), native_screen(kesh, native_dir, "a{key:15}" + native_file.name + "{Enter}", 4))
+
+
+def choose_file(page, path):
+    """The file chosen in the page's file chooser, as Ctrl-O or a drop gives it."""
+    document = page.call("DOM.getDocument")["root"]["nodeId"]
+    picker = page.call("DOM.querySelector", nodeId=document, selector="#picker")["nodeId"]
+    page.call("DOM.setFileInputFiles", nodeId=picker, files=[str(path)])
+
+
+def test_a_file_of_one_rule_text_loads_as_its_rule(open_page, kesh, tmp_path):
+    life = tmp_path / "life.txt"
+    life.write_text("B3/S23\n")
+    page = open_page(query(seed=4, keys="a"))
+    page.wait_for_key()
+    choose_file(page, life)
+    page.wait_for_key()
+    assert same_screen(page.screen(), native_screen(kesh, tmp_path, "a{key:15}life.txt{Enter}", 4))
 
 
 def test_the_last_session_comes_back_with_resume(open_page):
