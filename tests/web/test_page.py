@@ -190,6 +190,10 @@ def test_f9_names_a_seeded_line_by_its_seed_and_shows_the_link_without_a_clipboa
     other = open_page("?" + urllib.parse.urlsplit(link).query + "&" + query(keys="a")[1:])
     other.wait_for_key()
     assert same_screen(other.screen(), native_screen_with(kesh, tmp_path, ["--rule", "E110", "--line", "random:500:7"], "a"))
+    # A density given as a fraction names the same draw.
+    fraction = open_page(query(rule="E110", line="random:0.5:7", keys="a"))
+    fraction.wait_for_key()
+    assert fraction.evaluate("window.kesh.link()") == link
     # A line the program draws (y) is named by the generator's state before it.
     page.evaluate("document.getElementById('linkClose').click(), true")
     page.press("y")
