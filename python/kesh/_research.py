@@ -353,19 +353,20 @@ def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generation
 
 
 def gallery(rules: RuleSet, folder, columns="class,inputentropy,damage,compress", threads: Optional[int] = None, *,
-            generations=500, window=100, density=500, seed=1, ring=16384, unique=False, width=256, height=160):
+            generations=500, window=100, density=500, seed=1, ring=16384, unique=False, width=256, height=160,
+            site="../index.html"):
     """Writes a gallery of the rules into `folder` (made when missing), as `kesh gallery`
     does: rule-NAME.png (the rule's name, else its hex digits), the first `width` cells of
     each rule's ring over `height` generations from its random line, rule-NAME-later.png the
     same from generation 1600, and index.html, a card a rule with its name, class and the
     values of `columns` (class is always among them), to filter and sort, each linking to the
-    web workbench at ../index.html on its rule and line. Returns
-    the survey table of those columns (kesh.survey's DataFrame). rules and the settings are
-    kesh.survey's; threads=None uses every core; Ctrl-C stops it."""
+    web workbench page `site` on its rule and line. Returns the survey table of those columns
+    (kesh.survey's DataFrame). rules and the settings are kesh.survey's; threads=None uses
+    every core; Ctrl-C stops it."""
     import os
 
     if not isinstance(columns, str):
         columns = ",".join(columns)
     fields, rows, made_with = _kesh._gallery(rules, columns, os.fspath(folder), threads, generations, window, density,
-                                             seed, ring, bool(unique), width, height)
+                                             seed, ring, bool(unique), width, height, str(site))
     return _table(fields, rows, made_with)

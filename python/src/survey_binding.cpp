@@ -137,7 +137,7 @@ py::tuple surveyTable(const py::handle& rules, const py::handle& columns, const 
 py::tuple galleryFiles(const py::handle& rules, const std::string& columns, const std::string& folder,
                        const py::object& threads, const py::handle& generations, const py::handle& window,
                        const py::handle& density, const py::handle& seed, const py::handle& ring, bool unique,
-                       const py::handle& width, const py::handle& height) {
+                       const py::handle& width, const py::handle& height, const std::string& site) {
     const RuleSource source(rules, unique);
     const std::vector<std::string> names = research::galleryColumns(columns);
     research::SurveySettings settings = settingsFrom(generations, window, density, seed, py::int_(1), py::int_(1));
@@ -172,6 +172,7 @@ py::tuple galleryFiles(const py::handle& rules, const std::string& columns, cons
     made.columns = columns;
     made.survey = settings;
     made.picture = picture;
+    made.site = site;
     writeTextFileAtomically(folder + "/index.html", research::galleryPage(made, fields, cards));
     std::string text;
     for (const research::GalleryCard& card : cards) text += research::csvLine(card.values);
@@ -205,7 +206,7 @@ void bindSurvey(py::module_& m) {
           "(fields, CSV rows as bytes, settings, size of the set): what kesh.survey makes its DataFrame of.");
     m.def("_gallery", &galleryFiles, py::arg("rules"), py::arg("columns"), py::arg("folder"), py::arg("threads"),
           py::arg("generations"), py::arg("window"), py::arg("density"), py::arg("seed"), py::arg("ring"),
-          py::arg("unique"), py::arg("width"), py::arg("height"),
+          py::arg("unique"), py::arg("width"), py::arg("height"), py::arg("site"),
           "(fields, CSV rows as bytes, settings): what kesh.gallery writes its pictures and page of.");
     m.attr("MIN_RING") = research::MIN_RING;
     m.attr("MAX_RING") = research::MAX_RING;

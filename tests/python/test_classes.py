@@ -43,7 +43,7 @@ def test_behaviour_survey_is_the_subcommands(tmp_path, rules, columns, settings,
 
 @needs_kesh
 def test_the_gallery_is_the_subcommands(tmp_path):
-    settings = dict(generations=120, window=30, width=64, height=40)
+    settings = dict(generations=120, window=30, width=64, height=40, site="https://example.org/kesh/index.html")
     run_kesh("gallery", "--rules", "elementary:100-115", "--unique", "--columns", "damage", "-o", str(tmp_path / "cli"),
              *[a for key, value in settings.items() for a in (f"--{key}", str(value))])
     table = kesh.gallery("elementary:100-115", tmp_path / "py", "damage", unique=True, **settings)
@@ -52,6 +52,7 @@ def test_the_gallery_is_the_subcommands(tmp_path):
     assert len(made) == 2 * len(table) + 1 and "index.html" in made  # the start and a later stretch
     for name in made:
         assert (tmp_path / "cli" / name).read_bytes() == (tmp_path / "py" / name).read_bytes(), name
+    assert "\"site\":\"https://example.org/kesh/index.html\"" in (tmp_path / "py" / "index.html").read_text()
     assert list(table.columns[:6]) == ["place", "number", "rule", "rule_name", "line_seed", "class"]
 
 
