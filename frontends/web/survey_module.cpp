@@ -3,6 +3,8 @@
 // kesh survey makes for the same set, columns and seed. Called from page/hunt-worker.js.
 #include <emscripten.h>
 
+#include <charconv>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -30,17 +32,21 @@ std::string answer;
 
 extern "C" {
 
-// Opens the survey of `rules` with `columns` and the run's settings. Returns "" or what is wrong,
-// in the command line's words.
-EMSCRIPTEN_KEEPALIVE const char* kesh_survey_open(const char* rules, const char* columns, double seed, int generations,
-                                                  int window, int density) {
+// Opens the survey of `rules` with `columns`, the seed (a whole number as text, 64 bits) and
+// the run's settings. Returns "" or what is wrong, in the command line's words.
+EMSCRIPTEN_KEEPALIVE const char* kesh_survey_open(const char* rules, const char* columns, const char* seed,
+                                                  int generations, int window, int density) {
     using namespace kesh::research;
     answer.clear();
     try {
         auto next = std::make_unique<OpenSurvey>();
         next->set = RuleSet::parse(rules);
         next->columns = parseColumnList(columns);
-        next->settings.seed = static_cast<uint64_t>(seed);
+        const std::string_view seedText(seed);
+        const auto [end, error] = std::from_chars(seedText.data(), seedText.data() + seedText.size(), next->settings.seed);
+        if (seedText.empty() || error != std::errc() || end != seedText.data() + seedText.size())
+            throw std::invalid_argument("--seed: \"" + std::string(seedText) + "\" is not a whole number 0 ... " +
+                                        std::to_string(UINT64_MAX));
         next->settings.evolution.generations = generations;
         next->settings.evolution.window = window;
         next->settings.density = density;

@@ -109,3 +109,13 @@ def test_candidates_rank_by_class_then_by_particles_where_rows_have_them(open_pa
             {"place": 4, "class": 1}, {"place": 5, "class": 2, "ie_smooth_dev": 0.5}, {"place": 6, "class": 2}]
     ranked = page.evaluate(f"{json.dumps(rows)}.sort(KeshCards.moreComplex).map((r) => r.place)")
     assert ranked == [2, 0, 3, 1, 5, 6, 4]
+
+
+def test_a_seed_of_sixty_four_bits_is_the_command_lines(open_page, kesh, tmp_path):
+    seed = "18446744073709551615"
+    page = open_page(f"?rules=random:30:400&seed={seed}&columns=density", "hunt.html")
+    finished(page)
+    assert page.evaluate("keshHunt.csv()") == survey_table(kesh, tmp_path, "--rules", "random:30:400", "--seed", seed,
+                                                           "--columns", "density")
+    # The columns' list, from the module's own table.
+    assert "inputentropy" in page.evaluate("document.getElementById('columnList').textContent")

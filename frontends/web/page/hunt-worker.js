@@ -9,7 +9,7 @@ self.Module = {
   onRuntimeInitialized() {
     const call = (name, returns, types) => (...args) => Module.ccall(name, returns, types, args);
     survey = {
-      open: call('kesh_survey_open', 'string', ['string', 'string', 'number', 'number', 'number', 'number']),
+      open: call('kesh_survey_open', 'string', ['string', 'string', 'string', 'number', 'number', 'number']),
       header: call('kesh_survey_header', 'string', []),
       size: call('kesh_survey_size', 'number', []),
       columns: call('kesh_survey_columns', 'string', []),
@@ -28,7 +28,7 @@ importScripts('kesh-survey.js');
 // A pasted list of rules is a rule file in the module's folder, named as the page says.
 function open(m) {
   if (m.list !== undefined) Module.FS.writeFile(m.listName, m.list);
-  const error = survey.open(m.rules, m.columns, m.seed, m.generations, m.window, m.density);
+  const error = survey.open(m.rules, m.columns, String(m.seed), m.generations, m.window, m.density);
   postMessage(error ? { type: 'opened', error }
                     : { type: 'opened', header: survey.header(), size: survey.size(), types: survey.types().split(',') });
 }

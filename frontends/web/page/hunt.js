@@ -140,6 +140,7 @@
     }
   }
 
+  // The seed as text: the module reads it as kesh survey does, to its 64 bits.
   function start(rulesText, seed, columnsText, list) {
     stopWorkers();
     survey = { rulesText, seed, columnsText, list, header: '', rows: [], made: 0, next: 0, size: 0,
@@ -153,13 +154,6 @@
     const first = newWorker(onSurveyMessage);
     workers.push(first);
     first.postMessage(openMessage());
-    if (!pictureWorker) {
-      pictureWorker = newWorker((w, m) => {
-        const draw = pictureCalls.get(m.id);
-        pictureCalls.delete(m.id);
-        if (draw && m.type === 'picture') draw(m);
-      });
-    }
     pictureWorker.postMessage(openMessage());
   }
 
@@ -208,6 +202,23 @@
       ` · pictures: ${PICTURE.width} cells of the ring, generations 0 and ${PICTURE.later} on`;
     return { title: 'candidates', settings, site: 'index.html', density: RUN.density, ring: 16384, picture: PICTURE,
              fields: survey.fields, types: survey.types };
+  }
+
+  // The worker that draws the cards' pictures; once its module runs it says the survey's
+  // columns, for the form's list of them.
+  function startPictureWorker() {
+    pictureWorker = newWorker((w, m) => {
+      if (m.type === 'ready') {
+        $('columnList').replaceChildren(...m.columns.trim().split('\n').map((line) => {
+          const [name, meaning] = line.split('\t');
+          return element('li', {}, element('code', { text: name }), ': ' + meaning);
+        }));
+        return;
+      }
+      const draw = pictureCalls.get(m.id);
+      pictureCalls.delete(m.id);
+      if (draw && m.type === 'picture') draw(m);
+    });
   }
 
   // A canvas that the picture worker draws the stretch into.
@@ -299,7 +310,7 @@
     const list = $('kind').value === 'file' ? $('list').value : undefined;
     if (list === undefined) history.replaceState(null, '', `?rules=${encodeURIComponent(rules)}&seed=${seed}` +
                                                  `&columns=${encodeURIComponent(columns)}`);
-    start(rules, Number(seed), columns, list);
+    start(rules, seed, columns, list);
   });
   $('stop').addEventListener('click', () => {
     if (!survey) return;
@@ -321,11 +332,12 @@
   };
 
   showKind();
+  startPictureWorker();
   const params = new URLSearchParams(location.search);
   if (params.has('columns')) $('columns').value = params.get('columns');
   if (params.has('seed')) $('seed').value = params.get('seed');
   if (params.has('rules')) {
     formFromSet(params.get('rules'));
-    start(params.get('rules'), Number(params.get('seed') || 1), $('columns').value, undefined);
+    start(params.get('rules'), params.get('seed') || '1', $('columns').value, undefined);
   }
 })();
