@@ -42,7 +42,7 @@ std::string unexpected(CLI::App& sub, const std::vector<std::string>& extras) {
 }  // namespace
 
 const std::vector<std::string>& subcommandNames() {
-    static const std::vector<std::string> names = {"evolve", "measure", "theory", "debruijn", "basins", "survey", "gallery", "help"};
+    static const std::vector<std::string> names = {"evolve", "measure", "theory", "debruijn", "basins", "survey", "gallery", "particles", "help"};
     return names;
 }
 
@@ -66,6 +66,7 @@ std::unique_ptr<CLI::App> subcommandApp(std::function<int()>& run) {
     addBasins(*app, run);
     addSurvey(*app, run);
     addGallery(*app, run);
+    addParticles(*app, run);
     return app;
 }
 
@@ -86,7 +87,7 @@ int runCli(int argc, char** argv) {
                 std::printf("%s", sub->help().c_str());
                 return 0;
             }
-        return refuse(unknownSubcommand(argv[2]) + " (evolve, measure, theory, debruijn, basins, survey, gallery)");
+        return refuse(unknownSubcommand(argv[2]) + " (evolve, measure, theory, debruijn, basins, survey, gallery, particles)");
     }
     try {
         app.parse(argc, argv);

@@ -19,5 +19,6 @@ void addDebruijn(CLI::App& parent, std::function<int()>& run);
 void addBasins(CLI::App& parent, std::function<int()>& run);
 void addSurvey(CLI::App& parent, std::function<int()>& run);
 void addGallery(CLI::App& parent, std::function<int()>& run);
+void addParticles(CLI::App& parent, std::function<int()>& run);
 
 }  // namespace kesh::cli

@@ -244,4 +244,19 @@ Output::~Output() {
     }
 }
 
+void parseStretch(const std::string& text, int ring, int& from, int& to) {
+    from = 0;
+    to = ring;
+    if (text.empty()) return;
+    const size_t colon = text.find(':');
+    const auto first = parseWholeNumber(std::string_view(text).substr(0, colon), 0, ring);
+    const auto last = colon == std::string::npos ? std::nullopt : parseWholeNumber(std::string_view(text).substr(colon + 1), 0, ring);
+    if (!first || !last)
+        throw BadArgument("bad --cells " + text + ": give FROM:TO, cells FROM ... TO-1 of 0 ... " + std::to_string(ring));
+    from = *first;
+    to = *last;
+    if (from < 0 || to > ring || from >= to)
+        throw BadArgument("bad --cells " + text + ": need 0 <= FROM < TO <= " + std::to_string(ring));
+}
+
 }  // namespace kesh::cli

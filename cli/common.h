@@ -126,4 +126,8 @@ private:
 // A number in the JSON and CSV texts: enough digits to read back the same double.
 std::string realText(double value);
 
+// --cells FROM:TO, cells FROM ... TO-1 of a ring of `ring` cells ("" the whole ring); throws
+// BadArgument.
+void parseStretch(const std::string& text, int ring, int& from, int& to);
+
 }  // namespace kesh::cli

@@ -29,14 +29,35 @@ const char* settlingText(Settling kind) {
     return "neither";
 }
 
+void pushParticleFields(std::vector<std::string>& row, const ParticleReport& r) {
+    const Background& bg = r.background;
+    row.push_back(bg.found ? std::to_string(bg.period) : "");
+    row.push_back(bg.found ? std::to_string(bg.shift) : "");
+    row.push_back(bg.found ? std::to_string(bg.width) : "");
+    row.push_back(real(bg.coverage));
+    row.push_back(bg.found ? real(r.defects) : "");
+    for (int v : {static_cast<int>(r.particles.kinds.size()), r.particles.collisions, r.particles.productive,
+                  r.particles.atEnd})
+        row.push_back(bg.found ? std::to_string(v) : "");
+}
+
 }  // namespace
 
 BehaviourParts behaviourPartsFor(const std::vector<std::string>& columns) {
-    if (has(columns, "class")) return CLASS_PARTS;
-    return {has(columns, "inputentropy"), has(columns, "damage"), has(columns, "compress"), has(columns, "period")};
+    BehaviourParts parts{has(columns, "inputentropy"), has(columns, "damage"), has(columns, "compress"),
+                         has(columns, "period"),       has(columns, "particles"), false};
+    if (has(columns, "class")) {
+        const BehaviourParts c = CLASS_PARTS;
+        parts = {parts.inputEntropy || c.inputEntropy, parts.damage || c.damage, parts.compress || c.compress,
+                 parts.period || c.period,             parts.particles || c.particles, c.lasting,
+                 c.damageSpread};
+    }
+    return parts;
 }
 
-bool anyBehaviour(const BehaviourParts& p) { return p.inputEntropy || p.damage || p.compress || p.period; }
+bool anyBehaviour(const BehaviourParts& p) {
+    return p.inputEntropy || p.damage || p.compress || p.period || p.particles || p.damageSpread;
+}
 
 BitRing placeRing(const SurveySettings& settings, uint64_t place) {
     std::vector<uint8_t> cells(static_cast<size_t>(settings.ring));
@@ -65,8 +86,11 @@ bool pushBehaviourColumn(std::vector<std::string>& row, const std::string& colum
         const bool settled = b.period.kind != Settling::Neither;
         row.push_back(settled ? std::to_string(b.period.period) : "");
         row.push_back(settled ? std::to_string(b.period.shift) : "");
+    } else if (column == "particles") {
+        pushParticleFields(row, b.particles);
     } else if (column == "class") {
         row.push_back(std::to_string(ruleClass(b)));
+        row.push_back(b.period.kind == Settling::Uniform ? "" : real(b.damage.spread));
     } else if (column == "canonical") {
         const RuleText least = canonicalRule(rule);
         const auto number = familyNumber(least, settings.numbering);

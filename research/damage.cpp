@@ -27,11 +27,11 @@ double derridaCoefficient(const PackedRule& rule, const BitRing& ring) {
     return static_cast<double>(difference(next, changedNext)) / flips;
 }
 
-DamageTracker::DamageTracker(const PackedRule& rule, const BitRing& line, int generations, uint64_t seed)
+DamageTracker::DamageTracker(const PackedRule& rule, const BitRing& line, int generations, uint64_t seed, bool oneCell)
     : rule_(rule),
       origin_(line.length() / 2),
       edgeGeneration_(std::min(generations, std::max(1, (line.length() - 1) / 8))),
-      one_{line, {}, false},
+      one_{line, {}, !oneCell},
       few_{line, {}, false} {
     one_.ring.flip(origin_);
     const int runs = std::max(1, line.length() / DAMAGE_FEW_SPACING);
@@ -51,9 +51,14 @@ void DamageTracker::step(Copy& copy, const BitRing& line) {
     if (copy.ring == line) copy.healed = true;
 }
 
-void DamageTracker::advance(int generation, const BitRing& line) {
+void DamageTracker::advance(int generation, const BitRing& line, bool measured) {
     step(one_, line);
     step(few_, line);
+    if (measured) {
+        measuredCells_ += line.length();
+        measuredOnes_ += line.ones();
+        if (!few_.healed) measuredDiffering_ += difference(line, few_.ring);
+    }
     if (generation != edgeGeneration_ || one_.healed) return;
     // The damage lies within origin ± 4g, and 8g < length: each differing cell's offset from
     // the origin, taken in (-length/2, length/2], is where it truly lies.
@@ -79,6 +84,11 @@ Damage DamageTracker::result(const BitRing& line, double derrida) const {
     d.leftSpeed = leftSpeed_;
     d.rightSpeed = rightSpeed_;
     d.derrida = derrida;
+    if (measuredCells_ > 0) {
+        const double density = static_cast<double>(measuredOnes_) / static_cast<double>(measuredCells_);
+        const double unrelated = 2 * density * (1 - density);
+        if (unrelated > 0) d.spread = static_cast<double>(measuredDiffering_) / static_cast<double>(measuredCells_) / unrelated;
+    }
     return d;
 }
 

@@ -15,6 +15,10 @@ struct Damage {
     double leftSpeed = 0;   // cells a generation the one-cell damage's left edge moves left (-4 ... 4)
     double rightSpeed = 0;  // and its right edge right; both 0 once the damage has healed
     double derrida = 0;     // cells differing after one step for each cell changed
+    // The few-cell damage over the measured generations, on average, as a share of the
+    // 2 d (1 - d) that two unrelated lines of the line's mean density d there differ in; 0
+    // for a line that is uniform then.
+    double spread = 0;
 };
 
 constexpr int DAMAGE_FEW_SPACING = 128;  // one random cell in each run of so many
@@ -29,9 +33,11 @@ double derridaCoefficient(const PackedRule& rule, const BitRing& ring);
 // damage could reach round the ring to itself.
 class DamageTracker {
 public:
-    DamageTracker(const PackedRule& rule, const BitRing& line, int generations, uint64_t seed);
-    // The line's generation `generation` (1, 2, ... in turn).
-    void advance(int generation, const BitRing& line);
+    // Without `oneCell`, only the few-cell copy is stepped: result() has its `few` and `spread`.
+    DamageTracker(const PackedRule& rule, const BitRing& line, int generations, uint64_t seed, bool oneCell = true);
+    // The line's generation `generation` (1, 2, ... in turn); `measured` when it is one of
+    // the generations the spread is taken over.
+    void advance(int generation, const BitRing& line, bool measured = false);
     // After the last generation: the distances then, the speeds, and `derrida` as given.
     Damage result(const BitRing& line, double derrida) const;
 
@@ -46,6 +52,7 @@ private:
     int edgeGeneration_;
     Copy one_, few_;
     double leftSpeed_ = 0, rightSpeed_ = 0;
+    int64_t measuredCells_ = 0, measuredOnes_ = 0, measuredDiffering_ = 0;
 };
 
 }  // namespace kesh::research

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "research/particle_report.h"
+
 namespace kesh::research {
 
 namespace {
@@ -85,6 +87,28 @@ std::vector<Field> meanFieldPointFields(const std::string& how) {
             {"mf_identity", T::boolean, "", "true (1) when p(x) = x: every density is fixed and none is listed", ""}};
 }
 
+// The background and particle fields of kesh particles' first record and the survey's column.
+std::vector<Field> particleFields() {
+    const std::string none = "no background found";
+    return {{"bg_period", T::integer, "generations, 1 ... " + std::to_string(BACKGROUND_MAX_PERIOD),
+             "the least p after which the background repeats, moved bg_shift cells", none},
+            {"bg_shift", T::integer, "cells, -4 bg_period ... 4 bg_period",
+             "cells the background moves right in bg_period generations: the least in size (+s before -s) that the "
+             "rule's reach allows (at most reach cells a generation; an elementary rule's reach is 1)", none},
+            {"bg_width", T::integer, "cells, 1 ... " + std::to_string(BACKGROUND_MAX_WIDTH),
+             "the least spatial period of the background (1: uniform or flipping)", none},
+            {"bg_coverage", T::number, PROBABILITY,
+             "share of the analysed cells on the background (of the best lattice tried when none covers " +
+                 std::to_string(static_cast<int>(100 * BACKGROUND_MIN_COVERAGE)) + "%)",
+             ""},
+            {"defects", T::number, PROBABILITY, "share of the cells of the last generation off the background", none},
+            {"particle_kinds", T::integer, "", "kinds of particle: tracks that repeat after p generations moved s "
+                                               "cells, one kind for each (p, s), walls included", none},
+            {"collisions", T::integer, "", "events that two or more particles enter", none},
+            {"productive", T::integer, "", "collisions from which particles leave other than those that came", none},
+            {"particles_end", T::integer, "", "particles alive in the last analysed generation", none}};
+}
+
 // The behaviour of the rule's line (docs/classification.md gives the method) and its
 // symmetry class. One dimension, in place: these need --dn 1 --co 1.
 void behaviourGroups(std::vector<FieldGroup>& groups) {
@@ -129,11 +153,20 @@ void behaviourGroups(std::vector<FieldGroup>& groups) {
            "the least period (uniform: that of the uniform cycle the line falls into, 1 or 2)", "neither"},
           {"period_shift", T::integer, "cells, -4 period ... 4 period",
            "cells the pattern moves right in a period, the least in size (+s before -s)", "neither"}}});
+    groups.push_back({"particles",
+                      "the regular background of the diagram and the particles that travel through it, over the "
+                      "last max(window, " + std::to_string(PARTICLE_SURVEY_WINDOW) + ") generations (kesh particles "
+                      "gives the kinds one by one)",
+                      particleFields()});
     groups.push_back({"class",
-                      "a class for the rule, after Wolfram: from period, damage, compress and inputentropy by the "
-                      "decision of docs/classification.md",
+                      "a class for the rule, after Wolfram: from period, damage and particles by the decision of "
+                      "docs/classification.md",
                       {{"class", T::integer, "1 ... 4",
-                        "1 uniform, 2 fixed or periodic structures, 3 chaotic, 4 complex", ""}}});
+                        "1 uniform, 2 fixed or periodic structures, 3 chaotic, 4 complex: particles that persist "
+                        "and collide in a regular background", ""},
+                       {"damage_spread", T::number, "0 ... about 1",
+                        "the few-cell damage over the measured generations, on average, as a share of the "
+                        "2 d (1 - d) of two unrelated lines of the line's density d", "the line became uniform"}}});
     groups.push_back(
         {"canonical",
          "the rule's symmetry class: the least rule number among the rule, its left-right mirror, its 0/1 "
@@ -230,6 +263,30 @@ CommandFields survey() {
           {"longest_transient", T::integer, "generations", "most generations a state takes to reach its cycle", beyond},
           {"largest_basin", T::integer, "states", "states of the largest basin, its cycle included", beyond}}});
     behaviourGroups(c.groups);
+    return c;
+}
+
+CommandFields particles() {
+    CommandFields c{"particles",
+                    "JSON lines: one record of the background, then one record a kind of particle, the most "
+                    "numerous first.",
+                    {}};
+    std::vector<Field> first{{"generations", T::integer, "", "generations evolved", ""},
+                             {"measured", T::integer, "", "the last so many analysed", ""}};
+    for (const Field& f : particleFields()) first.push_back(f);
+    c.groups.push_back({"background", "the first record", first});
+    c.groups.push_back(
+        {"kind",
+         "a record a kind of particle",
+         {{"speed", T::text, "s/p", "cells moved right over generations of its period, as found (not reduced)", ""},
+          {"velocity", T::number, "cells a generation, -4 ... 4", "s / p", ""},
+          {"period", T::integer, "generations, 1 ... " + std::to_string(PARTICLE_MAX_PERIOD), "p", ""},
+          {"shift", T::integer, "cells", "s", ""},
+          {"count", T::integer, "", "tracks of the kind in the analysed generations", ""},
+          {"at_start", T::integer, "", "of them, alive in the first analysed generation", ""},
+          {"at_end", T::integer, "", "and in the last", ""},
+          {"lifetime", T::number, "generations",
+           "generations a track of the kind was followed, on average (cut short by the window's ends)", ""}}});
     return c;
 }
 
@@ -360,7 +417,7 @@ CommandFields basins() {
     return c;
 }
 
-std::vector<CommandFields> makeReference() { return {survey(), measure(), theory(), debruijn(), basins()}; }
+std::vector<CommandFields> makeReference() { return {survey(), measure(), theory(), debruijn(), basins(), particles()}; }
 
 }  // namespace
 
@@ -407,7 +464,7 @@ std::string fieldReferenceMarkdown() {
     std::string md =
         "# Columns and fields\n\n"
         "<!-- made by kesh_field_reference (scripts/update-field-reference); a test keeps it equal -->\n\n"
-        "Every field that `kesh survey`, `measure`, `theory`, `debruijn` and `basins` write, the same table "
+        "Every field that `kesh survey`, `measure`, `theory`, `debruijn`, `basins` and `particles` write, the same table "
         "as `kesh help SUBCOMMAND`. Types: *integer* and *number* are written as numbers, *boolean* as "
         "`true`/`false` in JSON and `1`/`0` in CSV, *text* as a string, *list* as a JSON array or, in "
         "CSV, the values with `;` between. An empty value (an empty CSV cell, a JSON `null` or a key "

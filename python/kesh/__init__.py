@@ -18,13 +18,13 @@ Dask cluster.
 from ._api import Diagram, ancestors, as_rule, evolve, ring_counts, score_many, step
 from ._classes import ELEMENTARY_CLASSES
 from ._kesh import MAX_BASIN_RING, MAX_RING, MIN_RING, RING_SIZE, RULE_SIZE, Rule, __version__, random_line
-from ._research import (Basins, DeBruijn, FixedPoint, LocalStructure, Measurement, PairPoint, Theory, basins, columns,
-                        debruijn, gallery, measure, read_survey, survey, theory)
+from ._research import (Basins, DeBruijn, FixedPoint, LocalStructure, Measurement, PairPoint, Particles, Theory, basins,
+                        columns, debruijn, gallery, measure, particles, read_survey, survey, theory)
 
 __all__ = [
     "RING_SIZE", "MIN_RING", "MAX_RING", "RULE_SIZE", "Rule", "random_line", "step", "evolve", "score_many", "measure",
     "theory", "debruijn", "ring_counts", "ancestors", "basins", "MAX_BASIN_RING", "survey", "read_survey", "gallery", "columns",
-    "Measurement", "Theory", "FixedPoint", "LocalStructure", "PairPoint", "DeBruijn", "Basins", "ELEMENTARY_CLASSES",
+    "particles", "Particles", "Measurement", "Theory", "FixedPoint", "LocalStructure", "PairPoint", "DeBruijn", "Basins", "ELEMENTARY_CLASSES",
     "Diagram", "as_rule", "__version__",
 ]
 

@@ -198,6 +198,47 @@ def theory(rule: RuleLike) -> Theory:
     return Theory(**d)
 
 
+@dataclass(frozen=True, eq=False)
+class Particles:
+    """The regular background of a rule's evolution and the particles that travel through it,
+    as `kesh particles` reports them (docs/columns.md, kesh particles): its first record's
+    fields, `kinds` its other records, and the analysed generations as arrays."""
+
+    generations: int
+    measured: int  # generations analysed, the last of the run but for a background period at either end
+    bg_period: Optional[int]  # None: no background found
+    bg_shift: Optional[int]
+    bg_width: Optional[int]
+    bg_coverage: float
+    defects: Optional[float]
+    particle_kinds: Optional[int]
+    collisions: Optional[int]
+    productive: Optional[int]
+    particles_end: Optional[int]
+    kinds: "pd.DataFrame"  # a row a kind: speed, velocity, period, shift, count, at_start, at_end, lifetime
+    diagram: np.ndarray  # (measured, ring) uint8: 0 on the background, 1 off it in no particle, 2 + k in kind k
+    cells: np.ndarray  # (measured, ring) uint8: the states of the analysed generations
+
+    def _repr_html_(self) -> str:
+        rows = {k: getattr(self, k) for k in ("bg_period", "bg_shift", "bg_width", "bg_coverage", "defects",
+                                               "particle_kinds", "collisions", "productive", "particles_end")}
+        return _html_table(rows, f"particles over {self.measured} of {self.generations} generations")
+
+
+def particles(rule: RuleLike, line=None, *, generations: int = 1000, window: int = 400, density=500, seed: int = 1,
+              ring: int = 16384) -> Particles:
+    """Evolves `line` for `generations` and finds, over the last `window` of them, the regular
+    background and the particles that break it, as `kesh particles` does. line: the ring's
+    cells, a line text or file as --line takes it, or by default random_line(density, seed)
+    of `ring` cells. `window` times `ring` may be at most 2^28 cells."""
+    import pandas as pd
+
+    d = _kesh._particles(as_rule(rule), line, generations, window, density, seed, ring)
+    columns = ["speed", "velocity", "period", "shift", "count", "at_start", "at_end", "lifetime"]
+    d["kinds"] = pd.DataFrame(d["kinds"], columns=columns)
+    return Particles(**d)
+
+
 def debruijn(rule: RuleLike) -> DeBruijn:
     """Onto (with a shortest orphan) and one-to-one, from the de Bruijn diagram. Ctrl-C
     stops it."""

@@ -20,6 +20,7 @@
 #include "python/src/rule.h"
 #include "python/src/settings.h"
 #include "research/evolution.h"
+#include "research/particle_report.h"
 #include "research/ring_evolution.h"
 #include "research/theory_facts.h"
 #include "state/random.h"
@@ -198,6 +199,63 @@ py::dict measure(const Rule& rule, const py::object& line, const py::handle& gen
     return d;
 }
 
+py::dict particles(const Rule& rule, const py::object& line, const py::handle& generations, const py::handle& window,
+                   const py::handle& density, const py::handle& seed, const py::handle& ring) {
+    const int g = static_cast<int>(integerArgument(generations, "generations", 1, research::MAX_GENERATIONS));
+    const int w = static_cast<int>(integerArgument(window, "window", 2, research::PARTICLE_MAX_WINDOW));
+    research::SurveySettings settings = settingsFrom(generations, py::int_(1), density, seed, py::int_(1), py::int_(1));
+    settings.ring = static_cast<int>(integerArgument(ring, "ring", research::MIN_RING, research::MAX_RING));
+    research::checkParticleWindow(settings.ring, w);
+    const int n = settings.ring;
+    const std::vector<uint8_t> cells = ringFor(line, settings);
+    research::Diagram rows;
+    research::ParticleReport report;
+    research::TrackMap map;
+    {
+        py::gil_scoped_release release;
+        const research::BitRing start(cells.data(), n);
+        rows = research::evolveDiagram(rule.entries(), start, g, w);
+        report = research::particleReport(rows, research::ruleReach(rule.entries()), &map);
+    }
+    const research::Background& bg = report.background;
+    auto orNone = [&](auto value) { return bg.found ? py::cast(value) : py::none(); };
+    py::dict d;
+    d["generations"] = g;
+    d["measured"] = report.analysed;
+    d["bg_period"] = orNone(bg.period);
+    d["bg_shift"] = orNone(bg.shift);
+    d["bg_width"] = orNone(bg.width);
+    d["bg_coverage"] = bg.coverage;
+    d["defects"] = orNone(report.defects);
+    d["particle_kinds"] = orNone(static_cast<int>(report.particles.kinds.size()));
+    d["collisions"] = orNone(report.particles.collisions);
+    d["productive"] = orNone(report.particles.productive);
+    d["particles_end"] = orNone(report.particles.atEnd);
+    py::list kinds;
+    for (const research::ParticleKind& k : report.particles.kinds) {
+        py::dict kind;
+        kind["speed"] = research::speedText(k);
+        kind["velocity"] = static_cast<double>(k.shift) / k.period;
+        kind["period"] = k.period;
+        kind["shift"] = k.shift;
+        kind["count"] = k.count;
+        kind["at_start"] = k.atStart;
+        kind["at_end"] = k.atEnd;
+        kind["lifetime"] = k.lifetime;
+        kinds.append(kind);
+    }
+    d["kinds"] = kinds;
+    const std::vector<uint8_t> filtered = research::filteredDiagram(map, n, 0, n);
+    const auto height = static_cast<py::ssize_t>(report.analysed);
+    py::array_t<uint8_t> diagram({height, static_cast<py::ssize_t>(n)});
+    std::memcpy(diagram.mutable_data(), filtered.data(), filtered.size());
+    py::array_t<uint8_t> states({height, static_cast<py::ssize_t>(n)});
+    for (py::ssize_t t = 0; t < height; ++t) rows[report.first + t].toCells(states.mutable_data(t, 0));
+    d["diagram"] = diagram;
+    d["cells"] = states;
+    return d;
+}
+
 py::object cellsOrNone(bool present, const debruijn::Cells& cells) {
     if (!present) return py::none();
     return arrayOf(cells);
@@ -285,6 +343,8 @@ The program's random line: its generator (the C library's reference rand()) seed
     m.def("_measure", &measure, py::arg("rule"), py::arg("line"), py::arg("generations"), py::arg("window"),
           py::arg("density"), py::arg("seed"), py::arg("dn"), py::arg("co"), py::arg("ring"));
     m.def("_debruijn", &debruijnFacts, py::arg("rule"));
+    m.def("_particles", &particles, py::arg("rule"), py::arg("line"), py::arg("generations"), py::arg("window"),
+          py::arg("density"), py::arg("seed"), py::arg("ring"));
     m.def("ring_counts", &ringCounts, py::arg("rule"), py::arg("period") = 1, py::arg("shift") = 0,
           py::arg("length") = 16, R"doc(ring_counts(rule: Rule, period: int = 1, shift: int = 0, length: int = 16) -> numpy.ndarray
 

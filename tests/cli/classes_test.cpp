@@ -102,10 +102,11 @@ TEST(Gallery, PicturesNamedByRuleAndAPageThatStatesItsSettingsAndLinksEachCard) 
                         "--density 500 --seed 4 --width 100 --height 50"),
               std::string::npos);
     EXPECT_NE(page.find("\"site\":\"../site/index.html\""), std::string::npos);
-    // The cards' values, class first, then the columns asked for.
-    const std::regex card(R"re("name":"E30","values":\["2","30","[0-9a-f]{128}","E30","[0-9]+","3","[0-9.]+"\])re");
+    // The cards' values, the class's fields first, then the columns asked for.
+    const std::regex card(R"re("name":"E30","values":\["2","30","[0-9a-f]{128}","E30","[0-9]+","3",[^\]]*"[0-9.]+"\])re");
     EXPECT_TRUE(std::regex_search(page, card));
-    EXPECT_NE(page.find(R"("fields":["place","number","rule","rule_name","line_seed","class","compress"])"), std::string::npos);
+    const std::regex fields(R"re("fields":\["place","number","rule","rule_name","line_seed","class",[^\]]*"compress"\])re");
+    EXPECT_TRUE(std::regex_search(page, fields));
     EXPECT_FALSE(std::filesystem::exists(scratch / "g/rule-E28.png.part"));
 }
 

@@ -27,7 +27,8 @@ Behaviour behaviourOfElementary(int n, int length = 4096, int generations = 200)
     EvolutionSettings settings;
     settings.generations = generations;
     settings.window = 50;
-    return behaviourOf(ruleEntriesOf(elementary(n)), randomRing(length, 7), settings, 3, CLASS_PARTS);
+    const BehaviourParts every{true, true, true, true, true, true, true};
+    return behaviourOf(ruleEntriesOf(elementary(n)), randomRing(length, 7), settings, 3, every);
 }
 
 TEST(Symmetry, ElementaryRulesFallIntoTheirEightyEightClasses) {
@@ -131,11 +132,11 @@ TEST(Behaviour, EntropyAndCompressionTellOrderFromChaos) {
 TEST(RuleClass, ElementaryRulesGetTheirPublishedClasses) {
     const struct {
         int rule, ruleClass;
-    } cases[] = {{0, 1}, {32, 1}, {4, 2}, {108, 2}, {184, 2}, {30, 3}, {45, 3}, {18, 3}, {110, 4}, {41, 4}};
+    } cases[] = {{0, 1}, {32, 1}, {4, 2}, {108, 2}, {184, 2}, {30, 3}, {45, 3}, {18, 3}, {110, 4}, {54, 4}};
     for (const auto& c : cases) {
         SurveySettings settings;
         const auto row = surveyRow(elementary(c.rule), 0, 0, {"class"}, settings);
-        EXPECT_EQ(row.back(), std::to_string(c.ruleClass)) << "rule " << c.rule;
+        EXPECT_EQ(row[5], std::to_string(c.ruleClass)) << "rule " << c.rule;
     }
 }
 

@@ -1,0 +1,71 @@
+#include "research/particle_report.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace kesh::research {
+
+void checkParticleWindow(int ring, int window) {
+    if (static_cast<int64_t>(ring) * window > PARTICLE_MAX_CELLS)
+        throw std::invalid_argument("a window of " + std::to_string(window) + " generations of " + std::to_string(ring) +
+                                    " cells is more than the 2^28 cells the analysis keeps");
+}
+
+ParticleReport particleReport(const Diagram& rows, int reach, TrackMap* map) {
+    ParticleReport report;
+    if (!rows.empty()) report.length = rows.front().length();
+    Diagram defects;
+    report.background = findBackground(rows, reach, &defects);
+    const int period = report.background.period;
+    const int generations = static_cast<int>(rows.size());
+    if (generations > 4 * period) {
+        report.first = period;
+        report.analysed = generations - 2 * period;
+    } else {
+        report.analysed = generations;
+    }
+    if (!report.background.found) {
+        if (map != nullptr) map->assign(static_cast<size_t>(report.analysed), {{0, rows.front().length(), -1}});
+        return report;
+    }
+    const Diagram inner(rows.begin() + report.first, rows.begin() + report.first + report.analysed);
+    const Diagram innerDefects(defects.begin() + report.first, defects.begin() + report.first + report.analysed);
+    report.defects = static_cast<double>(innerDefects.back().ones()) / rows.back().length();
+    report.particles = trackParticles(inner, innerDefects, reach, 2 * period, map);
+    return report;
+}
+
+Diagram evolveDiagram(const RuleEntries& ruleTable, const BitRing& line, int generations, int kept) {
+    const PackedRule rule = packedRuleOf(ruleTable);
+    kept = std::clamp(kept, 1, generations + 1);
+    Diagram rows;
+    rows.reserve(static_cast<size_t>(kept));
+    BitRing ring = line, next(line.length());
+    for (int g = 0; g <= generations; ++g) {
+        if (g > 0) {
+            stepRing(rule, ring, next);
+            std::swap(ring, next);
+        }
+        if (g > generations - kept) rows.push_back(ring);
+    }
+    return rows;
+}
+
+std::vector<uint8_t> filteredDiagram(const TrackMap& map, int length, int from, int to) {
+    const int width = to - from;
+    std::vector<uint8_t> cells(static_cast<size_t>(width) * map.size(), ON_BACKGROUND);
+    for (size_t t = 0; t < map.size(); ++t) {
+        uint8_t* row = cells.data() + t * static_cast<size_t>(width);
+        for (const TrackedRun& run : map[t]) {
+            const auto value = static_cast<uint8_t>(run.kind < 0 ? OFF_BACKGROUND : FIRST_KIND + std::min(run.kind, 253));
+            for (int j = 0; j < run.length; ++j) {
+                const int x = (run.start + j) % length - from;
+                if (x >= 0 && x < width) row[x] = value;
+            }
+        }
+    }
+    return cells;
+}
+
+}  // namespace kesh::research

@@ -1,0 +1,298 @@
+#include "research/particles.h"
+
+#include <algorithm>
+#include <bit>
+#include <map>
+#include <numeric>
+#include <string>
+
+namespace kesh::research {
+
+namespace {
+
+// A run of cells off the background in one generation.
+struct Segment {
+    int start = 0;   // first cell
+    int length = 0;  // cells, around the ring
+    uint64_t shape = 0;  // a hash of the length and the cells' states
+};
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h * 0xBF58476D1CE4E5B9ull;
+}
+
+uint64_t shapeOf(const BitRing& row, int start, int length) {
+    uint64_t h = mix(0, static_cast<uint64_t>(length));
+    for (int j = 0; j < length; j += 64) {
+        const int count = std::min(64, length - j);
+        const uint64_t bits = row.wordAt(int64_t{start} + j);
+        h = mix(h, count == 64 ? bits : bits & ((uint64_t{1} << count) - 1));
+    }
+    return h;
+}
+
+// The runs of set cells of `bits`, in order of their first cell; a run may wrap round.
+std::vector<Segment> runsOf(const BitRing& bits, const BitRing& row) {
+    const int n = bits.length(), words = bits.wordCount();
+    const int lastCells = n - 64 * (words - 1);  // cells of the last word
+    auto word = [&](int k) { return bits.word(k); };
+    std::vector<int> starts, ends;  // first and last cells of runs
+    for (int k = 0; k < words; ++k) {
+        const uint64_t w = word(k);
+        if (w == 0) continue;
+        const int cells = k + 1 == words ? lastCells : 64;
+        // The cell before the word's first, and the one after its last, around the ring.
+        const uint64_t previous = k > 0 ? word(k - 1) >> 63 : (word(words - 1) >> (lastCells - 1)) & 1;
+        const uint64_t next = k + 1 < words ? word(k + 1) & 1 : word(0) & 1;
+        const uint64_t before = (w << 1) | previous;
+        const uint64_t after = (w >> 1) | (next << (cells - 1));
+        for (uint64_t s = w & ~before; s != 0; s &= s - 1) starts.push_back(64 * k + std::countr_zero(s));
+        for (uint64_t e = w & ~after; e != 0; e &= e - 1) ends.push_back(64 * k + std::countr_zero(e));
+    }
+    std::vector<Segment> runs;
+    if (starts.empty()) {
+        if (bits.ones() == n) runs.push_back({0, n, shapeOf(row, 0, n)});
+        return runs;
+    }
+    // A run that wraps round ends before the first start: its end is the first of the ends.
+    const bool wraps = ends.front() < starts.front();
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const int end = wraps ? ends[(i + 1) % ends.size()] : ends[i];
+        const int length = (end - starts[i] + n) % n + 1;
+        runs.push_back({starts[i], length, shapeOf(row, starts[i], length)});
+    }
+    return runs;
+}
+
+struct UnionFind {
+    explicit UnionFind(size_t size) : parent(size) { std::iota(parent.begin(), parent.end(), size_t{0}); }
+    size_t find(size_t a) {
+        while (parent[a] != a) a = parent[a] = parent[parent[a]];
+        return a;
+    }
+    void unite(size_t a, size_t b) { parent[find(a)] = find(b); }
+    std::vector<size_t> parent;
+};
+
+struct Track {
+    int firstRow = 0;
+    std::vector<int> segments;  // one a generation from firstRow on
+    int kind = -1;              // the particle kind, -1 for a track that is no particle
+    bool entered = false;       // it began by a merge or split, not in the first generation or alone
+    bool left = false;          // it ended in one
+};
+
+// The displacement from a to b around a ring of n cells, in (-n/2, n/2].
+int ringDelta(int a, int b, int n) {
+    int d = ((b - a) % n + n) % n;
+    if (2 * d > n) d -= n;
+    return d;
+}
+
+struct Period {
+    int period = 0, shift = 0;
+};
+
+// The least period of the track: generation i + p has the shape of generation i moved the
+// same s cells for at least PERIOD_MATCHES of the pairs. A particle passing other defects
+// (a wall, another particle) is joined to them for a few generations: those pairs differ.
+constexpr double PERIOD_MATCHES = 0.6;
+
+Period trackPeriod(const Track& track, const std::vector<Segment>& segments, int n) {
+    const int lifetime = static_cast<int>(track.segments.size());
+    if (lifetime < PARTICLE_MIN_LIFETIME) return {};
+    std::map<int, int> shifts;
+    for (int p = 1; p <= std::min(PARTICLE_MAX_PERIOD, lifetime / 2); ++p) {
+        const int pairs = lifetime - p;
+        shifts.clear();
+        int matched = 0;
+        for (int i = 0; i + p < lifetime; ++i) {
+            // A period shows from its first pairs on: most trials end within a few.
+            if (i == 16 && 2 * matched < i) break;
+            const Segment& a = segments[track.segments[i]];
+            const Segment& b = segments[track.segments[i + p]];
+            if (a.shape != b.shape) continue;
+            ++matched;
+            ++shifts[ringDelta(a.start, b.start, n)];
+        }
+        if (matched < PERIOD_MATCHES * pairs) continue;
+        const auto most = std::max_element(shifts.begin(), shifts.end(),
+                                           [](const auto& x, const auto& y) { return x.second < y.second; });
+        if (most->second >= PERIOD_MATCHES * pairs) return {p, most->first};
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string speedText(const ParticleKind& kind) {
+    return std::to_string(kind.shift) + "/" + std::to_string(kind.period);
+}
+
+Particles trackParticles(const Diagram& rows, const Diagram& defects, int reach, int span, TrackMap* map) {
+    reach = std::max(reach, 1);
+    Particles result;
+    if (rows.empty()) return result;
+    const int n = rows.front().length();
+    const int generations = static_cast<int>(rows.size());
+
+    std::vector<Segment> segments;
+    std::vector<int> rowBegin{0};
+    // A particle can match the background in some of its phases: the cells off it in the
+    // generation or in the `span` - 1 before are taken together, so that it never vanishes.
+    BitRing joined(n);
+    for (int t = 0; t < generations; ++t) {
+        for (int k = 0; k < joined.wordCount(); ++k) {
+            uint64_t bits = 0;
+            for (int j = std::max(0, t - span + 1); j <= t; ++j) bits |= defects[j].word(k);
+            joined.data()[k] = bits;
+        }
+        std::vector<Segment> runs = runsOf(joined, rows[t]);
+        segments.insert(segments.end(), runs.begin(), runs.end());
+        rowBegin.push_back(static_cast<int>(segments.size()));
+    }
+    std::vector<int> rowOf(segments.size());
+    for (int t = 0; t < generations; ++t)
+        for (int i = rowBegin[t]; i < rowBegin[t + 1]; ++i) rowOf[i] = t;
+
+    // Links from each run to the runs of the next generation it became: those it overlaps,
+    // around the ring; a run that overlaps none has moved faster than its width, and is
+    // linked to the runs within the rule's reach that no run overlaps. (Linking every run
+    // within reach would join neighbouring walls that stand still.) Both rows are in order of
+    // their first cells, which therefore also orders their last cells but for a run that wraps.
+    std::vector<std::pair<int, int>> links;
+    std::vector<char> reached;  // of the next row's runs, those a run overlaps
+    std::vector<int> unlinked;  // of this row's runs, those that overlap none
+    for (int t = 0; t + 1 < generations; ++t) {
+        const int b0 = rowBegin[t + 1], b1 = rowBegin[t + 2];
+        if (b0 == b1) continue;
+        auto end = [&](int b) { return segments[b].start + segments[b].length; };
+        // `from`: a run of the next row at or before the first that ends after lo.
+        auto linkWithin = [&](int a, int margin, bool freeOnly, int& from) {
+            const int lo = segments[a].start - margin, hi = end(a) + margin;
+            const size_t before = links.size();
+            auto add = [&](int b) {
+                if (!freeOnly || !reached[b - b0]) links.push_back({a, b});
+            };
+            while (from < b1 && end(from) <= lo) ++from;
+            for (int b = from; b < b1 && segments[b].start < hi; ++b) add(b);
+            // Around the ring: runs at the end of the next row that reach past its last cell
+            // (a wrapped run) or lie within reach before cell 0, and runs at its start within
+            // reach after the last cell.
+            for (int b = b1 - 1; b >= b0 && end(b) - n > lo; --b) add(b);
+            for (int b = b0; b < b1 && segments[b].start + n < hi; ++b) add(b);
+            if (links.size() - before > 1) {
+                std::sort(links.begin() + static_cast<std::ptrdiff_t>(before), links.end());
+                links.erase(std::unique(links.begin() + static_cast<std::ptrdiff_t>(before), links.end()), links.end());
+            }
+            return links.size() > before;
+        };
+        reached.assign(static_cast<size_t>(b1 - b0), 0);
+        unlinked.clear();
+        int from = b0;
+        for (int a = rowBegin[t]; a < rowBegin[t + 1]; ++a) {
+            const size_t before = links.size();
+            if (!linkWithin(a, 0, false, from)) unlinked.push_back(a);
+            for (size_t i = before; i < links.size(); ++i) reached[links[i].second - b0] = 1;
+        }
+        from = b0;
+        for (int a : unlinked) linkWithin(a, reach, true, from);
+    }
+    std::vector<int> successors(segments.size(), 0), predecessors(segments.size(), 0), onlyNext(segments.size(), -1);
+    for (const auto& [a, b] : links) {
+        ++successors[a];
+        ++predecessors[b];
+        onlyNext[a] = b;
+    }
+
+    // Tracks: chains of runs each with one successor that has one predecessor.
+    auto chained = [&](int a) { return successors[a] == 1 && predecessors[onlyNext[a]] == 1; };
+    std::vector<int> trackOf(segments.size(), -1);
+    std::vector<Track> tracks;
+    for (int s = 0; s < static_cast<int>(segments.size()); ++s) {
+        if (trackOf[s] >= 0) continue;
+        Track track;
+        track.firstRow = rowOf[s];
+        track.entered = predecessors[s] > 0;
+        for (int at = s;; at = onlyNext[at]) {
+            trackOf[at] = static_cast<int>(tracks.size());
+            track.segments.push_back(at);
+            if (!chained(at)) {
+                track.left = successors[at] > 0;
+                break;
+            }
+        }
+        tracks.push_back(std::move(track));
+    }
+
+    // Particles and their kinds.
+    std::map<std::pair<int, int>, int> kindOf;
+    std::vector<ParticleKind> kinds;
+    std::vector<double> lifetimes;
+    for (Track& track : tracks) {
+        const Period period = trackPeriod(track, segments, n);
+        if (period.period == 0) continue;
+        auto [it, added] = kindOf.try_emplace({period.period, period.shift}, static_cast<int>(kinds.size()));
+        if (added) {
+            kinds.push_back({period.period, period.shift});
+            lifetimes.push_back(0);
+        }
+        track.kind = it->second;
+        ParticleKind& kind = kinds[track.kind];
+        const int lastRow = track.firstRow + static_cast<int>(track.segments.size()) - 1;
+        ++kind.count;
+        kind.atStart += track.firstRow == 0;
+        kind.atEnd += lastRow == generations - 1;
+        result.atEnd += lastRow == generations - 1;
+        lifetimes[track.kind] += static_cast<double>(track.segments.size());
+    }
+    for (size_t k = 0; k < kinds.size(); ++k) kinds[k].lifetime = lifetimes[k] / kinds[k].count;
+
+    // Events: where tracks end and begin by merging or splitting. Each track has a start and
+    // an end port; a link that is not a chain joins an end to a start, and a short track joins
+    // its own two ports, being part of the event. Tracks that last (particles, and lasting
+    // irregular ones such as packets of particles) enter and leave events.
+    auto lasting = [&](const Track& t) { return static_cast<int>(t.segments.size()) >= PARTICLE_MIN_LIFETIME; };
+    UnionFind ports(2 * tracks.size());
+    for (size_t i = 0; i < tracks.size(); ++i)
+        if (!lasting(tracks[i])) ports.unite(2 * i, 2 * i + 1);
+    for (const auto& [a, b] : links)
+        if (!chained(a)) ports.unite(2 * static_cast<size_t>(trackOf[a]) + 1, 2 * static_cast<size_t>(trackOf[b]));
+    std::map<size_t, std::pair<std::vector<int>, std::vector<int>>> events;  // kinds in, kinds out
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        if (!lasting(tracks[i])) continue;
+        if (tracks[i].left) events[ports.find(2 * i + 1)].first.push_back(tracks[i].kind);
+        if (tracks[i].entered) events[ports.find(2 * i)].second.push_back(tracks[i].kind);
+    }
+    for (auto& [port, event] : events) {
+        auto& [in, out] = event;
+        if (in.size() < 2) continue;
+        ++result.collisions;
+        std::sort(in.begin(), in.end());
+        std::sort(out.begin(), out.end());
+        // Particles that pass through each other unchanged are no product.
+        const bool elastic = out == in && std::find(in.begin(), in.end(), -1) == in.end();
+        if (!out.empty() && !elastic) ++result.productive;
+    }
+
+    // The most numerous kinds first, and the map's kinds numbered in that order.
+    std::vector<int> order(kinds.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return kinds[a].count > kinds[b].count; });
+    std::vector<int> rank(kinds.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        rank[order[i]] = static_cast<int>(i);
+        result.kinds.push_back(kinds[order[i]]);
+    }
+    if (map != nullptr) {
+        map->assign(static_cast<size_t>(generations), {});
+        for (int s = 0; s < static_cast<int>(segments.size()); ++s) {
+            const int kind = tracks[trackOf[s]].kind;
+            (*map)[rowOf[s]].push_back({segments[s].start, segments[s].length, kind < 0 ? -1 : rank[kind]});
+        }
+    }
+    return result;
+}
+
+}  // namespace kesh::research
