@@ -32,7 +32,7 @@ def test_a_random_set_gives_the_rules_and_classes_and_table_of_kesh_survey(open_
         (int(r["place"]), r["rule"], int(r["class"])) for r in classes]
     # The page's default columns, and its download, are the command line's table byte for byte.
     assert page.evaluate("keshHunt.csv()") == survey_table(kesh, tmp_path, "--rules", "random:400:250", "--seed", "5",
-                                                           "--columns", "class,inputentropy")
+                                                           "--columns", "class,inputentropy,particles")
     # Most complex first.
     shown = page.evaluate("[...document.querySelectorAll('#candidates .class')].map(e => e.textContent)")
     assert shown and shown[0].startswith("class 4")
