@@ -6,28 +6,57 @@
 
 #include "evolve/generation.h"
 #include "files/rule_format.h"
+#include "research/background.h"
 #include "research/behaviour_columns.h"
 #include "research/bit_ring.h"
 #include "research/diagram_png.h"
 
 namespace kesh::research {
 
-std::vector<uint8_t> galleryDiagram(const RuleText& rule, uint64_t place, const SurveySettings& settings,
-                                    const GalleryPicture& picture) {
+namespace {
+
+// The whole ring's generations picture.from ... picture.from + picture.height - 1.
+Diagram stretchOf(const RuleText& rule, uint64_t place, const SurveySettings& settings, const GalleryPicture& picture) {
     const PackedRule step = packedRuleOf(ruleEntriesOf(rule));
     BitRing ring = placeRing(settings, place), next;
-    const int width = std::min(picture.width, ring.length());
-    std::vector<uint8_t> cells(static_cast<size_t>(width) * static_cast<size_t>(picture.height));
-    for (int g = 0; g < picture.from; ++g) {
+    Diagram rows;
+    for (int g = 0; g < picture.from + picture.height; ++g) {
+        if (g >= picture.from) rows.push_back(ring);
         stepRing(step, ring, next);
         std::swap(ring, next);
     }
-    for (int g = 0; g < picture.height; ++g) {
-        for (int x = 0; x < width; ++x) cells[static_cast<size_t>(g) * width + x] = ring.cell(x) ? 1 : 0;
-        stepRing(step, ring, next);
-        std::swap(ring, next);
-    }
+    return rows;
+}
+
+// The first picture.width cells of each row, row by row.
+std::vector<uint8_t> leftCells(const Diagram& rows, const GalleryPicture& picture) {
+    const int width = rows.empty() ? 0 : std::min(picture.width, rows.front().length());
+    std::vector<uint8_t> cells(static_cast<size_t>(width) * rows.size());
+    for (size_t g = 0; g < rows.size(); ++g)
+        for (int x = 0; x < width; ++x) cells[g * width + x] = rows[g].cell(x) ? 1 : 0;
     return cells;
+}
+
+}  // namespace
+
+std::vector<uint8_t> galleryDiagram(const RuleText& rule, uint64_t place, const SurveySettings& settings,
+                                    const GalleryPicture& picture) {
+    return leftCells(stretchOf(rule, place, settings, picture), picture);
+}
+
+namespace {
+
+std::vector<uint8_t> filteredCells(const RuleText& rule, const Diagram& rows, const GalleryPicture& picture) {
+    Diagram defects;
+    if (!findBackground(rows, ruleReach(ruleEntriesOf(rule)), &defects).found) return {};
+    return leftCells(defects, picture);
+}
+
+}  // namespace
+
+std::vector<uint8_t> galleryFiltered(const RuleText& rule, uint64_t place, const SurveySettings& settings,
+                                     const GalleryPicture& picture) {
+    return filteredCells(rule, stretchOf(rule, place, settings, picture), picture);
 }
 
 std::vector<std::string> galleryColumns(const std::string& columns) {
@@ -66,7 +95,12 @@ GalleryCard galleryCard(const RuleText& rule, uint64_t place, uint64_t number, c
     GalleryPicture later = picture;
     later.from = GALLERY_LATER;
     writeDiagramPng(folder + "/" + card.image, galleryDiagram(rule, place, settings, picture), width, picture.height);
-    writeDiagramPng(folder + "/" + card.laterImage, galleryDiagram(rule, place, settings, later), width, picture.height);
+    const Diagram laterRows = stretchOf(rule, place, settings, later);
+    writeDiagramPng(folder + "/" + card.laterImage, leftCells(laterRows, later), width, picture.height);
+    if (const auto filtered = filteredCells(rule, laterRows, later); !filtered.empty()) {
+        card.filteredImage = stem + "-filtered.png";
+        writeDiagramPng(folder + "/" + card.filteredImage, filtered, width, picture.height);
+    }
     return card;
 }
 

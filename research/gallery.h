@@ -25,6 +25,11 @@ constexpr int GALLERY_LATER = 1600;
 std::vector<uint8_t> galleryDiagram(const RuleText& rule, uint64_t place, const SurveySettings& settings,
                                     const GalleryPicture& picture);
 
+// The same stretch with the background filtered out: 1 where a cell is off the diagram's
+// regular background (background.h), 0 on it; empty when the stretch has no background.
+std::vector<uint8_t> galleryFiltered(const RuleText& rule, uint64_t place, const SurveySettings& settings,
+                                     const GalleryPicture& picture);
+
 // The columns a gallery shows: `columns`, with class first when they do not name it.
 std::vector<std::string> galleryColumns(const std::string& columns);
 
@@ -39,11 +44,13 @@ struct GalleryCard {
     std::string name;
     std::string image;       // generations 0 on
     std::string laterImage;  // generations GALLERY_LATER on
+    std::string filteredImage;  // the later stretch without its background; "" when it has none
     std::vector<std::string> values;
 };
 
-// The card of the rule at `place`, its pictures written into `folder` (STEM.png and
-// STEM-later.png, each through a temporary file). Throws std::runtime_error when a picture
+// The card of the rule at `place`, its pictures written into `folder` (STEM.png,
+// STEM-later.png and, where the later stretch has a background, STEM-filtered.png, each
+// through a temporary file). Throws std::runtime_error when a picture
 // cannot be written.
 GalleryCard galleryCard(const RuleText& rule, uint64_t place, uint64_t number, const std::vector<std::string>& columns,
                         const SurveySettings& settings, const GalleryPicture& picture, const std::string& folder,

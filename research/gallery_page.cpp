@@ -37,12 +37,14 @@ const data = JSON.parse(document.getElementById('gallery-data').textContent);
 const images = new Map();
 const rows = data.cards.map((c) => {
   const row = KeshCards.rowOf(data.fields, data.types, c.values);
-  images.set(row.place, [c.image, c.later]);
+  images.set(row.place, c);
   return row;
 });
-const picture = (row, from) => KeshCards.element('img', { src: images.get(row.place)[from ? 1 : 0],
-  alt: `${KeshCards.ruleName(row)}, generations from ${from}`, loading: 'lazy',
-  width: data.picture.width, height: data.picture.height });
+const picture = (row, from, filtered) => {
+  const c = images.get(row.place), src = filtered ? c.filtered : from ? c.later : c.image;
+  return src ? KeshCards.element('img', { src, loading: 'lazy', width: data.picture.width, height: data.picture.height,
+    alt: `${KeshCards.ruleName(row)}, generations from ${from}${filtered ? ', its background filtered out' : ''}` }) : null;
+};
 KeshGallery.mount(document.getElementById('gallery'), data, picture).show(rows);
 )";
 
@@ -78,7 +80,11 @@ std::string galleryPage(const GalleryRun& run, const std::vector<std::string>& f
     };
     for (const FieldType type : rowFieldTypes(fields)) data["types"].push_back(fieldTypeName(type));
     for (const GalleryCard& card : cards)
-        data["cards"].push_back({{"name", card.name}, {"image", card.image}, {"later", card.laterImage}, {"values", card.values}});
+        data["cards"].push_back({{"name", card.name},
+                                 {"image", card.image},
+                                 {"later", card.laterImage},
+                                 {"filtered", card.filteredImage},
+                                 {"values", card.values}});
     return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
            escaped(run.title) + "</title>\n<style>" + PAGE_STYLE + GALLERY_CARDS_CSS + "</style>\n</head>\n<body>\n<h1>" +

@@ -84,13 +84,16 @@ EMSCRIPTEN_KEEPALIVE const char* kesh_survey_types() {
 }
 
 // The cells of the picture of the rule at `place` ('0' and '1', row by row): `width` cells of
-// the ring over `height` generations from generation `from`.
-EMSCRIPTEN_KEEPALIVE const char* kesh_survey_picture(double at, int width, int height, int from) {
+// the ring over `height` generations from generation `from`; with `filtered`, the cells off
+// the stretch's background, "" where it has none.
+EMSCRIPTEN_KEEPALIVE const char* kesh_survey_picture(double at, int width, int height, int from, int filtered) {
     using namespace kesh::research;
     answer.clear();
     const auto place = static_cast<uint64_t>(at);
     const GalleryPicture picture{width, height, from};
-    for (const uint8_t cell : galleryDiagram(survey->set.ruleAt(place, survey->settings.seed), place, survey->settings, picture))
+    const kesh::RuleText rule = survey->set.ruleAt(place, survey->settings.seed);
+    for (const uint8_t cell : filtered ? galleryFiltered(rule, place, survey->settings, picture)
+                                       : galleryDiagram(rule, place, survey->settings, picture))
         answer += static_cast<char>('0' + cell);
     return answer.c_str();
 }

@@ -88,9 +88,15 @@ window.KeshCards = (() => {
   // The file-name stem of a rule's pictures: its name, else its hex digits.
   function pictureStem(row) { return 'rule-' + (row.rule_name || row.rule).replace(/[^A-Za-z0-9_-]/g, '_'); }
 
+  // The background-filtered stretch under its caption, where there is one.
+  function filteredPicture(element_) {
+    return element_ ? [element('div', { class: 'filtered' }, element_, element('small', { text: 'its background filtered out' }))] : [];
+  }
+
   // The card of `row`; `run` says how the rows were made ({ density, picture: { width,
-  // height, later }, site, ring }); `picture(row, from)` gives the element that shows the
-  // stretch of generations from `from` on.
+  // height, later }, site, ring }); `picture(row, from, filtered)` gives the element that
+  // shows the stretch of generations from `from` on, or with `filtered` that stretch without
+  // its background (null where there is none to show).
   function card(row, run, picture) {
     const colour = CLASS_COLOURS[row.class] || '#555';
     const name = ruleName(row);
@@ -108,7 +114,8 @@ window.KeshCards = (() => {
     return element('figure', { class: 'card', style: `border-color: ${colour}`, 'data-place': row.place },
       element('div', { class: 'pictures' },
         element('div', {}, picture(row, 0), element('small', { text: `generations 0 to ${p.height - 1}` })),
-        element('div', {}, picture(row, p.later), element('small', { text: `${p.later} to ${p.later + p.height - 1}` }))),
+        element('div', {}, picture(row, p.later), element('small', { text: `${p.later} to ${p.later + p.height - 1}` })),
+        ...filteredPicture(picture(row, p.later, true))),
       element('figcaption', {},
         element('b', { text: name }), ' ',
         element('span', { class: 'class', style: `background: ${colour}`,

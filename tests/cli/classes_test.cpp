@@ -97,6 +97,9 @@ TEST(Gallery, PicturesNamedByRuleAndAPageThatStatesItsSettingsAndLinksEachCard) 
             EXPECT_NE(page.find("\"" + stem + ".png\""), std::string::npos) << stem;
         }
     }
+    // E30 has no background; a rule with one has its later stretch filtered too.
+    EXPECT_NE(page.find("\"filtered\":\"\",\"image\":\"rule-E30.png\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(scratch / "g/rule-E28-filtered.png"));
     EXPECT_NE(page.find("name=\"viewport\""), std::string::npos);
     EXPECT_NE(page.find("kesh gallery --rules elementary:28-33 --columns compress --generations 500 --window 100 "
                         "--density 500 --seed 4 --width 100 --height 50"),

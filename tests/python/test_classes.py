@@ -49,7 +49,8 @@ def test_the_gallery_is_the_subcommands(tmp_path):
     table = kesh.gallery("elementary:100-115", tmp_path / "py", "damage", unique=True, **settings)
     made = sorted(p.name for p in (tmp_path / "cli").iterdir())
     assert made == sorted(p.name for p in (tmp_path / "py").iterdir())
-    assert len(made) == 2 * len(table) + 1 and "index.html" in made  # the start and a later stretch
+    # The start and a later stretch of each, the later without its background where it has one.
+    assert len([m for m in made if not m.endswith("-filtered.png")]) == 2 * len(table) + 1 and "index.html" in made
     for name in made:
         assert (tmp_path / "cli" / name).read_bytes() == (tmp_path / "py" / name).read_bytes(), name
     assert "\"site\":\"https://example.org/kesh/index.html\"" in (tmp_path / "py" / "index.html").read_text()

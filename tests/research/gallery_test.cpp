@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "files/rule_format.h"
 #include "research/rule_set.h"
 
@@ -23,6 +25,20 @@ TEST(GalleryDiagram, ALaterStretchGoesOnFromTheStart) {
     const auto whole = galleryDiagram(e110, 3, settings, {64, 30, 0});
     const auto later = galleryDiagram(e110, 3, settings, {64, 10, 20});
     EXPECT_EQ(later, std::vector<uint8_t>(whole.begin() + 20 * 64, whole.end()));
+}
+
+TEST(GalleryFiltered, LeavesTheParticlesOfABackgroundAndNothingWithoutOne) {
+    SurveySettings settings;
+    const GalleryPicture later{256, 100, GALLERY_LATER};
+    const RuleText e110 = only("elementary:110-110");
+    const auto filtered = galleryFiltered(e110, 0, settings, later);
+    const auto diagram = galleryDiagram(e110, 0, settings, later);
+    ASSERT_EQ(filtered.size(), diagram.size());
+    // Rule 110's ether goes; its gliders stay, a small part of the stretch.
+    const auto ones = std::count(filtered.begin(), filtered.end(), 1);
+    EXPECT_GT(ones, 0);
+    EXPECT_LT(ones, static_cast<long>(filtered.size()) / 3);
+    EXPECT_TRUE(galleryFiltered(only("elementary:30-30"), 0, settings, later).empty());
 }
 
 }  // namespace

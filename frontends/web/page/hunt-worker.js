@@ -15,7 +15,7 @@ self.Module = {
       columns: call('kesh_survey_columns', 'string', []),
       types: call('kesh_survey_types', 'string', []),
       row: call('kesh_survey_row', 'string', ['number']),
-      picture: call('kesh_survey_picture', 'string', ['number', 'number', 'number', 'number']),
+      picture: call('kesh_survey_picture', 'string', ['number', 'number', 'number', 'number', 'number']),
     };
     postMessage({ type: 'ready', columns: survey.columns() });
     early.splice(0).forEach(take);
@@ -41,7 +41,7 @@ function take(m) {
       postMessage({ type: 'idle' });
       break;
     case 'picture':
-      postMessage({ type: 'picture', id: m.id, cells: survey.picture(m.place, m.width, m.height, m.from),
+      postMessage({ type: 'picture', id: m.id, cells: survey.picture(m.place, m.width, m.height, m.from, m.filtered ? 1 : 0),
                     width: m.width, height: m.height });
       break;
   }

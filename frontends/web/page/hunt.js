@@ -221,13 +221,19 @@
     });
   }
 
-  // A canvas that the picture worker draws the stretch into.
-  function picture(row, from) {
+  // A canvas that the picture worker draws the stretch into; a filtered stretch whose rule
+  // has no background there takes itself and its caption away.
+  function picture(row, from, filtered = false) {
     const canvas = element('canvas', { width: PICTURE.width, height: PICTURE.height,
-                                       title: `${KeshCards.ruleName(row)}: generations from ${from}` });
+                                       title: `${KeshCards.ruleName(row)}: generations from ${from}` +
+                                              (filtered ? ', its background filtered out' : '') });
     const id = ++pictureId;
-    pictureCalls.set(id, (m) => drawCells(canvas, m.cells, m.width, m.height));
-    pictureWorker.postMessage({ type: 'picture', id, place: row.place, width: PICTURE.width, height: PICTURE.height, from });
+    pictureCalls.set(id, (m) => {
+      if (m.cells === '') canvas.parentElement.remove();
+      else drawCells(canvas, m.cells, m.width, m.height);
+    });
+    pictureWorker.postMessage({ type: 'picture', id, place: row.place, width: PICTURE.width, height: PICTURE.height,
+                                from, filtered });
     return canvas;
   }
 
