@@ -4,7 +4,7 @@
 
 #include "bench/bench_rules.h"
 #include "debruijn/basins.h"
-#include "debruijn/packed_ring.h"
+#include "debruijn/word_ring.h"
 
 #include <vector>
 
@@ -20,7 +20,7 @@ RuleTable elementaryThirty() {
 
 void BM_StepEveryState(benchmark::State& state) {
     const int length = static_cast<int>(state.range(0));
-    const PackedRule packed(storedRuleOne());
+    const WordRingRule packed(storedRuleOne());
     for (auto _ : state) {
         uint64_t sum = 0;
         for (uint64_t x = 0; x < (uint64_t{1} << length); ++x) sum += packed.step(x, length);

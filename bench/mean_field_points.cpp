@@ -1,7 +1,8 @@
 // The exact mean-field fixed points, one rule at a time: as the survey's meanfield column and
 // kesh theory compute them (machine integers, the multiprecision path only where they cannot
 // decide) beside the yardstick, the multiprecision path alone for every rule. Both give the
-// same points bit for bit. bench/behaviour_columns.cpp has the meanfield column's whole row
+// same points bit for bit, which the quick benchmark checks on its set before it times it.
+// bench/behaviour_columns.cpp has the meanfield column's whole row
 // beside the density column's.
 #include <benchmark/benchmark.h>
 
@@ -30,7 +31,21 @@ void Points(benchmark::State& bench, const char* set, MeanFieldPoints (*points)(
     bench.SetItemsProcessed(static_cast<int64_t>(bench.iterations()));
 }
 
-void Quick(benchmark::State& bench, const char* set) { Points(bench, set, meanFieldFixedPoints); }
+bool samePoints(const MeanFieldPoints& a, const MeanFieldPoints& b) {
+    if (a.identity != b.identity || a.points.size() != b.points.size()) return false;
+    for (size_t k = 0; k < a.points.size(); ++k)
+        if (a.points[k].x != b.points[k].x || a.points[k].slope != b.points[k].slope ||
+            a.points[k].kind != b.points[k].kind || a.points[k].rational != b.points[k].rational)
+            return false;
+    return true;
+}
+
+void Quick(benchmark::State& bench, const char* set) {
+    for (const RuleText& rule : rulesOf(set))
+        if (!samePoints(meanFieldFixedPoints(rule), exactMeanFieldFixedPoints(rule)))
+            return bench.SkipWithError("the quick path differs from the multiprecision path");
+    Points(bench, set, meanFieldFixedPoints);
+}
 void Yardstick(benchmark::State& bench, const char* set) { Points(bench, set, exactMeanFieldFixedPoints); }
 
 // The yardstick goes once through its set, so that both average over the same rules.

@@ -7,7 +7,7 @@
 
 #include "bench/random_state.h"
 #include "evolve/kernel_choice.h"
-#include "research/packed_ring.h"
+#include "evolve/packed_step.h"
 
 namespace kesh {
 namespace {
@@ -19,11 +19,11 @@ RuleEntries totalistic614() {
     return table;
 }
 
-template <void (*Step)(const research::PackedRule&, const research::PackedRing&, research::PackedRing&)>
+template <void (*Step)(const PackedRule&, const BitRing&, BitRing&)>
 void steps(benchmark::State& bench, KernelChoice choice) {
     chooseKernels(choice);
-    const research::PackedRule rule = research::packedRuleOf(totalistic614());
-    research::PackedRing rings[2] = {research::packRing(randomProgramState().cells.data()), {}};
+    const PackedRule rule = packedRuleOf(totalistic614());
+    BitRing rings[2] = {BitRing(randomProgramState().cells.data(), RING_SIZE), BitRing(RING_SIZE)};
     int current = 0;
     for (auto _ : bench) {
         Step(rule, rings[current], rings[1 - current]);
@@ -34,23 +34,23 @@ void steps(benchmark::State& bench, KernelChoice choice) {
     chooseKernels(KernelChoice::Widest);
 }
 
-void TotalisticTableStep(benchmark::State& bench) { steps<research::tableStep>(bench, KernelChoice::Widest); }
+void TotalisticTableStep(benchmark::State& bench) { steps<tableStepRing>(bench, KernelChoice::Widest); }
 BENCHMARK(TotalisticTableStep);
 
-void TotalisticSlicedStep(benchmark::State& bench) { steps<research::packedStep>(bench, KernelChoice::Widest); }
+void TotalisticSlicedStep(benchmark::State& bench) { steps<stepRing>(bench, KernelChoice::Widest); }
 BENCHMARK(TotalisticSlicedStep);
 
-void TotalisticSlicedStepUpToAvx2(benchmark::State& bench) { steps<research::packedStep>(bench, KernelChoice::UpToAvx2); }
+void TotalisticSlicedStepUpToAvx2(benchmark::State& bench) { steps<stepRing>(bench, KernelChoice::UpToAvx2); }
 BENCHMARK(TotalisticSlicedStepUpToAvx2);
 
 // Where the processor has no AVX2, the table step runs: the sliced one's baseline form is slower.
 void TotalisticSlicedStepBaselineOnly(benchmark::State& bench) {
     chooseKernels(KernelChoice::Baseline);
-    const research::PackedRule rule = research::packedRuleOf(totalistic614());
-    research::PackedRing rings[2] = {research::packRing(randomProgramState().cells.data()), {}};
+    const PackedRule rule = packedRuleOf(totalistic614());
+    BitRing rings[2] = {BitRing(randomProgramState().cells.data(), RING_SIZE), BitRing(RING_SIZE)};
     int current = 0;
     for (auto _ : bench) {
-        research::slicedStep(*rule.sliced, rings[current].data(), rings[1 - current].data(), research::RING_WORDS);
+        slicedStep(*rule.sliced, rings[current].data(), rings[1 - current].data(), rings[0].wordCount());
         current = 1 - current;
         benchmark::DoNotOptimize(rings[current].data());
     }

@@ -7,8 +7,9 @@
 #include "bench/random_state.h"
 #include "evolve/generation.h"
 #include "measure/ring_census.h"
+#include "evolve/packed_step.h"
+#include "measure/cell_bits.h"
 #include "research/evolution.h"
-#include "research/packed_ring.h"
 
 namespace kesh {
 namespace {
@@ -31,11 +32,11 @@ void byteSteps(benchmark::State& bench, Measure measure, int dn = 1, int co = 1)
 template <class Measure>
 void packedSteps(benchmark::State& bench, Measure measure) {
     const ProgramState s = randomProgramState();
-    const research::PackedRule rule = research::packedRuleOf(s.ruleTable);
-    research::PackedRing rings[2] = {research::packRing(s.cells.data()), {}};
+    const PackedRule rule = packedRuleOf(s.ruleTable);
+    BitRing rings[2] = {BitRing(s.cells.data(), RING_SIZE), BitRing(RING_SIZE)};
     int current = 0;
     for (auto _ : bench) {
-        research::packedStep(rule, rings[current], rings[1 - current]);
+        stepRing(rule, rings[current], rings[1 - current]);
         current = 1 - current;
         measure(rings[current]);
     }
@@ -55,20 +56,20 @@ BENCHMARK(InteractiveByteStepOnly);
 
 // The survey's generation: packed step and popcount census.
 void SurveyPackedStep(benchmark::State& bench) {
-    packedSteps(bench, [](const research::PackedRing& ring) { benchmark::DoNotOptimize(research::packedCensus(ring)); });
+    packedSteps(bench, [](const BitRing& ring) { benchmark::DoNotOptimize(ringCensus(ring)); });
 }
 BENCHMARK(SurveyPackedStep);
 
 void SurveyPackedStepOnly(benchmark::State& bench) {
-    packedSteps(bench, [](const research::PackedRing& ring) { benchmark::DoNotOptimize(ring.data()); });
+    packedSteps(bench, [](const BitRing& ring) { benchmark::DoNotOptimize(ring.data()); });
 }
 BENCHMARK(SurveyPackedStepOnly);
 
 // With the window sums counted each generation, as the windowsums column does.
 void SurveyPackedStepWindowSums(benchmark::State& bench) {
     std::array<uint32_t, WINDOW_SUM_BINS> hist{};
-    packedSteps(bench, [&](const research::PackedRing& ring) {
-        research::packedWindowSums(ring, hist);
+    packedSteps(bench, [&](const BitRing& ring) {
+        ringWindowSums(ring, hist);
         benchmark::DoNotOptimize(hist.data());
     });
 }

@@ -11,13 +11,6 @@ namespace kesh::cli {
 
 namespace {
 
-struct BasinsOptions {
-    RuleOption rule;
-    int length = 16;
-    size_t attractors = 0;
-    std::string output;
-};
-
 // Cell 0 first, as the submenu shows states.
 std::string stateText(uint32_t state, int length) {
     std::string text;
@@ -56,6 +49,54 @@ private:
 
 }  // namespace
 
+int runBasins(const BasinsOptions& o) {
+    const RuleText text = o.rule.rule();
+    Output out;
+    out.open(o.output);
+    const debruijn::RuleTable rule = debruijn::ruleTableOf(text);
+    debruijn::BasinSummary b;
+    {
+        const StopOnSignal stop;
+        BasinProgress progress(stop, uint64_t{2} << o.length);
+        b = debruijn::basinsOf(rule, o.length, progress);
+        progress.finish(b.outcome != debruijn::Outcome::stopped);
+    }
+    Record totals;
+    totals.integer("length", o.length);
+    // Beyond the attractors the kernel holds one by one only the totals are known.
+    totals.text("outcome", debruijn::outcomeText(b.outcome));
+    if (b.outcome == debruijn::Outcome::stopped) {
+        out.write(totals.json());
+        out.finish();
+        std::fprintf(stderr, "kesh basins: stopped before the walk of the %d-cell ring was done\n", o.length);
+        return 130;
+    }
+    const bool complete = b.outcome == debruijn::Outcome::complete;
+    totals.integer("attractors", static_cast<long long>(b.attractorCount));
+    totals.integer("cycle_states", static_cast<long long>(b.cycleStates));
+    totals.integer("gardens", static_cast<long long>(b.gardens));
+    if (complete) totals.integer("longest_transient", b.longestTransient);
+    totals.raw("in_degrees", inDegreeList(b.inDegrees), "");
+    out.write(totals.json());
+
+    std::vector<debruijn::Attractor> sorted = debruijn::byBasinSize(std::move(b.attractors));
+    if (o.attractors > 0 && sorted.size() > o.attractors) sorted.resize(o.attractors);
+    for (size_t k = 0; k < sorted.size(); ++k) {
+        const debruijn::Attractor& a = sorted[k];
+        Record r;
+        r.integer("rank", static_cast<long long>(k + 1));
+        r.integer("period", a.period);
+        r.integer("basin", static_cast<long long>(a.basin));
+        r.integer("transient", a.transient);
+        r.integer("gardens", static_cast<long long>(a.gardens));
+        r.integer("state", a.state);
+        r.text("cells", stateText(a.state, o.length));
+        out.write(r.json());
+    }
+    out.finish();
+    return 0;
+}
+
 void addBasins(CLI::App& parent, std::function<int()>& run) {
     auto* app = parent.add_subcommand(
         "basins", "attractor basins of a ring of L cells: totals, then the attractors by basin size (JSON lines)");
@@ -67,55 +108,7 @@ void addBasins(CLI::App& parent, std::function<int()>& run) {
     app->add_option("--attractors", o->attractors, "list only the N largest basins, 1 ... 2^22 (default all; beyond 2^22 attractors, outcome \"bound reached\", the totals only)")
         ->check(wholeNumber<size_t>(1, debruijn::BASIN_ATTRACTOR_LIMIT));
     app->add_option("-o,--output", o->output, "the file (default standard output)");
-    app->callback([o, &run] {
-        run = [o] {
-            const RuleText text = o->rule.rule();
-            Output out;
-            out.open(o->output);
-            const debruijn::RuleTable rule = debruijn::ruleTableOf(text);
-            debruijn::BasinSummary b;
-            {
-                const StopOnSignal stop;
-                BasinProgress progress(stop, uint64_t{2} << o->length);
-                b = debruijn::basinsOf(rule, o->length, progress);
-                progress.finish(b.outcome != debruijn::Outcome::stopped);
-            }
-            Record totals;
-            totals.integer("length", o->length);
-            // Beyond the attractors the kernel holds one by one only the totals are known.
-            totals.text("outcome", debruijn::outcomeText(b.outcome));
-            if (b.outcome == debruijn::Outcome::stopped) {
-                out.write(totals.json());
-                out.finish();
-                std::fprintf(stderr, "kesh basins: stopped before the walk of the %d-cell ring was done\n", o->length);
-                return 130;
-            }
-            const bool complete = b.outcome == debruijn::Outcome::complete;
-            totals.integer("attractors", static_cast<long long>(b.attractorCount));
-            totals.integer("cycle_states", static_cast<long long>(b.cycleStates));
-            totals.integer("gardens", static_cast<long long>(b.gardens));
-            if (complete) totals.integer("longest_transient", b.longestTransient);
-            totals.raw("in_degrees", inDegreeList(b.inDegrees), "");
-            out.write(totals.json());
-
-            std::vector<debruijn::Attractor> sorted = debruijn::byBasinSize(std::move(b.attractors));
-            if (o->attractors > 0 && sorted.size() > o->attractors) sorted.resize(o->attractors);
-            for (size_t k = 0; k < sorted.size(); ++k) {
-                const debruijn::Attractor& a = sorted[k];
-                Record r;
-                r.integer("rank", static_cast<long long>(k + 1));
-                r.integer("period", a.period);
-                r.integer("basin", static_cast<long long>(a.basin));
-                r.integer("transient", a.transient);
-                r.integer("gardens", static_cast<long long>(a.gardens));
-                r.integer("state", a.state);
-                r.text("cells", stateText(a.state, o->length));
-                out.write(r.json());
-            }
-            out.finish();
-            return 0;
-        };
-    });
+    app->callback([o, &run] { run = [o] { return runBasins(*o); }; });
 }
 
 }  // namespace kesh::cli

@@ -10,12 +10,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "files/density.h"
 #include "files/format_error.h"
 #include "files/line_format.h"
 #include "files/rule_format.h"
 #include "line/random_cells.h"
-#include "research/bit_ring.h"
+#include "evolve/bit_ring.h"
 #include "research/survey_row.h"
 #include "research/survey_run.h"
 #include "state/random.h"
@@ -51,19 +53,19 @@ void RuleRunOptions::addThreads(CLI::App& app) {
 }
 
 void RuleRunOptions::add(CLI::App& app) {
-    app.add_option("--generations", generations, "generations evolved for each rule (default 500)")
+    app.add_option("--generations", generations, withDefault("generations evolved for each rule", generations))
         ->check(wholeNumber(1, research::MAX_GENERATIONS));
-    app.add_option("--window", window, "the last so many generations measured (default 100)")
+    app.add_option("--window", window, withDefault("the last so many generations measured", window))
         ->check(wholeNumber(1, research::MAX_GENERATIONS));
     app.add_option("--density", density, "density of each rule's random line: a fraction, or thousandths (default 0.5)")
         ->transform(densityValue())
         ->type_name("DENSITY");
-    app.add_option("--seed", seed, "seed of the random lines and random rules (default 1)")
+    app.add_option("--seed", seed, withDefault("seed of the random lines and random rules", static_cast<long long>(seed)))
         ->check(wholeNumber<uint64_t>(0, UINT64_MAX));
 }
 
 void RuleRunOptions::addRing(CLI::App& app, const std::string& help) {
-    app.add_option("--ring", ring, help)->check(wholeNumber(research::MIN_RING, research::MAX_RING));
+    app.add_option("--ring", ring, help)->check(wholeNumber(MIN_RING, MAX_RING));
 }
 
 research::SurveySettings RuleRunOptions::settings() const {
@@ -86,17 +88,17 @@ void LineOptions::add(CLI::App& app) {
         ->transform(densityValue())
         ->type_name("DENSITY")
         ->excludes(lineOption);
-    app.add_option("--seed", seed, "seed of the program's generator for the random line (default 1)")
+    app.add_option("--seed", seed, withDefault("seed of the program's generator for the random line", seed))
         ->check(wholeNumber<uint32_t>(0, 0xFFFFFFFFu))
         ->excludes(lineOption);
-    app.add_option("--dn", dn, "geometry: 1 ring, 2 Moore 128x128, 3 three-, 4 four-dimensional, 7 von Neumann (default 1)")
+    app.add_option("--dn", dn, withDefault("geometry: 1 ring, 2 Moore 128x128, 3 three-, 4 four-dimensional, 7 von Neumann", dn))
         ->check(wholeNumber(1, 7));
-    app.add_option("--co", co, "write-back of the ring: 1 in place, 0 and 2 ... 6 scattered (default 1)")
+    app.add_option("--co", co, withDefault("write-back of the ring: 1 in place, 0 and 2 ... 6 scattered", co))
         ->check(wholeNumber(0, 6));
     app.add_option("--ring", ringLength,
-                   "cells of the ring (default 16384, as the workbench; " + std::to_string(research::MIN_RING) + " ... " +
-                       std::to_string(research::MAX_RING) + "; other lengths take --dn 1 --co 1)")
-        ->check(wholeNumber(research::MIN_RING, research::MAX_RING));
+                   "cells of the ring (default " + std::to_string(ringLength) + ", as the workbench; " + std::to_string(MIN_RING) + " ... " +
+                       std::to_string(MAX_RING) + "; other lengths take --dn 1 --co 1)")
+        ->check(wholeNumber(MIN_RING, MAX_RING));
 }
 
 std::vector<uint8_t> LineOptions::ringCells() const {
@@ -130,20 +132,14 @@ std::array<uint8_t, RING_SIZE> LineOptions::cells() const {
 
 std::string realText(double value) {
     if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    return research::real(value);
 }
 
 namespace {
 
+// Control characters escaped too, and a byte that is not UTF-8 replaced: the line stays JSON.
 std::string jsonString(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + '"';
+    return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ CLI::Validator wholeNumber(Number min, Number max) {
         "[" + std::to_string(min) + " - " + std::to_string(max) + "]");
 }
 
+// An option's help with its default, the value the option holds before the command line is read.
+inline std::string withDefault(const std::string& help, long long value) {
+    return help + " (default " + std::to_string(value) + ")";
+}
+
 // The check of every --density: a fraction 0.5 or thousandths 500 (files/density.h), turned
 // into the thousandths the option holds.
 CLI::Validator densityValue();
@@ -46,11 +51,11 @@ CLI::Validator densityValue();
 // --seed and --ring, and the --threads that share the rules.
 struct RuleRunOptions {
     int threads = 0;
-    int generations = 500;
-    int window = 100;
-    int density = 500;
-    uint64_t seed = 1;
-    int ring = RING_SIZE;
+    int generations = research::SurveySettings{}.evolution.generations;
+    int window = research::SurveySettings{}.evolution.window;
+    int density = research::SurveySettings{}.density;
+    uint64_t seed = research::SurveySettings{}.seed;
+    int ring = research::SurveySettings{}.ring;
     void addThreads(CLI::App& app);
     void add(CLI::App& app);  // all but --threads and --ring
     void addRing(CLI::App& app, const std::string& help);
@@ -70,11 +75,11 @@ struct RuleOption {
 // program's generator seeded with N), the geometry --dn, --co, and the ring's length --ring.
 struct LineOptions {
     std::string line;
-    int density = 500;
-    uint32_t seed = 1;
-    int dn = 1;
-    int co = 1;
-    int ringLength = RING_SIZE;
+    int density = research::SurveySettings{}.density;
+    uint32_t seed = static_cast<uint32_t>(research::SurveySettings{}.seed);
+    int dn = research::SurveySettings{}.evolution.dn;
+    int co = research::SurveySettings{}.evolution.co;
+    int ringLength = research::SurveySettings{}.ring;
     void add(CLI::App& app);
     std::array<uint8_t, RING_SIZE> cells() const;  // throws BadArgument
     // The line on a ring of --ring cells (one dimension, in place): the random line's first
@@ -123,7 +128,7 @@ private:
     std::string pending_;  // standard output's text not yet written
 };
 
-// A number in the JSON and CSV texts: enough digits to read back the same double.
+// A number in the JSON and CSV texts: the shortest text that reads back as the same double.
 std::string realText(double value);
 
 // --cells FROM:TO, cells FROM ... TO-1 of a ring of `ring` cells ("" the whole ring); throws

@@ -10,19 +10,31 @@ namespace kesh::cli {
 
 namespace {
 
-struct EvolveOptions {
-    RuleOption rule;
-    LineOptions line;
-    std::string cells;  // the whole ring
-    int generations = 512;
-    int scale = 1;
-    int colours = 0;
-    std::string output;
-    bool noPng = false;
-    int threads = 1;
-};
 
 }  // namespace
+
+int runEvolve(const EvolveOptions& o) {
+    if (o.output.empty() && !o.noPng) throw BadArgument("-o FILE or --no-png is required");
+    int from = 0, to = 0;
+    parseStretch(o.cells, o.line.ringLength, from, to);
+    const RuleText rule = o.rule.rule();
+    const int width = (to - from) * o.scale;
+    const long long height = static_cast<long long>(o.generations) * o.scale;
+    if (static_cast<long long>(width) * height > (1ll << 34) || height > 0x7FFFFFFF)
+        throw BadArgument("picture too large: at most 2^34 pixels");
+    FigureSpec figure{rule, from, to, o.generations, o.scale, o.colours, o.line.dn, o.line.co, o.output};
+    figure.threads = o.threads > 0 ? o.threads : research::everyCore();
+    // The file is made first: an unwritable path is a bad argument, found before any work.
+    try {
+        if (o.line.ringLength == RING_SIZE)
+            writeEvolutionFigure(figure, o.line.cells());
+        else
+            writeRingFigure(figure, o.line.ringCells());
+    } catch (const OutputRefused& e) {
+        throw BadArgument(e.what());
+    }
+    return 0;
+}
 
 void addEvolve(CLI::App& parent, std::function<int()>& run) {
     auto* app = parent.add_subcommand("evolve", "space-time diagram of the ring as a PNG, rows written as they come");
@@ -43,30 +55,7 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
                     "pieces deflated at once, one bit a pixel for a line without unknown cells, the same pixels, and "
                     "the same file for any number of threads; 0: every core)")
         ->check(wholeNumber(0, research::MAX_THREADS));
-    app->callback([o, &run] {
-        run = [o] {
-            if (o->output.empty() && !o->noPng) throw BadArgument("-o FILE or --no-png is required");
-            int from = 0, to = 0;
-            parseStretch(o->cells, o->line.ringLength, from, to);
-            const RuleText rule = o->rule.rule();
-            const int width = (to - from) * o->scale;
-            const long long height = static_cast<long long>(o->generations) * o->scale;
-            if (static_cast<long long>(width) * height > (1ll << 34) || height > 0x7FFFFFFF)
-                throw BadArgument("picture too large: at most 2^34 pixels");
-            FigureSpec figure{rule, from, to, o->generations, o->scale, o->colours, o->line.dn, o->line.co, o->output};
-            figure.threads = o->threads > 0 ? o->threads : research::everyCore();
-            // The file is made first: an unwritable path is a bad argument, found before any work.
-            try {
-                if (o->line.ringLength == RING_SIZE)
-                    writeEvolutionFigure(figure, o->line.cells());
-                else
-                    writeRingFigure(figure, o->line.ringCells());
-            } catch (const OutputRefused& e) {
-                throw BadArgument(e.what());
-            }
-            return 0;
-        };
-    });
+    app->callback([o, &run] { run = [o] { return runEvolve(*o); }; });
 }
 
 }  // namespace kesh::cli

@@ -7,8 +7,7 @@
 #include "cli/png_pieces.h"
 #include "evolve/cell_packing.h"
 #include "evolve/generation.h"
-#include "research/bit_ring.h"
-#include "research/packed_ring.h"
+#include "evolve/packed_step.h"
 #include "screen/render.h"
 
 namespace kesh::cli {
@@ -50,10 +49,10 @@ public:
         return bytes_.data();
     }
 
-    const uint8_t* ofPacked(const research::PackedRing& ring) {
+    const uint8_t* ofPacked(const BitRing& ring) {
         uint8_t* out = bytes_.data();
         for (int i = figure_.from; i < figure_.to; i += 8) {
-            const uint16_t pixels = eightCells_[static_cast<uint8_t>(ring[i / 64] >> (i % 64))];
+            const uint16_t pixels = eightCells_[static_cast<uint8_t>(ring.word(i / 64) >> (i % 64))];
             *out++ = static_cast<uint8_t>(pixels >> 8);
             if (depth_ == 2) *out++ = static_cast<uint8_t>(pixels);
         }
@@ -81,16 +80,16 @@ void evolveRows(const FigureSpec& figure, std::array<uint8_t, RING_SIZE>& cells,
     if (sink) emit(rows.ofCells(cells.data()));
     if (figure.dn == 1 && figure.co == 1) {
         // The survey's packed step: the same generations as the display's byte step.
-        const research::PackedRule packedRule = research::packedRuleOf(table);
-        research::PackedRing rings[2] = {research::packRing(cells.data()), {}};
+        const PackedRule packedRule = packedRuleOf(table);
+        BitRing ring(cells.data(), RING_SIZE), next;
         for (int g = 1; g < figure.generations; ++g) {
-            const research::PackedRing& ring = rings[g & 1];
-            research::packedStep(packedRule, rings[(g - 1) & 1], rings[g & 1]);
+            stepRing(packedRule, ring, next);
+            std::swap(ring, next);
             if (!sink) continue;
             if (rows.direct()) {
                 emit(rows.ofPacked(ring));
             } else {
-                research::unpackRing(ring, cells.data());
+                ring.toCells(cells.data());
                 emit(rows.ofCells(cells.data()));
             }
         }
@@ -164,15 +163,15 @@ void writeEvolutionFigure(const FigureSpec& figure, std::array<uint8_t, RING_SIZ
 // A ring of another length than the workbench's: the bit ring's step, each row unpacked.
 void writeRingFigure(const FigureSpec& figure, const std::vector<uint8_t>& line) {
     writeFigure(figure, onlyZerosAndOnes(line), [&](FigureRows& rows, const RowSink& sink) {
-        const research::PackedRule rule = research::packedRuleOf(ruleEntriesOf(figure.rule));
-        research::BitRing ring(line.data(), static_cast<int>(line.size())), next;
+        const PackedRule rule = packedRuleOf(ruleEntriesOf(figure.rule));
+        BitRing ring(line.data(), static_cast<int>(line.size())), next;
         std::vector<uint8_t> cells(line.size());
         // Only the words under the stretch shown are unpacked, whatever the ring's length.
         const int firstCell = figure.from / 64 * 64;
         const int shownCells = std::min(ring.length(), (figure.to + 63) / 64 * 64) - firstCell;
         for (int g = 0; g < figure.generations; ++g) {
             if (g > 0) {
-                research::stepRing(rule, ring, next);
+                stepRing(rule, ring, next);
                 std::swap(ring, next);
             }
             if (!sink) continue;

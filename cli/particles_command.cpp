@@ -57,7 +57,7 @@ int runParticles(const ParticlesOptions& o) {
     } else {
         cells = o.line.ringCells();
     }
-    const research::BitRing line(cells.data(), o.line.ringLength);
+    const BitRing line(cells.data(), o.line.ringLength);
     const RuleEntries table = ruleEntriesOf(rule);
     const research::Diagram rows = research::evolveDiagram(table, line, o.generations, o.window);
     research::TrackMap map;

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "debruijn/packed_ring.h"
+#include "debruijn/word_ring.h"
 
 namespace kesh::debruijn {
 
 BasinLayout layoutBasin(const RuleTable& rule, int length, uint32_t cycleState) {
     BasinLayout layout;
-    const PackedRule packed(rule);
+    const WordRingRule packed(rule);
     const uint32_t n = uint32_t{1} << length;
     std::vector<uint32_t> next(n), first(n + 1, 0), preds(n);
     for (uint32_t x = 0; x < n; ++x) ++first[(next[x] = static_cast<uint32_t>(packed.step(x, length))) + 1];

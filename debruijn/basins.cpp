@@ -10,7 +10,7 @@
 #include <numeric>
 #include <optional>
 
-#include "debruijn/packed_ring.h"
+#include "debruijn/word_ring.h"
 #include "evolve/kernel_choice.h"
 
 // The rule commutes with rotating the ring, so the work is done on the necklaces (the states
@@ -201,7 +201,7 @@ std::vector<InDegreeCount> histogram(const BigArray<Node>& nodes) {
 
 struct BasinWorkspace::Parts {
     RuleTable rule{};
-    std::optional<PackedRule> packed;
+    std::optional<WordRingRule> packed;
     std::optional<Necklaces> necklaces;
     int length = 0;
     BigArray<Node> nodes;
@@ -228,7 +228,7 @@ KESH_POPCOUNT_CLONES BasinSummary basinsOf(const RuleTable& rule, int length, Pr
         parts.packed.emplace(rule);
         parts.rule = rule;
     }
-    const PackedRule& packed = *parts.packed;
+    const WordRingRule& packed = *parts.packed;
     const auto next = [&packed, length](uint32_t x) { return static_cast<uint32_t>(packed.step(x, length)); };
     const uint64_t n = uint64_t{1} << length;
     WorkMeter meter(progress, 2 * n, 1 << 20);

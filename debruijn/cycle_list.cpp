@@ -112,7 +112,7 @@ CycleList shortestCycles(const Subdiagram& diagram, const CycleCore& core, int m
     return list;
 }
 
-int leastTimePeriod(const PackedRule& rule, const Cells& word, int period) {
+int leastTimePeriod(const WordRingRule& rule, const Cells& word, int period) {
     const int n = static_cast<int>(word.size());
     const uint64_t x = packedCells(word);
     for (int q = 1; q < period; ++q) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "debruijn/packed_ring.h"
+#include "debruijn/word_ring.h"
 #include "debruijn/progress.h"
 #include "debruijn/subdiagram.h"
 
@@ -33,7 +33,7 @@ CycleList shortestCycles(const Subdiagram& diagram, const CycleCore& core, int m
 
 // The fewest generations q, a divisor of `period`, after which the ring of the word's cells
 // comes back, moved by any number of cells.
-int leastTimePeriod(const PackedRule& rule, const Cells& word, int period);
+int leastTimePeriod(const WordRingRule& rule, const Cells& word, int period);
 
 // True when every window of the configuration that repeats `word` lies on a kept link.
 bool isCycleOf(const Subdiagram& diagram, const Cells& word);

@@ -6,7 +6,7 @@
 #include "debruijn/basin_layout.h"
 #include "debruijn/basins.h"
 #include "debruijn/menu_context.h"
-#include "debruijn/packed_ring.h"
+#include "debruijn/word_ring.h"
 #include "debruijn/pattern_load.h"
 
 namespace kesh::debruijn {

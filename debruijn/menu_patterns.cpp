@@ -3,7 +3,7 @@
 
 #include "debruijn/cycle_list.h"
 #include "debruijn/menu_context.h"
-#include "debruijn/packed_ring.h"
+#include "debruijn/word_ring.h"
 #include "debruijn/pattern_load.h"
 #include "debruijn/ring_counts.h"
 #include "debruijn/subdiagram.h"
@@ -122,7 +122,7 @@ void showCycleList(MenuContext& menu) {
         return;
     }
     // A pattern that comes back sooner than after p generations is marked.
-    const PackedRule packed(menu.rule);
+    const WordRingRule packed(menu.rule);
     const size_t shown = std::min(list.cycles.size() - first, static_cast<size_t>(LISTED_CYCLES));
     for (size_t k = 0; k < shown; ++k) {
         const Cells& word = list.cycles[first + k];

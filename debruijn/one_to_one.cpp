@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "debruijn/graph_parts.h"
-#include "debruijn/packed_ring.h"
+#include "debruijn/word_ring.h"
 
 namespace kesh::debruijn {
 
@@ -75,7 +75,7 @@ bool cycleThrough(const PairDiagram& d, const std::vector<uint64_t>& alive, uint
 // The two least rings of the least length up to `maxLength` that have one image: all rings of
 // each length stepped, their images marked. False when none was found or the meter stopped.
 bool shortestPair(const RuleTable& rule, int maxLength, OneToOneResult& result, WorkMeter& meter) {
-    const PackedRule packed(rule);
+    const WordRingRule packed(rule);
     for (int n = 1; n <= maxLength; ++n) {
         const uint64_t rings = uint64_t{1} << n;
         std::vector<uint64_t> seen((rings + 63) / 64, 0);

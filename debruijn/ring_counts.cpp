@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "debruijn/packed_ring.h"
+#include "debruijn/word_ring.h"
 
 namespace kesh::debruijn {
 
@@ -194,7 +194,7 @@ RingCounts countRingsDirectly(const RuleTable& rule, int period, int shift, int 
     RingCounts result;
     maxLength = std::clamp(maxLength, 0, MAX_PACKED_RING);
     result.rings.assign(maxLength + 1, 0);
-    const PackedRule packed(rule);
+    const WordRingRule packed(rule);
     WorkMeter meter(progress, uint64_t{2} << maxLength, 1 << 20);
     for (int n = 1; n <= maxLength; ++n) {
         const uint64_t rings = uint64_t{1} << n;

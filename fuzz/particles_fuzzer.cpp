@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 67) return 0;
     RuleEntries rule{};
     for (int i = 0; i < RULE_SIZE; ++i) rule[i] = (data[i / 8] >> (i % 8)) & 1;
-    const int length = research::MIN_RING + (data[64] | data[65] << 8) % 2048;
+    const int length = MIN_RING + (data[64] | data[65] << 8) % 2048;
     const int generations = 1 + data[66] % 200;
     std::vector<uint8_t> cells(static_cast<size_t>(length));
     const size_t bits = (size - 67) * 8;
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t b = bits == 0 ? 0 : static_cast<size_t>(i) % bits;
         cells[i] = bits == 0 ? 0 : (data[67 + b / 8] >> (b % 8)) & 1;
     }
-    const research::BitRing line(cells.data(), length);
+    const BitRing line(cells.data(), length);
     const research::Diagram rows = research::evolveDiagram(rule, line, generations, 1 + generations / 2);
     research::TrackMap map;
     const research::ParticleReport r = research::particleReport(rows, research::ruleReach(rule), &map);

@@ -4,10 +4,7 @@
 #include <bit>
 
 #include "evolve/word_lanes.h"
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
+#include "rules/rule_conversions.h"
 
 namespace kesh {
 
@@ -15,70 +12,7 @@ namespace {
 
 using namespace lanes;
 
-// Sixty-four cells a step; the caller packs the rest.
-void packWordsBaseline(const uint8_t* cells, int words, uint64_t* ones, uint64_t* known) {
-    for (int k = 0; k < words; ++k) {
-        uint64_t o = 0, n = 0;
-#if defined(__x86_64__) && defined(__GNUC__)
-        const __m128i one = _mm_set1_epi8(1);
-        for (int q = 0; q < 4; ++q) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 64 * k + 16 * q));
-            o |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, one)))) << (16 * q);
-            n |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, one), v))))
-                 << (16 * q);
-        }
-#else
-        for (int j = 0; j < 64; ++j) {
-            o |= static_cast<uint64_t>(cells[64 * k + j] == 1) << j;
-            n |= static_cast<uint64_t>(cells[64 * k + j] <= 1) << j;
-        }
-#endif
-        ones[k] = o;
-        known[k] = n;
-    }
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void packWordsAvx2(const uint8_t* cells, int words, uint64_t* ones, uint64_t* known) {
-    const __m256i one = _mm256_set1_epi8(1);
-    for (int k = 0; k < words; ++k) {
-        uint64_t o = 0, n = 0;
-        for (int h = 0; h < 2; ++h) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + 64 * k + 32 * h));
-            o |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, one)))) << (32 * h);
-            n |= static_cast<uint64_t>(static_cast<uint32_t>(
-                     _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(v, one), v))))
-                 << (32 * h);
-        }
-        ones[k] = o;
-        known[k] = n;
-    }
-}
-
-__attribute__((target("avx512f,avx512bw"))) void packWordsAvx512(const uint8_t* cells, int words, uint64_t* ones,
-                                                                 uint64_t* known) {
-    const __m512i one = _mm512_set1_epi8(1);
-    for (int k = 0; k < words; ++k) {
-        const __m512i v = _mm512_loadu_si512(cells + 64 * k);
-        ones[k] = _mm512_cmpeq_epi8_mask(v, one);
-        known[k] = _mm512_cmple_epu8_mask(v, one);
-    }
-}
-#endif
-
-void packWords(const uint8_t* cells, int words, uint64_t* ones, uint64_t* known) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    switch (kernelWidth()) {
-        case KernelWidth::Avx512:
-            return packWordsAvx512(cells, words, ones, known);
-        case KernelWidth::Avx2:
-            return packWordsAvx2(cells, words, ones, known);
-        case KernelWidth::Baseline:
-            break;
-    }
-#endif
-    packWordsBaseline(cells, words, ones, known);
-}
+uint64_t lowBits(int count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
 
 // The ones of each byte of the lanes, summed into `count` (at most 31 times between reductions).
 KESH_LANES_INLINE void addByteCounts(Lanes& count, Lanes x) {
@@ -148,16 +82,6 @@ KESH_POPCOUNT_CLONES RingCensus censusOfBits(const uint64_t* ones, const uint64_
     return census;
 }
 
-void packCells(const uint8_t* cells, int n, std::vector<uint64_t>& ones, std::vector<uint64_t>& known) {
-    const int words = (n + 63) / 64, whole = n / 64;
-    ones.assign(static_cast<size_t>(words), 0);
-    known.assign(static_cast<size_t>(words), 0);
-    packWords(cells, whole, ones.data(), known.data());
-    for (int i = whole * 64; i < n; ++i) {
-        ones[i / 64] |= static_cast<uint64_t>(cells[i] == 1) << (i % 64);
-        known[i / 64] |= static_cast<uint64_t>(cells[i] <= 1) << (i % 64);
-    }
-}
 
 void windowSumsOfBits(const uint64_t* bits, int n, std::array<uint32_t, WINDOW_SUM_BINS>& hist) {
     hist.fill(0);
@@ -188,5 +112,31 @@ void windowSumsOfBits(const uint64_t* bits, int n, std::array<uint32_t, WINDOW_S
     countWindowBlocks(window.data(), valid.data(), blocks, totals);
     for (int sum = 0; sum < WINDOW_SUM_BINS; ++sum) hist[sum] = static_cast<uint32_t>(totals[sum]);
 }
+
+RingCensus ringCensus(const BitRing& ring) {
+    // Every cell of a bit ring is 0 or 1.
+    thread_local std::vector<uint64_t> known;
+    known.assign(static_cast<size_t>(ring.wordCount()), ~uint64_t{0});
+    known.back() = lowBits(ring.length() - 64 * (ring.wordCount() - 1));
+    return censusOfBits(ring.data(), known.data(), ring.length());
+}
+
+void ringWindowSums(const BitRing& ring, std::array<uint32_t, WINDOW_SUM_BINS>& hist) {
+    windowSumsOfBits(ring.data(), ring.length(), hist);
+}
+
+void neighbourhoodCounts(const BitRing& ring, std::array<uint32_t, RULE_SIZE>& hist) {
+    // Counted as the windows read, x-4 in bit 0, then put in the rule's order.
+    std::array<uint32_t, RULE_SIZE> windows{};
+    for (int k = 0; k < ring.wordCount(); ++k) {
+        const uint64_t low = ring.wordAt(64 * int64_t{k} - 4);   // cell 64k+j's window: bits j ... j+8
+        const uint64_t high = ring.wordAt(64 * int64_t{k} + 4);  // and bits j-8 ... j for j >= 56
+        const int cells = std::min(64, ring.length() - 64 * k);
+        for (int j = 0; j < std::min(cells, 56); ++j) ++windows[(low >> j) & 511];
+        for (int j = 56; j < cells; ++j) ++windows[(high >> (j - 8)) & 511];
+    }
+    for (int w = 0; w < RULE_SIZE; ++w) hist[mirrorIndex(w)] = windows[w];
+}
+
 
 }  // namespace kesh

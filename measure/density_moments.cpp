@@ -7,12 +7,12 @@
 
 namespace kesh {
 
-CensusFrequencies censusFrequencies(const RingCensus& census) {
-    constexpr double PER_CELL = 1.0 / RING_SIZE;
+CensusFrequencies censusFrequencies(const RingCensus& census, int length) {
+    const double perCell = 1.0 / length;
     CensusFrequencies f;
     for (int c = 0; c < 2; ++c) {
-        f.single[c] = census.count[c] * PER_CELL;
-        for (int d = 0; d < 2; ++d) f.pair[c][d] = census.pair[c][d] * PER_CELL;
+        f.single[c] = census.count[c] * perCell;
+        for (int d = 0; d < 2; ++d) f.pair[c][d] = census.pair[c][d] * perCell;
     }
     return f;
 }

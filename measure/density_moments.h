@@ -8,12 +8,12 @@
 
 namespace kesh {
 
-// A census as fractions of the ring: counts × 1/RING_SIZE.
+// A census as fractions of the ring: counts × 1/length.
 struct CensusFrequencies {
     std::array<double, 2> single{};
     std::array<std::array<double, 2>, 2> pair{};
 };
-CensusFrequencies censusFrequencies(const RingCensus& census);
+CensusFrequencies censusFrequencies(const RingCensus& census, int length = RING_SIZE);
 
 // Running sums of the single-cell frequencies and their squares, one generation at a time.
 class DensityMoments {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "evolve/cell_packing.h"
 #include "measure/cell_bits.h"
 
 namespace kesh {

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "evolve/cell_packing.h"
 #include "measure/cell_bits.h"
 
 namespace kesh {

@@ -1,6 +1,7 @@
 """The compiled part of kesh is built by the project's own CMake build (target kesh_python),
 from the checkout this folder belongs to, so it is the same module the tests run."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -10,6 +11,8 @@ from setuptools import Extension, setup
 from setuptools.command.build_ext import build_ext
 
 ROOT = Path(__file__).resolve().parent.parent
+# The version is written once, in the project's CMakeLists.txt.
+VERSION = re.search(r"project\(kesh VERSION ([0-9.]+)", (ROOT / "CMakeLists.txt").read_text()).group(1)
 
 
 class CMakeBuild(build_ext):
@@ -25,4 +28,4 @@ class CMakeBuild(build_ext):
         shutil.copyfile(built, target)
 
 
-setup(ext_modules=[Extension("kesh._kesh", sources=[])], cmdclass={"build_ext": CMakeBuild})
+setup(version=VERSION, ext_modules=[Extension("kesh._kesh", sources=[])], cmdclass={"build_ext": CMakeBuild})

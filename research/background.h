@@ -5,7 +5,7 @@
 // it are the defects, which particles.h groups and follows. Pure.
 #include <vector>
 
-#include "research/bit_ring.h"
+#include "evolve/bit_ring.h"
 #include "state/program_state.h"
 
 namespace kesh::research {

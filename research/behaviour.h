@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "research/bit_ring.h"
+#include "evolve/bit_ring.h"
 #include "research/damage.h"
 #include "research/evolution.h"
 #include "research/input_entropy.h"

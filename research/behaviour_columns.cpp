@@ -61,8 +61,7 @@ bool anyBehaviour(const BehaviourParts& p) {
 
 BitRing placeRing(const SurveySettings& settings, uint64_t place) {
     std::vector<uint8_t> cells(static_cast<size_t>(settings.ring));
-    Random random(lineSeed(settings, place));
-    randomCells(cells.data(), settings.ring, random, settings.density);
+    placeLine(settings, place, cells.data());
     return BitRing(cells.data(), settings.ring);
 }
 
@@ -70,36 +69,38 @@ uint64_t damageSeed(const SurveySettings& settings, uint64_t place) {
     return splitmix64(lineSeed(settings, place) ^ 0xDA3A6Eull);
 }
 
-bool pushBehaviourColumn(std::vector<std::string>& row, const std::string& column, const RuleText& rule,
-                         const Behaviour& b, const SurveySettings& settings) {
-    if (column == "inputentropy") {
-        row.push_back(real(b.inputEntropy.mean));
-        row.push_back(real(b.inputEntropy.deviation));
-        row.push_back(real(b.inputEntropy.smoothedDeviation));
-    } else if (column == "damage") {
-        for (double v : {b.damage.one, b.damage.few, b.damage.leftSpeed, b.damage.rightSpeed, b.damage.derrida})
-            row.push_back(real(v));
-    } else if (column == "compress") {
-        row.push_back(real(b.compress));
-    } else if (column == "period") {
-        row.push_back(settlingText(b.period.kind));
-        const bool settled = b.period.kind != Settling::Neither;
-        row.push_back(settled ? std::to_string(b.period.period) : "");
-        row.push_back(settled ? std::to_string(b.period.shift) : "");
-    } else if (column == "particles") {
-        pushParticleFields(row, b.particles);
-    } else if (column == "class") {
-        row.push_back(std::to_string(ruleClass(b)));
-        row.push_back(b.period.kind == Settling::Uniform ? "" : real(b.damage.spread));
-    } else if (column == "canonical") {
-        const RuleText least = canonicalRule(rule);
-        const auto number = familyNumber(least, settings.numbering);
-        row.push_back(number ? std::to_string(*number) : "");
-        row.push_back(ruleToHex(least));
-    } else {
-        return false;
-    }
-    return true;
+const std::vector<SurveyColumn>& behaviourColumns() {
+    static const std::vector<SurveyColumn> columns = {
+        {"inputentropy", false, [](std::vector<std::string>& row, const RowInputs& in) {
+             row.push_back(real(in.behaviour.inputEntropy.mean));
+             row.push_back(real(in.behaviour.inputEntropy.deviation));
+             row.push_back(real(in.behaviour.inputEntropy.smoothedDeviation));
+         }},
+        {"damage", false, [](std::vector<std::string>& row, const RowInputs& in) {
+             const Damage& d = in.behaviour.damage;
+             for (double v : {d.one, d.few, d.leftSpeed, d.rightSpeed, d.derrida}) row.push_back(real(v));
+         }},
+        {"compress", false, [](std::vector<std::string>& row, const RowInputs& in) { row.push_back(real(in.behaviour.compress)); }},
+        {"period", false, [](std::vector<std::string>& row, const RowInputs& in) {
+             const Periodicity& p = in.behaviour.period;
+             row.push_back(settlingText(p.kind));
+             const bool settled = p.kind != Settling::Neither;
+             row.push_back(settled ? std::to_string(p.period) : "");
+             row.push_back(settled ? std::to_string(p.shift) : "");
+         }},
+        {"particles", false, [](std::vector<std::string>& row, const RowInputs& in) { pushParticleFields(row, in.behaviour.particles); }},
+        {"class", false, [](std::vector<std::string>& row, const RowInputs& in) {
+             row.push_back(std::to_string(ruleClass(in.behaviour)));
+             row.push_back(in.behaviour.period.kind == Settling::Uniform ? "" : real(in.behaviour.damage.spread));
+         }},
+        {"canonical", false, [](std::vector<std::string>& row, const RowInputs& in) {
+             const RuleText least = canonicalRule(in.rule, in.settings.numbering);
+             const auto number = familyNumber(least, in.settings.numbering);
+             row.push_back(number ? std::to_string(*number) : "");
+             row.push_back(ruleToHex(least));
+         }},
+    };
+    return columns;
 }
 
 }  // namespace kesh::research

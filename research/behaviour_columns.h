@@ -19,8 +19,7 @@ BitRing placeRing(const SurveySettings& settings, uint64_t place);
 // The seed of the place's few-cell damage: the line's seed hashed once more.
 uint64_t damageSeed(const SurveySettings& settings, uint64_t place);
 
-// Appends the fields of `column` when it is a behaviour column or canonical; false otherwise.
-bool pushBehaviourColumn(std::vector<std::string>& row, const std::string& column, const RuleText& rule,
-                         const Behaviour& behaviour, const SurveySettings& settings);
+// The columns of behaviour and symmetry, as surveyColumn finds them.
+const std::vector<SurveyColumn>& behaviourColumns();
 
 }  // namespace kesh::research

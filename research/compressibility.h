@@ -3,10 +3,11 @@
 // after the other, deflated (libdeflate, level COMPRESS_LEVEL), the compressed size over the
 // packed size. A uniform or periodic diagram shrinks to almost nothing, a chaotic one hardly
 // at all, a complex one in between. Pure.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "research/bit_ring.h"
+#include "evolve/bit_ring.h"
 
 struct libdeflate_compressor;
 

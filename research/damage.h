@@ -5,7 +5,7 @@
 // rules heal or hold their damage in place; chaotic ones spread it at a steady speed. Pure.
 #include <cstdint>
 
-#include "research/bit_ring.h"
+#include "evolve/packed_step.h"
 
 namespace kesh::research {
 

@@ -8,6 +8,7 @@
 
 #include "measure/density_moments.h"
 #include "measure/ring_census.h"
+#include "evolve/bit_ring.h"
 #include "measure/window_sums.h"
 #include "state/program_state.h"
 
@@ -38,10 +39,16 @@ struct EvolutionMeasures {
     int measured = 0;
 };
 
-// Evolves `line` (RING_SIZE cells, changed in place to the last generation). The ring is kept
-// packed for dn = 1 and co = 1; other geometries and write-backs take the byte step. Each
-// measured generation is handed to `each` when given.
-EvolutionMeasures evolveAndMeasure(const RuleEntries& ruleTable, uint8_t* line, const EvolutionSettings& settings,
+// Evolves the `length` cells of `line` (changed in place to the last generation), the step
+// chosen here: the packed one for dn = 1 and co = 1 on a ring of any length (MIN_RING ...
+// MAX_RING), the byte step for the other geometries and write-backs, on RING_SIZE cells only
+// (std::invalid_argument otherwise). The fractions are of the ring's own length. Each measured
+// generation is handed to `each` when given.
+EvolutionMeasures evolveAndMeasure(const RuleEntries& ruleTable, uint8_t* line, int length,
+                                   const EvolutionSettings& settings,
+                                   const std::function<void(const GenerationMeasures&)>& each = {});
+// The same on a bit ring (dn and co are not read).
+EvolutionMeasures evolveAndMeasure(const RuleEntries& ruleTable, BitRing& line, const EvolutionSettings& settings,
                                    const std::function<void(const GenerationMeasures&)>& each = {});
 
 }  // namespace kesh::research

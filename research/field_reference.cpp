@@ -1,14 +1,34 @@
 #include "research/field_reference.h"
 
+#include <bit>
+#include <cstdio>
 #include <stdexcept>
 
+#include "debruijn/basins.h"
+#include "research/damage.h"
+#include "research/evolution.h"
+#include "research/input_entropy.h"
 #include "research/particle_report.h"
+#include "research/periodicity.h"
+#include "research/theory_facts.h"
 
 namespace kesh::research {
 
 namespace {
 
 using T = FieldType;
+
+// The prose names the constants the code runs by, so that it cannot drift from them.
+std::string shortest(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+std::string powerOfTwo(size_t v) { return "2^" + std::to_string(std::countr_zero(v)); }
+const std::string SETTLED = shortest(SETTLED_STEP);
+const std::string LST_ITERATES = std::to_string(LOCAL_STRUCTURE_ITERATES);
+const std::string PAIR_STEPS = std::to_string(PAIR_ITERATES);
+const std::string ATTRACTOR_LIMIT = powerOfTwo(debruijn::BASIN_ATTRACTOR_LIMIT);
 
 std::vector<Field> numbered(const std::string& stem, int count, FieldType type, const std::string& range,
                             const std::string& meaning, const std::string& empty = "") {
@@ -43,7 +63,8 @@ std::vector<Field> windowSums(const std::string& over) {
 const Field PAIR_STEP{"pair_step", T::number, "0 ... 2",
                       "how far the last step moved the point (the sizes of the changes of P(1) and P(11), added)", ""};
 const Field PAIR_CYCLE{"pair_cycle", T::integer, "0, 2 ... 8",
-                       "period of a cycle the iteration runs round (back within 1e-12 of a point 2 ... 8 steps before); 0: none",
+                       "period of a cycle the iteration runs round (back within " + SETTLED + " of a point 2 ... 8 steps before, "
+                       "or a fixed point of the two-step map that it nears too slowly to come back to); 0: none",
                        ""};
 
 // The map is iterated from equal block probabilities until a step moves its table by less
@@ -57,8 +78,8 @@ std::vector<Field> lstFields(int n, bool survey) {
                         "digits to trust", ""};
     if (survey)
         return {{stem + "density", T::number, PROBABILITY, "P(1) where the " + map + " settles from equal blocks", ""},
-                {stem + "iterates", T::integer, "-10000 ... 10000",
-                 "iterates until a step moved the table by less than 1e-12; negative: not so in 10000, the "
+                {stem + "iterates", T::integer, "-" + LST_ITERATES + " ... " + LST_ITERATES,
+                 "iterates until a step moved the table by less than " + SETTLED + "; negative: not so in " + LST_ITERATES + ", the "
                  "density is the last iterate's",
                  ""},
                 step};
@@ -66,9 +87,9 @@ std::vector<Field> lstFields(int n, bool survey) {
         {stem + "p0", T::number, PROBABILITY, "P(0) where the " + map + " settles from equal blocks", ""},
         {stem + "p1", T::number, PROBABILITY, "P(1) there", ""}};
     if (n >= 2) fields = joined(fields, pairFields(stem, "there"));
-    fields.push_back({stem + "iterates", T::integer, "1 ... 10000", "iterates taken", ""});
+    fields.push_back({stem + "iterates", T::integer, "1 ... " + LST_ITERATES, "iterates taken", ""});
     fields.push_back(step);
-    fields.push_back({stem + "settled", T::boolean, "", "true when a step moved the table by less than 1e-12 within 10000 iterates", ""});
+    fields.push_back({stem + "settled", T::boolean, "", "true when a step moved the table by less than " + SETTLED + " within " + LST_ITERATES + " iterates", ""});
     return fields;
 }
 
@@ -121,7 +142,7 @@ void behaviourGroups(std::vector<FieldGroup>& groups) {
          {{"ie_mean", T::number, PROBABILITY, "its mean" + measured, ""},
           {"ie_dev", T::number, "0 ... 0.5", "its standard deviation" + measured, ""},
           {"ie_smooth_dev", T::number, "0 ... 0.5",
-           "the standard deviation of its moving average over 10 generations (as Wuensche smooths it; of all "
+           "the standard deviation of its moving average over " + std::to_string(INPUT_ENTROPY_SMOOTHING) + " generations (as Wuensche smooths it; of all "
            "of them when fewer are measured)", ""}}});
     groups.push_back(
         {"damage",
@@ -129,13 +150,14 @@ void behaviourGroups(std::vector<FieldGroup>& groups) {
          {{"damage_one", T::number, PROBABILITY,
            "fraction of cells that differ after the run from a copy with its middle cell changed", ""},
           {"damage_few", T::number, PROBABILITY,
-           "the same for a copy with one random cell in every 128 changed (a half: unrelated lines)", ""},
+           "the same for a copy with one random cell in every " + std::to_string(DAMAGE_FEW_SPACING) + " changed (a half: unrelated lines)", ""},
           {"damage_left", T::number, "cells a generation, -4 ... 4",
            "how fast the one-cell damage's left edge moves left, over the first min(generations, (ring - 1) / 8) "
            "generations; 0 once the damage has healed", ""},
           {"damage_right", T::number, "cells a generation, -4 ... 4", "how fast its right edge moves right", ""},
           {"derrida", T::number, "0 ... 9",
-           "Derrida coefficient: cells that differ one step after every 32nd cell is changed, for each cell "
+           "Derrida coefficient: cells that differ one step after one cell in every " + std::to_string(DERRIDA_SPACING) +
+           " is changed, for each cell "
            "changed, taken of the generation before the first measured", ""}}});
     groups.push_back({"compress",
                       "compressibility of the space-time diagram",
@@ -147,9 +169,9 @@ void behaviourGroups(std::vector<FieldGroup>& groups) {
         {"period",
          "whether the line settles: uniform, periodic up to a shift, or neither within the run",
          {{"period_kind", T::text, "uniform, periodic, neither",
-           "uniform: the last generation is all 0s or all 1s; periodic: it equals one of the 512 measured before it "
+           "uniform: the last generation is all 0s or all 1s; periodic: it equals one of the " + std::to_string(PERIOD_SEARCH) + " measured before it "
            "moved by at most 4 cells a generation", ""},
-          {"period", T::integer, "generations, 1 ... 512",
+          {"period", T::integer, "generations, 1 ... " + std::to_string(PERIOD_SEARCH),
            "the least period (uniform: that of the uniform cycle the line falls into, 1 or 2)", "neither"},
           {"period_shift", T::integer, "cells, -4 period ... 4 period",
            "cells the pattern moves right in a period, the least in size (+s before -s)", "neither"}}});
@@ -169,10 +191,11 @@ void behaviourGroups(std::vector<FieldGroup>& groups) {
                         "2 d (1 - d) of two unrelated lines of the line's density d", "the line became uniform"}}});
     groups.push_back(
         {"canonical",
-         "the rule's symmetry class: the least rule number among the rule, its left-right mirror, its 0/1 "
-         "complement and both",
+         "the rule's symmetry class: the least number among the rule, its left-right mirror, its 0/1 "
+         "complement and both, in the set's own numbering (the 512-entry rule number for a set without one)",
          {{"canonical", T::integer, "",
-           "that least rule's number in the set's own numbering (elementary, totalistic, bornlive)",
+           "that least rule's number in the set's own numbering (elementary, totalistic, bornlive): never more than "
+           "the rule's own",
            "the set numbers no family (random, file, a Python list)"},
           {"canonical_rule", T::text, "128 hex digits", "that least rule", ""}}});
 }
@@ -221,12 +244,12 @@ CommandFields survey() {
         c.groups.push_back({"lst" + std::to_string(n),
                             std::to_string(n) +
                                 "-block local structure: the density its map settles on from equal blocks, the "
-                                "iterates (negative: no step below 1e-12 in 10000) and the last step's size",
+                                "iterates (negative: no step below " + SETTLED + " in " + LST_ITERATES + ") and the last step's size",
                             lstFields(n, true)});
     c.groups.push_back({"twostep", "coefficients of the two-step polynomial (counts of 2^17 windows)",
                         numbered("ts", 18, T::number, "0 ... 2^17",
                                  "windows of seventeen cells with k ones whose centre is 1 two generations later")});
-    const std::string unsettled = "a step still moved the point by 1e-12 or more (a cycle, or 10000 steps)";
+    const std::string unsettled = "a step still moved the point by " + SETTLED + " or more (a cycle, or " + PAIR_STEPS + " steps)";
     c.groups.push_back(
         {"pair",
          "point of the pair approximation from (0.5, 0.25), each window weighed by its Markov estimate: P(1), "
@@ -252,11 +275,11 @@ CommandFields survey() {
          {{"injective", T::boolean, "1 or 0", "1 when no two lines have the same successor",
            "not decided: see injective_outcome"},
           {"injective_outcome", T::text, "complete, bound reached", "whether the search ended", ""}}});
-    const std::string beyond = "beyond 2^22 attractors only the first three are counted";
+    const std::string beyond = "beyond " + ATTRACTOR_LIMIT + " attractors only the first three are counted";
     c.groups.push_back(
         {"basins",
          "attractor basins of the ring of --basin-length cells: attractors, states on cycles, states without a "
-         "predecessor, longest transient, largest basin (the last two empty beyond 2^22 attractors)",
+         "predecessor, longest transient, largest basin (the last two empty beyond " + ATTRACTOR_LIMIT + " attractors)",
          {{"attractors", T::integer, "", "cycles the ring's states end on", ""},
           {"cycle_states", T::integer, "states", "states on a cycle", ""},
           {"gardens", T::integer, "states", "states without a predecessor (gardens of Eden)", ""},
@@ -296,7 +319,7 @@ CommandFields measure() {
                     "header line, or JSON lines (--format json).",
                     {}};
     std::vector<Field> summary = {
-        {"generations", T::integer, "1 ... 10000000", "generations evolved", ""},
+        {"generations", T::integer, "1 ... " + std::to_string(MAX_GENERATIONS), "generations evolved", ""},
         {"measured", T::integer, "0 ... generations", "generations measured: the last --window of them", ""}};
     for (int k = 0; k < 2; ++k) {
         const std::string s = std::to_string(k);
@@ -346,9 +369,9 @@ CommandFields theory() {
                  "P(1) where the pair approximation's iteration from (0.5, 0.25) ended (each window weighed by its "
                  "Markov estimate)", ""});
     f.push_back({"pair_p11", T::number, PROBABILITY, "P(11) there", ""});
-    f.push_back({"pair_iterates", T::integer, "1 ... 10000", "steps taken", ""});
+    f.push_back({"pair_iterates", T::integer, "1 ... " + PAIR_STEPS, "steps taken", ""});
     f.push_back(PAIR_STEP);
-    f.push_back({"pair_converged", T::boolean, "", "true when the last step moved the point by less than 1e-12", ""});
+    f.push_back({"pair_converged", T::boolean, "", "true when the last step moved the point by less than " + SETTLED, ""});
     f.push_back(PAIR_CYCLE);
     c.groups.push_back({"theory", "the one record", f});
     return c;
@@ -394,9 +417,9 @@ CommandFields basins() {
     c.groups.push_back(
         {"totals",
          "the first record",
-         {{"length", T::integer, "1 ... 28", "cells of the ring", ""},
+         {{"length", T::integer, "1 ... " + std::to_string(debruijn::MAX_BASIN_RING), "cells of the ring", ""},
           {"outcome", T::text, "complete, stopped, bound reached",
-           "bound reached: more than 2^22 attractors, so only the counts stand", ""},
+           "bound reached: more than " + ATTRACTOR_LIMIT + " attractors, so only the counts stand", ""},
           {"attractors", T::integer, "", "cycles the ring's states end on", "stopped"},
           {"cycle_states", T::integer, "states", "states on a cycle", "stopped"},
           {"gardens", T::integer, "states", "states without a predecessor (gardens of Eden)", "stopped"},

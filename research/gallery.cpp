@@ -8,7 +8,7 @@
 #include "files/rule_format.h"
 #include "research/background.h"
 #include "research/behaviour_columns.h"
-#include "research/bit_ring.h"
+#include "evolve/packed_step.h"
 #include "research/diagram_png.h"
 
 namespace kesh::research {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "measure/cell_bits.h"
+
 namespace kesh::research {
 
 namespace {

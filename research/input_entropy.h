@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "research/bit_ring.h"
+#include "evolve/bit_ring.h"
+#include "state/program_state.h"
 
 namespace kesh::research {
 

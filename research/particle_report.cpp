@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "evolve/packed_step.h"
+
 namespace kesh::research {
 
 void checkParticleWindow(int ring, int window) {

@@ -32,12 +32,15 @@ uint64_t shapeOf(const BitRing& row, int start, int length) {
     return h;
 }
 
-// The runs of set cells of `bits`, in order of their first cell; a run may wrap round.
-std::vector<Segment> runsOf(const BitRing& bits, const BitRing& row) {
+// Appends the runs of set cells of `bits` to `runs`, in order of their first cell; a run may
+// wrap round. `starts` and `ends` are scratch.
+void runsOf(const BitRing& bits, const BitRing& row, std::vector<Segment>& runs, std::vector<int>& starts,
+            std::vector<int>& ends) {
     const int n = bits.length(), words = bits.wordCount();
     const int lastCells = n - 64 * (words - 1);  // cells of the last word
     auto word = [&](int k) { return bits.word(k); };
-    std::vector<int> starts, ends;  // first and last cells of runs
+    starts.clear();  // first and last cells of runs
+    ends.clear();
     for (int k = 0; k < words; ++k) {
         const uint64_t w = word(k);
         if (w == 0) continue;
@@ -50,10 +53,9 @@ std::vector<Segment> runsOf(const BitRing& bits, const BitRing& row) {
         for (uint64_t s = w & ~before; s != 0; s &= s - 1) starts.push_back(64 * k + std::countr_zero(s));
         for (uint64_t e = w & ~after; e != 0; e &= e - 1) ends.push_back(64 * k + std::countr_zero(e));
     }
-    std::vector<Segment> runs;
     if (starts.empty()) {
         if (bits.ones() == n) runs.push_back({0, n, shapeOf(row, 0, n)});
-        return runs;
+        return;
     }
     // A run that wraps round ends before the first start: its end is the first of the ends.
     const bool wraps = ends.front() < starts.front();
@@ -62,7 +64,6 @@ std::vector<Segment> runsOf(const BitRing& bits, const BitRing& row) {
         const int length = (end - starts[i] + n) % n + 1;
         runs.push_back({starts[i], length, shapeOf(row, starts[i], length)});
     }
-    return runs;
 }
 
 struct UnionFind {
@@ -77,7 +78,7 @@ struct UnionFind {
 
 struct Track {
     int firstRow = 0;
-    std::vector<int> segments;  // one a generation from firstRow on
+    int begin = 0, length = 0;  // its runs, one a generation from firstRow on, in the tracks' one array
     int kind = -1;              // the particle kind, -1 for a track that is no particle
     bool entered = false;       // it began by a merge or split, not in the first generation or alone
     bool left = false;          // it ended in one
@@ -99,8 +100,9 @@ struct Period {
 // (a wall, another particle) is joined to them for a few generations: those pairs differ.
 constexpr double PERIOD_MATCHES = 0.6;
 
-Period trackPeriod(const Track& track, const std::vector<Segment>& segments, int n) {
-    const int lifetime = static_cast<int>(track.segments.size());
+Period trackPeriod(const Track& track, const std::vector<int>& runs, const std::vector<Segment>& segments, int n) {
+    const int lifetime = track.length;
+    const int* at = runs.data() + track.begin;
     if (lifetime < PARTICLE_MIN_LIFETIME) return {};
     std::map<int, int> shifts;
     for (int p = 1; p <= std::min(PARTICLE_MAX_PERIOD, lifetime / 2); ++p) {
@@ -110,8 +112,8 @@ Period trackPeriod(const Track& track, const std::vector<Segment>& segments, int
         for (int i = 0; i + p < lifetime; ++i) {
             // A period shows from its first pairs on: most trials end within a few.
             if (i == 16 && 2 * matched < i) break;
-            const Segment& a = segments[track.segments[i]];
-            const Segment& b = segments[track.segments[i + p]];
+            const Segment& a = segments[at[i]];
+            const Segment& b = segments[at[i + p]];
             if (a.shape != b.shape) continue;
             ++matched;
             ++shifts[ringDelta(a.start, b.start, n)];
@@ -142,14 +144,14 @@ Particles trackParticles(const Diagram& rows, const Diagram& defects, int reach,
     // A particle can match the background in some of its phases: the cells off it in the
     // generation or in the `span` - 1 before are taken together, so that it never vanishes.
     BitRing joined(n);
+    std::vector<int> starts, ends;
     for (int t = 0; t < generations; ++t) {
         for (int k = 0; k < joined.wordCount(); ++k) {
             uint64_t bits = 0;
             for (int j = std::max(0, t - span + 1); j <= t; ++j) bits |= defects[j].word(k);
             joined.data()[k] = bits;
         }
-        std::vector<Segment> runs = runsOf(joined, rows[t]);
-        segments.insert(segments.end(), runs.begin(), runs.end());
+        runsOf(joined, rows[t], segments, starts, ends);
         rowBegin.push_back(static_cast<int>(segments.size()));
     }
     std::vector<int> rowOf(segments.size());
@@ -210,14 +212,17 @@ Particles trackParticles(const Diagram& rows, const Diagram& defects, int reach,
     auto chained = [&](int a) { return successors[a] == 1 && predecessors[onlyNext[a]] == 1; };
     std::vector<int> trackOf(segments.size(), -1);
     std::vector<Track> tracks;
+    std::vector<int> trackRuns;  // every track's runs, track after track
     for (int s = 0; s < static_cast<int>(segments.size()); ++s) {
         if (trackOf[s] >= 0) continue;
         Track track;
         track.firstRow = rowOf[s];
+        track.begin = static_cast<int>(trackRuns.size());
         track.entered = predecessors[s] > 0;
         for (int at = s;; at = onlyNext[at]) {
             trackOf[at] = static_cast<int>(tracks.size());
-            track.segments.push_back(at);
+            trackRuns.push_back(at);
+            ++track.length;
             if (!chained(at)) {
                 track.left = successors[at] > 0;
                 break;
@@ -231,7 +236,7 @@ Particles trackParticles(const Diagram& rows, const Diagram& defects, int reach,
     std::vector<ParticleKind> kinds;
     std::vector<double> lifetimes;
     for (Track& track : tracks) {
-        const Period period = trackPeriod(track, segments, n);
+        const Period period = trackPeriod(track, trackRuns, segments, n);
         if (period.period == 0) continue;
         auto [it, added] = kindOf.try_emplace({period.period, period.shift}, static_cast<int>(kinds.size()));
         if (added) {
@@ -240,12 +245,12 @@ Particles trackParticles(const Diagram& rows, const Diagram& defects, int reach,
         }
         track.kind = it->second;
         ParticleKind& kind = kinds[track.kind];
-        const int lastRow = track.firstRow + static_cast<int>(track.segments.size()) - 1;
+        const int lastRow = track.firstRow + track.length - 1;
         ++kind.count;
         kind.atStart += track.firstRow == 0;
         kind.atEnd += lastRow == generations - 1;
         result.atEnd += lastRow == generations - 1;
-        lifetimes[track.kind] += static_cast<double>(track.segments.size());
+        lifetimes[track.kind] += track.length;
     }
     for (size_t k = 0; k < kinds.size(); ++k) kinds[k].lifetime = lifetimes[k] / kinds[k].count;
 
@@ -253,7 +258,7 @@ Particles trackParticles(const Diagram& rows, const Diagram& defects, int reach,
     // an end port; a link that is not a chain joins an end to a start, and a short track joins
     // its own two ports, being part of the event. Tracks that last (particles, and lasting
     // irregular ones such as packets of particles) enter and leave events.
-    auto lasting = [&](const Track& t) { return static_cast<int>(t.segments.size()) >= PARTICLE_MIN_LIFETIME; };
+    auto lasting = [&](const Track& t) { return t.length >= PARTICLE_MIN_LIFETIME; };
     UnionFind ports(2 * tracks.size());
     for (size_t i = 0; i < tracks.size(); ++i)
         if (!lasting(tracks[i])) ports.unite(2 * i, 2 * i + 1);

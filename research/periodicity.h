@@ -4,7 +4,8 @@
 // ones kept before it. Pure.
 #include <deque>
 
-#include "research/bit_ring.h"
+#include "evolve/bit_ring.h"
+#include "state/program_state.h"
 
 namespace kesh::research {
 

@@ -2,25 +2,22 @@
 
 #include <algorithm>
 
+#include "files/survey_table.h"
+
 namespace kesh::research {
 
 std::string surveyHeader(const std::string& rulesText, bool unique, const std::string& columnsText,
                          const std::vector<std::string>& columns, const SurveySettings& s, const RuleSet& set) {
-    std::string header = "# kesh survey --rules " + rulesText + (unique ? " --unique" : "") + " --columns " + columnsText +
-                         " --generations " + std::to_string(s.evolution.generations) + " --window " +
-                         std::to_string(s.evolution.window) + " --density " + std::to_string(s.density) + " --seed " +
-                         std::to_string(s.seed) + " --dn " + std::to_string(s.evolution.dn) + " --co " +
-                         std::to_string(s.evolution.co);
+    std::string settings = "# kesh survey --rules " + rulesText + (unique ? " --unique" : "") + " --columns " +
+                           columnsText + " --generations " + std::to_string(s.evolution.generations) + " --window " +
+                           std::to_string(s.evolution.window) + " --density " + std::to_string(s.density) + " --seed " +
+                           std::to_string(s.seed) + " --dn " + std::to_string(s.evolution.dn) + " --co " +
+                           std::to_string(s.evolution.co);
     // Only tables with basins depend on their ring, so the others' settings read as before.
     if (std::find(columns.begin(), columns.end(), "basins") != columns.end())
-        header += " --basin-length " + std::to_string(s.basinLength);
-    if (s.ring != RING_SIZE) header += " --ring " + std::to_string(s.ring);
-    header += "\n";
-    // A file's rules can change between runs while its name stays.
-    if (!set.digest().empty()) header += "# the rules: " + std::to_string(set.size()) + ", sha256 " + set.digest() + "\n";
-    header += "# one row a rule; its random line from the seed and its place; generation g is the line after g steps, "
-              "the last --window of them measured\n";
-    return header + csvLine(rowFields(columns));
+        settings += " --basin-length " + std::to_string(s.basinLength);
+    if (s.ring != RING_SIZE) settings += " --ring " + std::to_string(s.ring);
+    return surveyTableHeader(settings, set.size(), set.digest(), csvLine(rowFields(columns)));
 }
 
 std::vector<FieldType> rowFieldTypes(const std::vector<std::string>& fields) {

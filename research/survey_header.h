@@ -1,7 +1,7 @@
 #pragma once
-// The lines a survey table begins with: its settings as a comment, the digest of a file set's
-// rules, a line on how the rows are made, then the field names. The same for every client
-// (kesh survey, the hunt page), so that a table made in one is the table of the other. Pure.
+// The header of a survey table (files/survey_table.h) with its settings line made from the
+// options: the same for every client (kesh survey, the hunt page), so that a table made in
+// one is the table of the other. Pure.
 #include <string>
 #include <vector>
 

@@ -1,8 +1,7 @@
 #include "research/survey_row.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
+#include <charconv>
 #include <optional>
 
 #include "debruijn/basins.h"
@@ -13,37 +12,28 @@
 #include "files/rule_format.h"
 #include "line/random_cells.h"
 #include "research/behaviour_columns.h"
-#include "research/ring_evolution.h"
+#include "research/evolution.h"
 #include "research/field_reference.h"
 #include "research/seeds.h"
+#include "research/shortest_double.h"
 #include "research/theory_facts.h"
 #include "state/random.h"
 #include "theory/mean_field.h"
 
 namespace kesh::research {
 
-std::string real(double v, int digits) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.*g", digits, v);
-    return text;
-}
+std::string real(double v) { return shortestDouble(v); }
 
 namespace {
 
 std::string integer(long long v) { return std::to_string(v); }
-
-bool needsEvolution(const std::string& column) {
-    return column == "density" || column == "pairs" || column == "entropy" || column == "windowsums";
-}
-
-constexpr int ALL_DIGITS = 17;
 
 std::string joined(const std::vector<FixedPoint>& points, FixedPointKind kind) {
     std::string text;
     for (const FixedPoint& p : points) {
         if (p.kind != kind) continue;
         if (!text.empty()) text += ';';
-        text += real(p.x, ALL_DIGITS);
+        text += real(p.x);
     }
     return text;
 }
@@ -64,7 +54,92 @@ void pushBasins(std::vector<std::string>& row, const debruijn::RuleTable& rule, 
     row.push_back(complete ? std::to_string(largest) : "");
 }
 
+template <int N>
+void fillLocalStructure(std::vector<std::string>& row, const RowInputs& in) {
+    const LocalStructurePoint p = localStructurePoint(in.rule, N);
+    row.push_back(real(p.density()));
+    row.push_back(integer(p.settled ? p.iterates : -p.iterates));
+    row.push_back(real(p.step));
+}
+
+// The columns of measurements, theories and de Bruijn facts, in the reference's order.
+const std::vector<SurveyColumn> KERNEL_COLUMNS = {
+    {"density", true, [](std::vector<std::string>& row, const RowInputs& in) {
+         const bool any = in.measured.measured > 0;
+         row.push_back(any ? real(in.measured.moments.mean(1)) : "");
+         row.push_back(any ? real(in.measured.moments.deviation(1)) : "");
+     }},
+    {"pairs", true, [](std::vector<std::string>& row, const RowInputs& in) {
+         for (int a = 0; a < 2; ++a)
+             for (int b = 0; b < 2; ++b) row.push_back(real(in.measured.last.pair[a][b]));
+     }},
+    {"entropy", true, [](std::vector<std::string>& row, const RowInputs& in) {
+         row.push_back(real(singleEntropyBits(in.measured.last)));
+         row.push_back(real(pairEntropyBits(in.measured.last)));
+     }},
+    {"windowsums", true, [](std::vector<std::string>& row, const RowInputs& in) {
+         for (double w : in.measured.windowSums) row.push_back(real(w));
+     }},
+    {"lambda", false, [](std::vector<std::string>& row, const RowInputs& in) {
+         const Lambda l = ruleLambda(in.rule);
+         row.push_back(real(l.lambda));
+         row.push_back(real(l.entropyBits));
+     }},
+    {"meanfield", false, [](std::vector<std::string>& row, const RowInputs& in) {
+         const MeanFieldPoints fixed = meanFieldFixedPoints(in.rule);
+         for (FixedPointKind kind : {FixedPointKind::stable, FixedPointKind::unstable, FixedPointKind::neutral})
+             row.push_back(joined(fixed.points, kind));
+         row.push_back(fixed.identity ? "1" : "0");
+     }},
+    {"lst1", false, fillLocalStructure<1>},
+    {"lst2", false, fillLocalStructure<2>},
+    {"lst3", false, fillLocalStructure<3>},
+    {"lst4", false, fillLocalStructure<4>},
+    {"lst5", false, fillLocalStructure<5>},
+    {"twostep", false, [](std::vector<std::string>& row, const RowInputs& in) {
+         const BernsteinCoefficients coef = twoStepCoefficients(in.rule);
+         for (int k = 0; k < 18; ++k) row.push_back(real(coef[k]));
+     }},
+    {"pair", false, [](std::vector<std::string>& row, const RowInputs& in) {
+         const PairPoint p = pairAttractor(in.rule);
+         row.push_back(p.converged ? real(p.density) : "");
+         row.push_back(p.converged ? real(p.pair11) : "");
+         row.push_back(real(p.step));
+         row.push_back(integer(p.cycle));
+     }},
+    {"onto", false, [](std::vector<std::string>& row, const RowInputs& in) {
+         debruijn::NoProgress progress;
+         const debruijn::OntoResult onto = debruijn::checkOnto(in.debruijnRule, progress);
+         row.push_back(onto.decided() ? (onto.onto ? "1" : "0") : "");
+         row.push_back(onto.orphan.empty() ? "" : integer(static_cast<long long>(onto.orphan.size())));
+         row.push_back(debruijn::outcomeText(onto.outcome));
+     }},
+    {"injective", false, [](std::vector<std::string>& row, const RowInputs& in) {
+         debruijn::NoProgress progress;
+         const debruijn::OneToOneResult one = debruijn::checkOneToOne(in.debruijnRule, progress);
+         const bool decided = one.outcome == debruijn::Outcome::complete;
+         row.push_back(decided ? (one.oneToOne ? "1" : "0") : "");
+         row.push_back(debruijn::outcomeText(one.outcome));
+     }},
+    {"basins", false, [](std::vector<std::string>& row, const RowInputs& in) {
+         pushBasins(row, in.debruijnRule, in.settings.basinLength, in.workspace);
+     }},
+};
+
 }  // namespace
+
+const SurveyColumn& surveyColumn(const std::string& name) {
+    static const std::vector<SurveyColumn> columns = [] {
+        std::vector<SurveyColumn> all = KERNEL_COLUMNS;
+        const std::vector<SurveyColumn>& behaviour = behaviourColumns();
+        all.insert(all.end(), behaviour.begin(), behaviour.end());
+        return all;
+    }();
+    for (const SurveyColumn& c : columns)
+        if (c.name == name) return c;
+    // parseColumnList lets only the reference's columns through: one without values is a fault here.
+    throw std::logic_error("survey column '" + name + "' has no values");
+}
 
 const std::vector<ColumnInfo>& allColumns() {
     static const std::vector<ColumnInfo> columns = [] {
@@ -121,7 +196,7 @@ uint32_t lineSeed(const SurveySettings& settings, uint64_t place) {
 
 void placeLine(const SurveySettings& settings, uint64_t place, uint8_t* cells) {
     Random random(lineSeed(settings, place));
-    randomCells(cells, RING_SIZE, random, settings.density);
+    randomCells(cells, settings.ring, random, settings.density);
 }
 
 std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_t number,
@@ -131,20 +206,14 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
                                     ruleToHex(rule), ruleName(rule), std::to_string(lineSeed(settings, place))};
     checkRing(columns, settings);
     const BehaviourParts parts = behaviourPartsFor(columns);
-    const bool otherRing = settings.ring != RING_SIZE;
     const RuleEntries table = ruleEntriesOf(rule);
     std::optional<EvolutionMeasures> measured;
-    if (std::any_of(columns.begin(), columns.end(), needsEvolution)) {
+    if (std::any_of(columns.begin(), columns.end(), [](const std::string& c) { return surveyColumn(c).evolves; })) {
         EvolutionSettings evolution = settings.evolution;
         evolution.windowSums = std::find(columns.begin(), columns.end(), "windowsums") != columns.end();
-        if (otherRing) {
-            BitRing line = placeRing(settings, place);
-            measured = evolveAndMeasureRing(table, line, evolution);
-        } else {
-            std::vector<uint8_t> line(RING_SIZE);
-            placeLine(settings, place, line.data());
-            measured = evolveAndMeasure(table, line.data(), evolution);
-        }
+        std::vector<uint8_t> line(static_cast<size_t>(settings.ring));
+        placeLine(settings, place, line.data());
+        measured = evolveAndMeasure(table, line.data(), settings.ring, evolution);
     }
     std::optional<Behaviour> behaviour;
     if (anyBehaviour(parts))
@@ -153,61 +222,12 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
     if (basins && (settings.basinLength < 1 || settings.basinLength > debruijn::MAX_BASIN_RING))
         throw std::invalid_argument("basin length " + std::to_string(settings.basinLength) + ": give 1 ... " +
                                     std::to_string(debruijn::MAX_BASIN_RING) + " cells");
+    static const EvolutionMeasures noEvolution{};
+    static const Behaviour noBehaviour{};
     const debruijn::RuleTable debruijnRule = debruijn::ruleTableOf(rule);
-    for (const std::string& name : columns) {
-        if (name == "density") {
-            const bool any = measured->measured > 0;
-            row.push_back(any ? real(measured->moments.mean(1)) : "");
-            row.push_back(any ? real(measured->moments.deviation(1)) : "");
-        } else if (name == "pairs") {
-            for (int a = 0; a < 2; ++a)
-                for (int b = 0; b < 2; ++b) row.push_back(real(measured->last.pair[a][b]));
-        } else if (name == "entropy") {
-            row.push_back(real(singleEntropyBits(measured->last)));
-            row.push_back(real(pairEntropyBits(measured->last)));
-        } else if (name == "windowsums") {
-            for (double w : measured->windowSums) row.push_back(real(w));
-        } else if (name == "lambda") {
-            const Lambda l = ruleLambda(rule);
-            row.push_back(real(l.lambda));
-            row.push_back(real(l.entropyBits));
-        } else if (name == "meanfield") {
-            const MeanFieldPoints fixed = meanFieldFixedPoints(rule);
-            for (FixedPointKind kind : {FixedPointKind::stable, FixedPointKind::unstable, FixedPointKind::neutral})
-                row.push_back(joined(fixed.points, kind));
-            row.push_back(fixed.identity ? "1" : "0");
-        } else if (name.rfind("lst", 0) == 0) {
-            const LocalStructurePoint p = localStructurePoint(rule, name[3] - '0');
-            row.push_back(real(p.density(), ALL_DIGITS));
-            row.push_back(integer(p.settled ? p.iterates : -p.iterates));
-            row.push_back(real(p.step, ALL_DIGITS));
-        } else if (name == "twostep") {
-            const BernsteinCoefficients coef = twoStepCoefficients(rule);
-            for (int k = 0; k < 18; ++k) row.push_back(real(coef[k]));
-        } else if (name == "pair") {
-            const PairPoint p = pairAttractor(rule);
-            row.push_back(p.converged ? real(p.density, ALL_DIGITS) : "");
-            row.push_back(p.converged ? real(p.pair11, ALL_DIGITS) : "");
-            row.push_back(real(p.step, ALL_DIGITS));
-            row.push_back(integer(p.cycle));
-        } else if (name == "onto") {
-            debruijn::NoProgress progress;
-            const debruijn::OntoResult onto = debruijn::checkOnto(debruijnRule, progress);
-            row.push_back(onto.decided() ? (onto.onto ? "1" : "0") : "");
-            row.push_back(onto.orphan.empty() ? "" : integer(static_cast<long long>(onto.orphan.size())));
-            row.push_back(debruijn::outcomeText(onto.outcome));
-        } else if (name == "injective") {
-            debruijn::NoProgress progress;
-            const debruijn::OneToOneResult one = debruijn::checkOneToOne(debruijnRule, progress);
-            const bool decided = one.outcome == debruijn::Outcome::complete;
-            row.push_back(decided ? (one.oneToOne ? "1" : "0") : "");
-            row.push_back(debruijn::outcomeText(one.outcome));
-        } else if (name == "basins") {
-            pushBasins(row, debruijnRule, settings.basinLength, workspace);
-        } else {
-            pushBehaviourColumn(row, name, rule, behaviour ? *behaviour : Behaviour{}, settings);
-        }
-    }
+    const RowInputs inputs{rule, settings, measured ? *measured : noEvolution, behaviour ? *behaviour : noBehaviour,
+                           debruijnRule, workspace};
+    for (const std::string& name : columns) surveyColumn(name).fill(row, inputs);
     return row;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "debruijn/basins.h"
+#include "research/behaviour.h"
 #include "research/evolution.h"
 #include "research/symmetry.h"
 #include "research/field_reference.h"
@@ -21,7 +22,7 @@ struct SurveySettings {
     int density = 500;            // of the random line, thousandths
     uint64_t seed = 1;            // of the random lines and random rules
     int basinLength = 16;         // cells of the ring whose basins the basins column counts
-    int ring = RING_SIZE;         // cells of the evolved ring, MIN_RING ... MAX_RING (bit_ring.h)
+    int ring = RING_SIZE;         // cells of the evolved ring, MIN_RING ... MAX_RING (evolve/bit_ring.h)
     RuleFamily numbering = RuleFamily::None;  // the set's numbering, for the canonical column
 };
 
@@ -29,6 +30,26 @@ struct SurveySettings {
 // row has.
 using ColumnInfo = FieldGroup;
 const std::vector<ColumnInfo>& allColumns();
+
+// What a column's values are made of: the rule and, when the columns need them, its measured
+// evolution and behaviour (empty ones otherwise).
+struct RowInputs {
+    const RuleText& rule;
+    const SurveySettings& settings;
+    const EvolutionMeasures& measured;
+    const Behaviour& behaviour;
+    const debruijn::RuleTable& debruijnRule;
+    debruijn::BasinWorkspace* workspace;
+};
+
+// A column's values, one a field of its group in the reference (field_reference.cpp), by name.
+struct SurveyColumn {
+    std::string name;
+    bool evolves;  // reads the measured evolution
+    void (*fill)(std::vector<std::string>& row, const RowInputs& inputs);
+};
+// Throws std::logic_error for a name no column has.
+const SurveyColumn& surveyColumn(const std::string& name);
 
 // A list of column names ("density,lambda,...") checked against allColumns(); throws
 // std::invalid_argument naming the first unknown or repeated one.
@@ -46,7 +67,7 @@ void checkRing(const std::vector<std::string>& columns, const SurveySettings& se
 // line is random:DENSITY:SEED of the line texts.
 uint32_t lineSeed(const SurveySettings& settings, uint64_t place);
 // The random line of the rule at `place`: the program's generator, seeded from the survey's
-// seed and the place, one draw per cell.
+// seed and the place, one draw per cell of the settings' ring.
 void placeLine(const SurveySettings& settings, uint64_t place, uint8_t* cells);
 
 // The values of one row, in the order of rowFields (place, number and rule in hex first).
@@ -59,8 +80,7 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
 
 // A row as one CSV line with its line end.
 std::string csvLine(const std::vector<std::string>& values);
-// A number as a row writes it: measurements to ten digits; what the theories compute
-// exactly, to every digit of the double (17 digits).
-std::string real(double v, int digits = 10);
+// A number as a row writes it: the shortest text that reads back to the same double.
+std::string real(double v);
 
 }  // namespace kesh::research

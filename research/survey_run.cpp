@@ -10,10 +10,12 @@
 #include <utility>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
 #include "debruijn/basins.h"
+#include "research/worker_threads.h"
 
 namespace kesh::research {
 
@@ -93,53 +95,53 @@ private:
 uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, const std::string&)>& write,
                    const std::function<void(uint64_t)>& progress, const std::atomic<bool>& stop) {
     const int threads = std::max(1, job.threads);
-    std::mutex mutex;
-    std::condition_variable ready;
+    WorkerThreads pool;
+    std::condition_variable room;
     std::map<uint64_t, std::vector<std::string>> finished;  // runs of rows done, by first place, not yet written
+    // At most this many runs wait to be written: a slow write or one slow row ahead of them
+    // holds the other threads instead of piling up rows in memory.
+    const size_t mostWaiting = 4 * static_cast<size_t>(threads);
     Claims claims(job.first, job.last, threads);
-    int running = threads;
     // A failure anywhere (a row that cannot be made, a write that fails) stops every thread;
     // the first one is rethrown once all have ended.
     std::atomic<bool> failed{false};
-    std::exception_ptr failure;
-    auto fail = [&] {
-        std::lock_guard lock(mutex);
-        if (!failure) failure = std::current_exception();
-        failed = true;
-    };
+    std::exception_ptr writeFailure;
+    auto halted = [&] { return stop.load() || failed.load(); };
 
     // Each thread makes a run of consecutive rows and hands it over whole.
     auto work = [&] {
         debruijn::BasinWorkspace workspace;
         uint64_t size = 1;
         try {
-            for (;;) {
-                if (stop.load() || failed.load()) break;
+            while (!halted()) {
+                {
+                    std::unique_lock lock(pool.mutex());
+                    room.wait_for(lock, std::chrono::milliseconds(200),
+                                  [&] { return finished.size() < mostWaiting || halted(); });
+                    if (finished.size() >= mostWaiting) continue;
+                }
                 const auto began = std::chrono::steady_clock::now();
                 const auto [first, end] = claims.take(size);
                 if (first == end) break;
                 std::vector<std::string> lines;
                 lines.reserve(end - first);
-                for (uint64_t place = first; place < end && !(place > first && (stop.load() || failed.load())); ++place) {
+                for (uint64_t place = first; place < end && !(place > first && halted()); ++place) {
                     const RuleText rule = job.rules->ruleAt(place, job.settings.seed);
                     lines.push_back(csvLine(surveyRow(rule, place, job.rules->numberAt(place), job.columns, job.settings, &workspace)));
                 }
                 {
-                    std::lock_guard lock(mutex);
+                    std::lock_guard lock(pool.mutex());
                     finished.emplace(first, std::move(lines));
                 }
-                ready.notify_one();
+                pool.notify();
                 Claims::grow(size, std::chrono::steady_clock::now() - began);
             }
         } catch (...) {
-            fail();
+            failed = true;
+            throw;
         }
-        std::lock_guard lock(mutex);
-        --running;
-        ready.notify_one();
     };
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+    pool.start(threads, work);
 
     // Rows are written in place order, each run once the ones before it are. A run cut short
     // by a stop ends what is written: the rows after it are dropped, so the table stays one
@@ -147,18 +149,21 @@ uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, cons
     uint64_t written = 0;
     uint64_t expected = job.first;
     auto nextRunReady = [&] { return !finished.empty() && finished.begin()->first == expected; };
-    std::unique_lock lock(mutex);
+    std::unique_lock lock(pool.mutex());
     for (;;) {
         while (!failed && nextRunReady()) {
             const std::vector<std::string> lines = std::move(finished.begin()->second);
             finished.erase(finished.begin());
+            room.notify_one();
             lock.unlock();  // written without the lock
             for (const std::string& line : lines) {
                 if (failed) break;
                 try {
                     write(expected, line);
                 } catch (...) {
-                    fail();
+                    writeFailure = std::current_exception();
+                    failed = true;
+                    room.notify_all();
                     break;
                 }
                 ++expected;
@@ -166,15 +171,16 @@ uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, cons
             }
             lock.lock();
         }
-        if (running == 0 && (failed || !nextRunReady())) break;
+        const bool ended = pool.wait(lock, std::chrono::milliseconds(0), {});
+        if (ended && (failed || !nextRunReady())) break;
         lock.unlock();
         if (progress) progress(written);
         lock.lock();
-        ready.wait_for(lock, std::chrono::milliseconds(200), [&] { return running == 0 || nextRunReady(); });
+        pool.wait(lock, std::chrono::milliseconds(200), nextRunReady);
     }
     lock.unlock();
-    for (auto& w : workers) w.join();
-    if (failure) std::rethrow_exception(failure);
+    pool.finish();
+    if (writeFailure) std::rethrow_exception(writeFailure);
     if (progress) progress(written);
     return written;
 }

@@ -44,11 +44,16 @@ bool ruleNumberLess(const RuleText& a, const RuleText& b) {
     return false;
 }
 
-RuleText canonicalRule(const RuleText& rule) {
+RuleText canonicalRule(const RuleText& rule, RuleFamily family) {
     const RuleText mirrored = mirroredRule(rule);
+    // The family is closed under the symmetries: when the rule has a number, every form has one.
+    const bool numbered = familyNumber(rule, family).has_value();
+    auto less = [&](const RuleText& a, const RuleText& b) {
+        return numbered ? *familyNumber(a, family) < *familyNumber(b, family) : ruleNumberLess(a, b);
+    };
     RuleText least = rule;
     for (const RuleText& r : {mirrored, complementedRule(rule), complementedRule(mirrored)})
-        if (ruleNumberLess(r, least)) least = r;
+        if (less(r, least)) least = r;
     return least;
 }
 

@@ -1,6 +1,7 @@
 #include "research/theory_facts.h"
 
 #include <cmath>
+#include <optional>
 
 #include "measure/apriori.h"
 #include "measure/entropy.h"
@@ -47,6 +48,45 @@ PairState exactPairStep(const RuleText& ruleText, const PairState& pair) {
 
 double distance(const PairState& a, const PairState& b) { return std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]); }
 
+PairState twoSteps(const RuleText& ruleText, const PairState& pair) {
+    return exactPairStep(ruleText, exactPairStep(ruleText, pair));
+}
+
+// A fixed point of the two-step map near `from`, by Newton's method (the Jacobian by forward
+// differences; where it is nearly singular, as along a line of 2-cycles, the least-norm step),
+// or nothing when none is found within the step limit. An orbit that nears a 2-cycle only
+// algebraically, its two-step moves shrinking like 1/n^2, comes back within SETTLED_STEP of
+// itself in no number of plain steps; this finds the point it approaches.
+std::optional<PairState> twoStepFixedPoint(const RuleText& ruleText, PairState q) {
+    constexpr int NEWTON_STEPS = 100;
+    constexpr double H = 1e-7;
+    for (int k = 0; k < NEWTON_STEPS; ++k) {
+        const PairState g = twoSteps(ruleText, q);
+        const double r[2] = {g[0] - q[0], g[1] - q[1]};
+        if (std::fabs(r[0]) + std::fabs(r[1]) < SETTLED_STEP) return q;
+        double j[2][2];
+        for (int c = 0; c < 2; ++c) {
+            PairState moved = q;
+            moved[c] += H;
+            const PairState gm = twoSteps(ruleText, moved);
+            j[0][c] = (gm[0] - moved[0] - r[0]) / H;
+            j[1][c] = (gm[1] - moved[1] - r[1]) / H;
+        }
+        const double det = j[0][0] * j[1][1] - j[0][1] * j[1][0];
+        const double norm2 = j[0][0] * j[0][0] + j[0][1] * j[0][1] + j[1][0] * j[1][0] + j[1][1] * j[1][1];
+        if (!(norm2 > 0.0)) return std::nullopt;
+        PairState step;
+        if (std::fabs(det) > 1e-6 * norm2) {
+            step = {-(j[1][1] * r[0] - j[0][1] * r[1]) / det, -(j[0][0] * r[1] - j[1][0] * r[0]) / det};
+        } else {
+            step = {-(j[0][0] * r[0] + j[1][0] * r[1]) / norm2, -(j[0][1] * r[0] + j[1][1] * r[1]) / norm2};
+        }
+        q = {q[0] + step[0], q[1] + step[1]};
+        if (!std::isfinite(q[0]) || !std::isfinite(q[1])) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 LocalStructurePoint localStructurePoint(const RuleText& ruleText, int n) {
@@ -83,6 +123,15 @@ PairPoint pairAttractor(const RuleText& ruleText) {
                 point.cycle = period;
         if (point.cycle) break;
     }
+    // Unsettled, but with two-step moves that have all but stopped: the orbit nears a 2-cycle
+    // (or a line of them) too slowly to come back within SETTLED_STEP; the two-step map's fixed
+    // point close by names it.
+    constexpr double NEARING = 1e-6, CLOSE_BY = 1e-2;
+    if (!point.converged && point.cycle == 0 && path.size() > 3 && std::isfinite(path.back()[0]) &&
+        std::isfinite(path.back()[1]) && distance(path.back(), path[path.size() - 3]) < NEARING)
+        if (const auto q = twoStepFixedPoint(ruleText, path.back());
+            q && distance(*q, path.back()) < CLOSE_BY && distance(exactPairStep(ruleText, *q), *q) >= SETTLED_STEP)
+            point.cycle = 2;
     point.density = path.back()[0];
     point.pair11 = path.back()[1];
     return point;

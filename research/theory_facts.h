@@ -42,8 +42,10 @@ LocalStructurePoint localStructurePoint(const RuleText& ruleText, int n);
 // exactly (no weight dropped), iterated from (0.5, 0.25). Converged when a step moves the
 // point by less than SETTLED_STEP (|change of P(1)| + |change of P(11)|); a cycle when the
 // point comes back within that of where it was 2 ... PAIR_CYCLE_LIMIT steps before (a mixture
-// of all-0 and all-1 lines that the rule swaps is one); otherwise unsettled after
-// PAIR_ITERATES steps, with the size of the last step.
+// of all-0 and all-1 lines that the rule swaps is one), or when, unsettled after PAIR_ITERATES
+// steps with two-step moves all but stopped, it nears a fixed point of the two-step map that
+// is no fixed point of the map (a 2-cycle neared only algebraically, as by rule 1); otherwise
+// unsettled, with the size of the last step.
 constexpr int PAIR_ITERATES = 10000;
 constexpr int PAIR_CYCLE_LIMIT = 8;
 struct PairPoint {

@@ -31,6 +31,7 @@ void BrowserKeyboard::take(const page::Event& event) {
     if (event.kind == page::Event::Kind::File) {
         keys_.push_back(LOAD_KEY);
         loadName_ = event.key;
+        if (givenFileHook_) givenFileHook_(event.key);
         return;
     }
     const DomKey press{event.key, event.ctrl, event.alt};

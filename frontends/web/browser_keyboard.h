@@ -32,6 +32,8 @@ public:
     // Called, with the screen shown, when the program begins to wait for a key with none
     // queued: the run keeps its session and offers its saved files then.
     void setWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
+    // Called with the name of each file the page delivers (already in the run's folder).
+    void setGivenFileHook(std::function<void(const std::string&)> hook) { givenFileHook_ = std::move(hook); }
 
 private:
     void pumpEvents();
@@ -65,6 +67,7 @@ private:
     DisplayPace pace_;
     SteadyTime lastYield_{};
     std::function<void()> waitHook_;
+    std::function<void(const std::string&)> givenFileHook_;
 };
 
 }  // namespace kesh

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <filesystem>
 #include <memory>
-#include <set>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,16 +80,24 @@ std::optional<LineDraw> drawOfOption(const std::optional<std::string>& line) {
     return LineDraw{*density, seed};
 }
 
-// Offers each file the program saved since the last wait for download, once.
+// Offers each file the program saved since the last wait for download, once for each time it
+// is written.
 class SavedFiles {
 public:
-    // A file the page put here is no save of the program's.
-    void known(const std::string& name) { offered_.insert(name); }
+    // A file the page put here (at the start, or given by Ctrl-O or a drop) is no save of the
+    // program's: it is offered only once the program writes it again.
+    void known(const std::string& name) {
+        std::error_code error;
+        offered_[name] = std::filesystem::last_write_time(std::filesystem::path(FILES_FOLDER) / name, error);
+    }
     void offerNew() {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(FILES_FOLDER, error)) {
             const std::string name = entry.path().filename().string();
-            if (!entry.is_regular_file(error) || !offered_.insert(name).second) continue;
+            if (!entry.is_regular_file(error)) continue;
+            const auto written = entry.last_write_time(error);
+            if (const auto seen = offered_.find(name); seen != offered_.end() && seen->second == written) continue;
+            offered_[name] = written;
             try {
                 page::offerDownload(name, readTextFile(entry.path().string()));
             } catch (const FormatError& e) {
@@ -99,7 +107,7 @@ public:
     }
 
 private:
-    std::set<std::string> offered_;
+    std::map<std::string, std::filesystem::file_time_type> offered_;
 };
 
 int run(int argc, char** argv) {
@@ -126,6 +134,7 @@ int run(int argc, char** argv) {
     std::error_code listed;
     for (const auto& entry : std::filesystem::directory_iterator(FILES_FOLDER, listed))
         saved.known(entry.path().filename().string());
+    browser.setGivenFileHook([&saved](const std::string& name) { saved.known(name); });
     // The browser's storage holds what the run keeps in its own folder.
     auto storeKept = [&files] {
         try {

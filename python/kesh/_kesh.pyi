@@ -5,6 +5,7 @@ import numpy as np
 import numpy.typing as npt
 
 RING_SIZE: int
+SURVEY_DEFAULTS: dict  # the survey's settings by default, by their keyword names
 MIN_RING: int  # shortest and longest ring kesh.survey evolves
 MAX_RING: int
 RULE_SIZE: int

@@ -27,9 +27,8 @@ def _html_table(rows: dict, title: str) -> str:
     return f"<table><caption>{html.escape(title)}</caption>{body}</table>"
 
 
-# The settings a study would pick, as `kesh survey` has them.
-DEFAULTS = dict(generations=500, window=100, density=500, seed=1, dn=1, co=1, basin_length=16, ring=16384,
-                unique=False)
+# The settings a study would pick, as `kesh survey` has them (the engine's own defaults).
+DEFAULTS = dict(_kesh.SURVEY_DEFAULTS, unique=False)
 
 RuleSet = Union[str, Sequence[Union[Rule, str]]]
 
@@ -177,8 +176,9 @@ class DeBruijn:
     twins: Optional[tuple]  # two different rings with the same image, when one is found
 
 
-def measure(rule: RuleLike, line=None, *, generations=500, window=100, density=500, seed=1, dn=1, co=1,
-            ring=16384) -> Measurement:
+def measure(rule: RuleLike, line=None, *, generations=DEFAULTS["generations"], window=DEFAULTS["window"],
+            density=DEFAULTS["density"], seed=DEFAULTS["seed"], dn=DEFAULTS["dn"], co=DEFAULTS["co"],
+            ring=DEFAULTS["ring"]) -> Measurement:
     """Evolves `line` and measures the last `window` of `generations` generations, as
     `kesh measure` does. line: the ring's cells, a line text or file as --line takes it (its
     first `ring` cells), or by default random_line(density, seed) of `ring` cells (density a
@@ -332,7 +332,8 @@ def _table(fields, rows: bytes, settings: dict):
     import pandas as pd
 
     text = (",".join(fields) + "\n").encode() + rows
-    table = pd.read_csv(io.BytesIO(text), dtype=dict(_survey_dtypes()))
+    # The rows hold each double as the shortest text that reads back to it: read back exactly.
+    table = pd.read_csv(io.BytesIO(text), dtype=dict(_survey_dtypes()), float_precision="round_trip")
     table.attrs["settings"] = settings
     return table
 
@@ -350,7 +351,7 @@ def read_survey(path):
             if not line.startswith("#"):
                 break
             header.append(line.rstrip("\n"))
-    table = pd.read_csv(path, comment="#", dtype=dict(_survey_dtypes()))
+    table = pd.read_csv(path, comment="#", dtype=dict(_survey_dtypes()), float_precision="round_trip")
     table.attrs["header"] = header
     return table
 
@@ -367,8 +368,9 @@ def survey_rows(rules: RuleSet, columns, first=0, last=None, threads=None, **set
                                bool(s["unique"]))
 
 
-def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generations=500, window=100, density=500,
-           seed=1, dn=1, co=1, basin_length=16, ring=16384, unique=False):
+def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generations=DEFAULTS["generations"],
+           window=DEFAULTS["window"], density=DEFAULTS["density"], seed=DEFAULTS["seed"], dn=DEFAULTS["dn"],
+           co=DEFAULTS["co"], basin_length=DEFAULTS["basin_length"], ring=DEFAULTS["ring"], unique=DEFAULTS["unique"]):
     """A pandas DataFrame, one row a rule, with the fields of `kesh survey`'s CSV: place,
     number, rule (hex), then those of each column (kesh.columns() lists them).
 
@@ -394,12 +396,14 @@ def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generation
 
 
 def gallery(rules: RuleSet, folder, columns="class,inputentropy,damage,compress", threads: Optional[int] = None, *,
-            generations=500, window=100, density=500, seed=1, ring=16384, unique=False, width=256, height=160,
+            generations=DEFAULTS["generations"], window=DEFAULTS["window"], density=DEFAULTS["density"],
+            seed=DEFAULTS["seed"], ring=DEFAULTS["ring"], unique=DEFAULTS["unique"], width=256, height=160,
             site="../index.html"):
     """Writes a gallery of the rules into `folder` (made when missing), as `kesh gallery`
     does: rule-NAME.png (the rule's name, else its hex digits), the first `width` cells of
     each rule's ring over `height` generations from its random line, rule-NAME-later.png the
-    same from generation 1600, and index.html, a card a rule with its name, class and the
+    same from generation 1600 (and rule-NAME-filtered.png, that stretch without its
+    background, where it has one), and index.html, a card a rule with its name, class and the
     values of `columns` (class is always among them), to filter and sort, each linking to the
     web workbench page `site` on its rule and line. Returns the survey table of those columns
     (kesh.survey's DataFrame). rules and the settings are kesh.survey's; threads=None uses

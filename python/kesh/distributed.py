@@ -19,7 +19,10 @@ def _rows(rules, columns, first, last, threads, settings):
 
 
 def survey(client, rules: _research.RuleSet, columns, chunk: int = 64, threads: Optional[int] = None, *,
-           generations=500, window=100, density=500, seed=1, dn=1, co=1, basin_length=16, ring=16384, unique=False):
+           generations=_research.DEFAULTS["generations"], window=_research.DEFAULTS["window"],
+           density=_research.DEFAULTS["density"], seed=_research.DEFAULTS["seed"], dn=_research.DEFAULTS["dn"],
+           co=_research.DEFAULTS["co"], basin_length=_research.DEFAULTS["basin_length"],
+           ring=_research.DEFAULTS["ring"], unique=_research.DEFAULTS["unique"]):
     """kesh.survey on the workers of a dask.distributed.Client, `chunk` rules a task (each
     task uses `threads` threads of its worker, all of them by default). A set given by
     'file:PATH' must name a file every worker can read. The settings, basin_length, ring and

@@ -11,7 +11,7 @@
 #include "python/src/interrupt.h"
 #include "python/src/prefault.h"
 #include "python/src/rule.h"
-#include "research/bit_ring.h"
+#include "evolve/packed_step.h"
 
 namespace py = pybind11;
 
@@ -75,15 +75,15 @@ py::array_t<uint8_t> evolve(const Rule& rule, const py::handle& line, const py::
         // the diagram; every other rule and geometry steps the bytes of the row before, which
         // is faster than a table step on words and unpacking.
         const bool packed = g.dn == 1 && g.co == 1 && count > 0 && rule.bornLive() &&
-                            research::slicedStepTaken(rule.packed(), length);
-        research::BitRing ring, next;
-        if (packed) ring = research::BitRing(cells.data(), length);
+                            slicedStepTaken(rule.packed(), length);
+        BitRing ring, next;
+        if (packed) ring = BitRing(cells.data(), length);
         std::vector<uint8_t> scratch(packed ? 0 : cells.size());
         for (int64_t r = 1; r <= count; ++r) {
             uint8_t* row = rows + r * length;
             pages.ahead(row + length);
             if (packed) {
-                research::stepRing(rule.packed(), ring, next);
+                stepRing(rule.packed(), ring, next);
                 std::swap(ring, next);
                 ring.toCells(row);
             } else {

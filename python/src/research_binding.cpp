@@ -20,8 +20,8 @@
 #include "python/src/rule.h"
 #include "python/src/settings.h"
 #include "research/evolution.h"
+#include "research/evolution.h"
 #include "research/particle_report.h"
-#include "research/ring_evolution.h"
 #include "research/theory_facts.h"
 #include "state/random.h"
 #include "theory/mean_field.h"
@@ -123,7 +123,7 @@ py::dict measure(const Rule& rule, const py::object& line, const py::handle& gen
                  const py::handle& density, const py::handle& seed, const py::handle& dn, const py::handle& co,
                  const py::handle& ring) {
     research::SurveySettings settings = settingsFrom(generations, window, density, seed, dn, co);
-    settings.ring = static_cast<int>(integerArgument(ring, "ring", research::MIN_RING, research::MAX_RING));
+    settings.ring = static_cast<int>(integerArgument(ring, "ring", MIN_RING, MAX_RING));
     research::checkRing({}, settings);
     const int n = settings.ring;
     std::vector<uint8_t> cells = ringFor(line, settings);
@@ -142,30 +142,32 @@ py::dict measure(const Rule& rule, const py::object& line, const py::handle& gen
         InterruptPoll poll;
         auto each = [&](const research::GenerationMeasures& g) {
             numbers.push_back(unmeasured + g.generation);
-            const CensusFrequencies f = research::ringFrequencies(g.census, n);
+            const CensusFrequencies f = censusFrequencies(g.census, n);
             densities.push_back(f.single[1]);
             for (const auto& row : f.pair) pairs.insert(pairs.end(), row.begin(), row.end());
             for (uint32_t count : g.windowSums) sums.push_back(static_cast<double>(count) / n);
             if (poll.stopped(n)) throw Interrupted{};
         };
         try {
-            if (n == RING_SIZE) {
+            if (e.dn == 1 && e.co == 1) {
+                BitRing cellRing(cells.data(), n), next;
+                const PackedRule& step = rule.packed();
+                for (int g = 0; g < unmeasured && !interrupted; ++g) {
+                    stepRing(step, cellRing, next);
+                    std::swap(cellRing, next);
+                    interrupted = poll.stopped(n);
+                }
+                if (!interrupted) result = research::evolveAndMeasure(rule.entries(), cellRing, measured, each);
+                cellRing.toCells(cells.data());
+            } else {
+                // Another geometry or write-back: the byte step, on the workbench's ring (checkRing).
                 std::vector<uint8_t> next(RING_SIZE);
                 for (int g = 0; g < unmeasured && !interrupted; ++g) {
                     generationStep(rule.entries(), cells.data(), next.data(), RING_SIZE, e.dn, e.co);
                     interrupted = poll.stopped(RING_SIZE);
                 }
-                if (!interrupted) result = research::evolveAndMeasure(rule.entries(), cells.data(), measured, each);
-            } else {
-                research::BitRing cellRing(cells.data(), n), next;
-                const research::PackedRule& step = rule.packed();
-                for (int g = 0; g < unmeasured && !interrupted; ++g) {
-                    research::stepRing(step, cellRing, next);
-                    std::swap(cellRing, next);
-                    interrupted = poll.stopped(n);
-                }
-                if (!interrupted) result = research::evolveAndMeasureRing(rule.entries(), cellRing, measured, each);
-                cellRing.toCells(cells.data());
+                if (!interrupted)
+                    result = research::evolveAndMeasure(rule.entries(), cells.data(), RING_SIZE, measured, each);
             }
         } catch (const Interrupted&) {
             interrupted = true;
@@ -204,7 +206,7 @@ py::dict particles(const Rule& rule, const py::object& line, const py::handle& g
     const int g = static_cast<int>(integerArgument(generations, "generations", 1, research::MAX_GENERATIONS));
     const int w = static_cast<int>(integerArgument(window, "window", 2, research::PARTICLE_MAX_WINDOW));
     research::SurveySettings settings = settingsFrom(generations, py::int_(1), density, seed, py::int_(1), py::int_(1));
-    settings.ring = static_cast<int>(integerArgument(ring, "ring", research::MIN_RING, research::MAX_RING));
+    settings.ring = static_cast<int>(integerArgument(ring, "ring", MIN_RING, MAX_RING));
     research::checkParticleWindow(settings.ring, w);
     const int n = settings.ring;
     const std::vector<uint8_t> cells = ringFor(line, settings);
@@ -213,7 +215,7 @@ py::dict particles(const Rule& rule, const py::object& line, const py::handle& g
     research::TrackMap map;
     {
         py::gil_scoped_release release;
-        const research::BitRing start(cells.data(), n);
+        const BitRing start(cells.data(), n);
         rows = research::evolveDiagram(rule.entries(), start, g, w);
         report = research::particleReport(rows, research::ruleReach(rule.entries()), &map);
     }

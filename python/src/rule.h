@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "evolve/step_rule.h"
-#include "research/packed_ring.h"
+#include "evolve/packed_step.h"
 #include "state/program_state.h"
 
 namespace kesh::python {
@@ -22,13 +22,13 @@ public:
     // True when the next state depends only on the cell and how many neighbours are 1.
     bool bornLive() const { return bornLive_; }
     // The packed form the word steps read, made at its first use (from any thread).
-    const research::PackedRule& packed() const;
+    const PackedRule& packed() const;
     bool operator==(const Rule& other) const { return entries_ == other.entries_; }
 
 private:
     struct Packed {
         std::once_flag made;
-        research::PackedRule rule;
+        PackedRule rule;
     };
     Entries entries_;
     std::shared_ptr<const StepRule> step_;

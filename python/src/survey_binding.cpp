@@ -16,7 +16,7 @@
 #include "python/src/interrupt.h"
 #include "python/src/rule.h"
 #include "python/src/settings.h"
-#include "research/bit_ring.h"
+#include "evolve/bit_ring.h"
 #include "research/field_reference.h"
 #include "research/gallery.h"
 #include "research/gallery_page.h"
@@ -91,7 +91,7 @@ py::tuple surveyTable(const py::handle& rules, const py::handle& columns, const 
     research::SurveySettings settings = settingsFrom(generations, window, density, seed, dn, co);
     // Checked whatever the columns, as the command line checks --basin-length.
     settings.basinLength = static_cast<int>(integerArgument(basinLength, "basin_length", 1, debruijn::MAX_BASIN_RING));
-    settings.ring = static_cast<int>(integerArgument(ring, "ring", research::MIN_RING, research::MAX_RING));
+    settings.ring = static_cast<int>(integerArgument(ring, "ring", MIN_RING, MAX_RING));
     settings.numbering = source.family();
     research::checkRing(names, settings);
     const bool basins = std::find(names.begin(), names.end(), "basins") != names.end();
@@ -141,7 +141,7 @@ py::tuple galleryFiles(const py::handle& rules, const std::string& columns, cons
     const RuleSource source(rules, unique);
     const std::vector<std::string> names = research::galleryColumns(columns);
     research::SurveySettings settings = settingsFrom(generations, window, density, seed, py::int_(1), py::int_(1));
-    settings.ring = static_cast<int>(integerArgument(ring, "ring", research::MIN_RING, research::MAX_RING));
+    settings.ring = static_cast<int>(integerArgument(ring, "ring", MIN_RING, MAX_RING));
     settings.numbering = source.family();
     research::GalleryPicture picture;
     picture.width = static_cast<int>(integerArgument(width, "width", 1, 4096));
@@ -208,8 +208,19 @@ void bindSurvey(py::module_& m) {
           py::arg("generations"), py::arg("window"), py::arg("density"), py::arg("seed"), py::arg("ring"),
           py::arg("unique"), py::arg("width"), py::arg("height"), py::arg("site"),
           "(fields, CSV rows as bytes, settings): what kesh.gallery writes its pictures and page of.");
-    m.attr("MIN_RING") = research::MIN_RING;
-    m.attr("MAX_RING") = research::MAX_RING;
+    const research::SurveySettings defaults;
+    py::dict surveyDefaults;
+    surveyDefaults["generations"] = defaults.evolution.generations;
+    surveyDefaults["window"] = defaults.evolution.window;
+    surveyDefaults["density"] = defaults.density;
+    surveyDefaults["seed"] = defaults.seed;
+    surveyDefaults["dn"] = defaults.evolution.dn;
+    surveyDefaults["co"] = defaults.evolution.co;
+    surveyDefaults["basin_length"] = defaults.basinLength;
+    surveyDefaults["ring"] = defaults.ring;
+    m.attr("SURVEY_DEFAULTS") = surveyDefaults;
+    m.attr("MIN_RING") = MIN_RING;
+    m.attr("MAX_RING") = MAX_RING;
     m.def("_columns", &columnTable, "(name, meaning, fields) of every survey column.");
     m.def("_field_types", &fieldTypes, py::arg("command"),
           "{field: (type, may be empty)} of every field the subcommand writes, as docs/columns.md gives them.");

@@ -6,7 +6,7 @@
 
 #include "debruijn/ancestors.h"
 #include "debruijn/basins.h"
-#include "debruijn/packed_ring.h"
+#include "debruijn/word_ring.h"
 #include "debruijn/ring_counts.h"
 #include "tests/debruijn/brute_force.h"
 
@@ -102,10 +102,10 @@ void expectSame(const BasinSummary& got, const BasinSummary& want, const std::st
     }
 }
 
-TEST(PackedRule, StepsRingsAsCellByCell) {
+TEST(WordRingRule, StepsRingsAsCellByCell) {
     Random random(4);
     for (const NamedRule& r : basinRules()) {
-        const PackedRule packed(r.rule);
+        const WordRingRule packed(r.rule);
         for (int n = 1; n <= MAX_PACKED_RING; ++n)
             for (int k = 0; k < 20; ++k) {
                 uint64_t x = 0;
@@ -153,7 +153,7 @@ TEST(Basins, CrossChecksUpToTwentyCells) {
             const CycleCore core = cycleCore(still, quiet);
             EXPECT_EQ(countRings(still, core, n, quiet).rings[n], fixed) << n;
             // A state without predecessor is one whose ancestors are none.
-            const PackedRule packed(rule);
+            const WordRingRule packed(rule);
             std::vector<bool> image(states, false);
             for (uint64_t x = 0; x < states; ++x) image[packed.step(x, n)] = true;
             EXPECT_EQ(b.gardens, static_cast<uint64_t>(std::count(image.begin(), image.end(), false)));

@@ -64,6 +64,13 @@ TEST(Symmetry, FamiliesAreClosedAndNumberTheirRules) {
         ASSERT_TRUE(least.has_value()) << c.set;
         EXPECT_LE(*least, c.number);
     }
+    // The class is named by the least number of the rule's own family: a born/live rule's least
+    // 512-entry form can have a larger born/live number (799 and 7423).
+    const RuleSet bornLive = RuleSet::parse("bornlive:0-2000");
+    for (uint64_t place = 0; place < bornLive.size(); ++place) {
+        const RuleText rule = bornLive.ruleAt(place, 1);
+        ASSERT_LE(*familyNumber(canonicalRule(rule, RuleFamily::BornLive), RuleFamily::BornLive), place) << place;
+    }
     EXPECT_FALSE(familyNumber(elementary(110), RuleFamily::Totalistic).has_value());
     EXPECT_THROW(RuleSet::parse("random:5").unique(), RuleSetError);
 }

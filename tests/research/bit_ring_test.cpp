@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "evolve/generation.h"
+#include "measure/cell_bits.h"
 #include "measure/window_sums.h"
-#include "research/bit_ring.h"
+#include "evolve/packed_step.h"
+#include "measure/cell_bits.h"
 #include "research/evolution.h"
-#include "research/ring_evolution.h"
+#include "research/evolution.h"
 #include "rules/rule_conversions.h"
 #include "state/random.h"
 
@@ -107,8 +109,8 @@ TEST(BitRing, EvolutionOfTheWorkbenchRingEqualsTheSurveys) {
     EvolutionSettings settings;
     settings.generations = 40;
     settings.window = 15;
-    const EvolutionMeasures packed = evolveAndMeasure(table, cells.data(), settings);
-    const EvolutionMeasures any = evolveAndMeasureRing(table, ring, settings);
+    const EvolutionMeasures packed = evolveAndMeasure(table, cells.data(), RING_SIZE, settings);
+    const EvolutionMeasures any = evolveAndMeasure(table, ring, settings);
     EXPECT_EQ(any.measured, packed.measured);
     EXPECT_EQ(any.moments.mean(1), packed.moments.mean(1));
     EXPECT_EQ(any.moments.deviation(1), packed.moments.deviation(1));

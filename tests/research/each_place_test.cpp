@@ -1,9 +1,11 @@
 #include "research/each_place.h"
+#include "research/worker_threads.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -48,6 +50,29 @@ TEST(EachPlace, AStopOrAFailureEndsTheWorkEarly) {
     }, stop, {}, SOON), std::runtime_error);
     EXPECT_TRUE(stop);
     EXPECT_LT(begun, 1000000);
+}
+
+// A machine that gives fewer threads than asked runs the work on those it gives; one that gives
+// none is an error, not work silently left undone.
+TEST(WorkerThreads, RunsOnTheThreadsThatStartAndRefusesWhenNoneDoes) {
+    for (int given : {1, 3}) {
+        int starts = 0;
+        auto starter = [&](std::function<void()> body) {
+            if (++starts > given) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            return std::thread(std::move(body));
+        };
+        std::atomic<int> ran{0};
+        WorkerThreads pool;
+        pool.start(8, [&] { ++ran; }, starter);
+        pool.finish();
+        EXPECT_EQ(pool.started(), given);
+        EXPECT_EQ(ran, given);
+    }
+    WorkerThreads none;
+    auto refuse = [](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    EXPECT_THROW(none.start(4, [] {}, refuse), std::system_error);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "debruijn/basins.h"
+#include "evolve/generation.h"
 #include "files/rule_format.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
@@ -95,6 +98,46 @@ TEST(RuleSet, BadSetsAreRefusedWithTheirReason) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.text << ": " << e.what();
         }
     }
+}
+
+// Every column of the reference has values, one a field: a column added to the reference and
+// not to the table, or a fill that writes one value too few, would shift every later field.
+TEST(Columns, EveryColumnWritesOneValueForEachOfItsFields) {
+    const RuleText e110 = RuleSet::parse("elementary:110-110").ruleAt(0, 1);
+    SurveySettings settings;
+    settings.evolution.generations = 40;
+    settings.evolution.window = 10;
+    settings.basinLength = 8;
+    const size_t rowFieldsFirst = rowFields({}).size();
+    for (const ColumnInfo& c : allColumns())
+        EXPECT_EQ(surveyRow(e110, 0, 110, {c.name}, settings).size(), rowFieldsFirst + c.fields.size()) << c.name;
+    EXPECT_THROW(surveyColumn("nonesuch"), std::logic_error);
+}
+
+// A row's numbers read back as the doubles computed: the density mean of rule 110 within 2 ulp
+// of the exact mean of its measured generations (counted here as whole numbers), and every
+// float field of a row exactly as the kernel made it.
+TEST(Columns, NumbersReadBackAsTheDoublesComputed) {
+    const RuleText e110 = RuleSet::parse("elementary:110-110").ruleAt(0, 1);
+    SurveySettings settings;
+    const auto row = surveyRow(e110, 0, 110, {"density", "lambda"}, settings);
+    std::vector<uint8_t> line(RING_SIZE);
+    placeLine(settings, 0, line.data());
+    long long ones = 0;
+    int measured = 0;
+    const EvolutionMeasures m = evolveAndMeasure(ruleEntriesOf(e110), line.data(), RING_SIZE, settings.evolution,
+                                                 [&](const GenerationMeasures& g) {
+                                                     ones += g.census.count[1];
+                                                     ++measured;
+                                                 });
+    const double exact = static_cast<double>(static_cast<long double>(ones) / (static_cast<long double>(measured) * RING_SIZE));
+    const double written = std::stod(row[5]);
+    EXPECT_LE(std::fabs(written - exact), 2 * (std::nextafter(exact, 1.0) - exact)) << row[5];
+    EXPECT_EQ(written, m.moments.mean(1));
+    EXPECT_EQ(std::stod(row[6]), m.moments.deviation(1));
+    for (double v : {0.1, 1.0 / 3, 2.0 / 3 * 1e-300, 123456789.123456789, 5e-324})
+        EXPECT_EQ(std::strtod(real(v).c_str(), nullptr), v) << real(v);
+    EXPECT_EQ(real(0.5), "0.5");
 }
 
 TEST(SurveyRun, RowsComeInPlaceOrderWhateverTheThreadsAndShards) {

@@ -6,6 +6,7 @@
 #include "files/rule_format.h"
 #include "research/dyadic_fixed_points.h"
 #include "research/exact_polynomial.h"
+#include "research/rule_set.h"
 #include "research/theory_facts.h"
 
 namespace kesh::research {
@@ -105,6 +106,18 @@ struct CountsCase {
     bool quick;  // decided in machine integers, without the multiprecision path
 };
 
+void expectBothPathsAgree(const RuleText& text, const std::string& what) {
+    const auto quick = meanFieldFixedPoints(text), exact = exactMeanFieldFixedPoints(text);
+    EXPECT_EQ(quick.identity, exact.identity) << what;
+    ASSERT_EQ(quick.points.size(), exact.points.size()) << what;
+    for (size_t k = 0; k < exact.points.size(); ++k) {
+        EXPECT_EQ(quick.points[k].x, exact.points[k].x) << what << " " << k;
+        EXPECT_EQ(quick.points[k].slope, exact.points[k].slope) << what << " " << k;
+        EXPECT_EQ(quick.points[k].kind, exact.points[k].kind) << what << " " << k;
+        EXPECT_EQ(quick.points[k].rational, exact.points[k].rational) << what << " " << k;
+    }
+}
+
 // The quick path gives the multiprecision path's points bit for bit where it decides, and
 // declines the rest.
 TEST(MeanFieldPointsQuickly, EqualTheMultiprecisionPathBitForBit) {
@@ -122,17 +135,17 @@ TEST(MeanFieldPointsQuickly, EqualTheMultiprecisionPathBitForBit) {
         {"p = 1 - x (E51): slope -1 at 1/2", {1, 8, 28, 56, 70, 56, 28, 8, 1, 0}, false},
     };
     for (const CountsCase& c : cases) {
-        const RuleText text = ruleWithCounts(c.counts);
         EXPECT_EQ(dyadicFixedPoints(c.counts).has_value(), c.quick) << c.what;
-        const auto quick = meanFieldFixedPoints(text), exact = exactMeanFieldFixedPoints(text);
-        EXPECT_EQ(quick.identity, exact.identity) << c.what;
-        ASSERT_EQ(quick.points.size(), exact.points.size()) << c.what;
-        for (size_t k = 0; k < exact.points.size(); ++k) {
-            EXPECT_EQ(quick.points[k].x, exact.points[k].x) << c.what << " " << k;
-            EXPECT_EQ(quick.points[k].slope, exact.points[k].slope) << c.what << " " << k;
-            EXPECT_EQ(quick.points[k].kind, exact.points[k].kind) << c.what << " " << k;
-            EXPECT_EQ(quick.points[k].rational, exact.points[k].rational) << c.what << " " << k;
-        }
+        expectBothPathsAgree(ruleWithCounts(c.counts), c.what);
+    }
+}
+
+// The same over every elementary and every totalistic rule.
+TEST(MeanFieldPointsQuickly, EqualTheMultiprecisionPathOnEveryElementaryAndTotalisticRule) {
+    for (const char* set : {"elementary:0-255", "totalistic:0-1023"}) {
+        const RuleSet rules = RuleSet::parse(set);
+        for (uint64_t place = 0; place < rules.size(); ++place)
+            expectBothPathsAgree(rules.ruleAt(place, 1), set + std::string(" ") + std::to_string(rules.numberAt(place)));
     }
 }
 
@@ -141,6 +154,7 @@ struct IterationCase {
     bool settled;
     double density, pair11;  // where it settles
     int cycle = 0;
+    bool creeps = false;  // towards its cycle, found by the two-step map after every step is taken
 };
 
 void PrintTo(const IterationCase& c, std::ostream* os) { *os << c.rule; }
@@ -159,7 +173,7 @@ TEST_P(PairPoints, ConvergeOnlyWhereAStepNoLongerMovesThem) {
         EXPECT_NEAR(p.density, c.density, 1e-10);
         EXPECT_NEAR(p.pair11, c.pair11, 1e-10);
     } else {
-        EXPECT_EQ(p.iterates == PAIR_ITERATES, c.cycle == 0);
+        EXPECT_EQ(p.iterates == PAIR_ITERATES, c.cycle == 0 || c.creeps);
         EXPECT_GE(p.step, SETTLED_STEP);
     }
 }
@@ -173,7 +187,9 @@ INSTANTIATE_TEST_SUITE_P(Rules, PairPoints,
                              // Slow approaches to all 1s and to all 0s.
                              IterationCase{"E203", false, 0, 0}, IterationCase{"E10", false, 0, 0},
                              // Points it comes back to after 2 and 3 steps.
-                             IterationCase{"E5", false, 0, 0, 2}, IterationCase{"E73", false, 0, 0, 3}));
+                             IterationCase{"E5", false, 0, 0, 2}, IterationCase{"E73", false, 0, 0, 3},
+                             // A mixture of 0 and 1 lines swapped every step, neared only as 1/n.
+                             IterationCase{"E1", false, 0, 0, 2, true}, IterationCase{"T-1", false, 0, 0, 2, true}));
 
 TEST(LocalStructure, SettlesToTheLimitOfTheMapAndSaysWhenItCannot) {
     const LocalStructurePoint e110 = localStructurePoint(rule("E110"), 1);

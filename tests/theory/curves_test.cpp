@@ -162,10 +162,19 @@ TEST(MeanFieldIterates, StartsFarOutsideTheSquareDrawNothingOffTheScreen) {
     GraphicsHarness h;
     setRandomRule(h.state(), 2);
     h.state().bFactors.fill(3.0);
+    // No undefined conversion (the sanitizers watch), and no point of what leaves the square.
     meanFieldOrbit(h.session, 30000, 8, 3);  // x = 30: p explodes, then is not a number
+    EXPECT_EQ(h.litPixels(), 0);
     meanFieldSeries(h.session, -30000, 50000);
+    EXPECT_EQ(h.pixelsOfColour(1), 0);
+    EXPECT_EQ(h.pixelsOfColour(3), 40);  // the middle box's frame alone
     iteratedCurve(h.session, 100, 5, 2);
-    SUCCEED();  // no undefined conversion (the sanitizers watch) and no crash
+    for (int r = 0; r < 200; ++r)
+        for (int c = 0; c < 320; ++c)
+            if (h.screen.pixel(r, c) == 2) {
+                EXPECT_GE(c, 219);  // in the right box only
+                EXPECT_GE(r, 99);
+            }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "state/program_state.h"
 
-namespace kesh::research {
+namespace kesh {
 
 struct SlicedRule {
     // All ones where the next state is 1: by the number of neighbours that are 1, for a cell
@@ -26,4 +26,4 @@ std::optional<SlicedRule> slicedRuleOf(const RuleEntries& ruleTable);
 // Pays against the table step only with AVX2 or AVX-512; runs everywhere.
 void slicedStep(const SlicedRule& rule, const uint64_t* ring, uint64_t* next, int words);
 
-}  // namespace kesh::research
+}  // namespace kesh

@@ -12,9 +12,9 @@ namespace kesh::debruijn {
 // Longest ring one word holds together with the eight cells that wrap round it.
 constexpr int MAX_PACKED_RING = 56;
 
-class PackedRule {
+class WordRingRule {
 public:
-    explicit PackedRule(const RuleTable& rule);
+    explicit WordRingRule(const RuleTable& rule);
 
     // One generation of the ring of n cells (1 <= n <= MAX_PACKED_RING), positions modulo n.
     uint64_t step(uint64_t x, int n) const {

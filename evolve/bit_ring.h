@@ -1,19 +1,11 @@
 #pragma once
-// A ring of any length from MIN_RING to MAX_RING cells, 64 cells a word, with the one-
-// dimensional step (dn = 1, in place) and the census and window sums of the survey: what the
-// research commands evolve when they are given a ring other than the workbench's. Its
-// generations equal the byte step's. Pure: no screen, no keyboard, no state between calls.
-#include <array>
+// A ring of any length from MIN_RING to MAX_RING cells, 64 cells a word: what the packed step
+// (packed_step.h) evolves, the workbench's 16384 cells or another length. Pure: no screen, no
+// keyboard, no state between calls.
 #include <cstdint>
 #include <vector>
 
-#include "measure/density_moments.h"
-#include "measure/ring_census.h"
-#include "research/packed_ring.h"
-#include "measure/window_sums.h"
-#include "state/program_state.h"
-
-namespace kesh::research {
+namespace kesh {
 
 constexpr int MIN_RING = 9;          // a neighbourhood's width: every cell sees nine others
 constexpr int MAX_RING = 1 << 22;    // 512 KB a ring packed
@@ -56,18 +48,4 @@ private:
     std::vector<uint64_t> words_;
 };
 
-// One generation of the whole ring, by the packed rule of packed_ring.h (the bit-sliced step for
-// a born/live rule on a ring of whole blocks of 512 cells, its table otherwise); `next` is
-// made the ring's length and must not be `ring`.
-void stepRing(const PackedRule& rule, const BitRing& ring, BitRing& next);
-
-// The census of cells and adjacent pairs, the pair (last, first) included.
-RingCensus ringCensus(const BitRing& ring);
-// Its counts as fractions of the ring's length.
-CensusFrequencies ringFrequencies(const RingCensus& census, int length);
-// For every centre i, the number of 1s among cells i-4 ... i+4: hist[sum] counts them.
-void ringWindowSums(const BitRing& ring, std::array<uint32_t, WINDOW_SUM_BINS>& hist);
-// hist[i] counts the cells whose neighbourhood index (cell x-4 bit 8, x+4 bit 0) is i.
-void neighbourhoodCounts(const BitRing& ring, std::array<uint32_t, RULE_SIZE>& hist);
-
-}  // namespace kesh::research
+}  // namespace kesh

@@ -1,11 +1,11 @@
-#include "research/sliced_step.h"
+#include "evolve/sliced_step.h"
 
 #include <bit>
 
 #include "evolve/live_cell.h"
 #include "evolve/word_lanes.h"
 
-namespace kesh::research {
+namespace kesh {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::optional<SlicedRule> slicedRuleOf(const RuleEntries& ruleTable) {
 KESH_LANE_VARIANTS(slicedStep, (const SlicedRule& rule, const uint64_t* ring, uint64_t* next, int words), stepWords,
                    (rule, ring, next, words))
 
-}  // namespace kesh::research
+}  // namespace kesh

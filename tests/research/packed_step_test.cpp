@@ -7,8 +7,9 @@
 #include "evolve/kernel_choice.h"
 #include "measure/ring_census.h"
 #include "measure/window_sums.h"
+#include "evolve/packed_step.h"
+#include "measure/cell_bits.h"
 #include "research/evolution.h"
-#include "research/packed_ring.h"
 #include "state/random.h"
 
 namespace kesh::research {
@@ -55,7 +56,7 @@ std::vector<uint8_t> randomCells(uint32_t seed, int density, bool withUnknown) {
 
 // The packed generations, census and window sums against the program's byte step and its
 // counts, generation after generation, across the words' edges and the ring's wrap.
-TEST(PackedRing, EveryGenerationAndCountEqualsTheByteStep) {
+TEST(PackedStep, EveryGenerationAndCountEqualsTheByteStep) {
     for (KernelChoice choice : {KernelChoice::Widest, KernelChoice::UpToAvx2, KernelChoice::Baseline}) {
         chooseKernels(choice);
         SCOPED_TRACE("kernel choice " + std::to_string(static_cast<int>(choice)));
@@ -64,23 +65,23 @@ TEST(PackedRing, EveryGenerationAndCountEqualsTheByteStep) {
                 SCOPED_TRACE(rule.name + std::string(" density ") + std::to_string(density));
                 std::vector<uint8_t> bytes = randomCells(11, density, true), next(RING_SIZE);
                 const PackedRule packedRule = packedRuleOf(rule.table);
-                PackedRing packed = packRing(bytes.data()), after{};
+                BitRing packed(bytes.data(), RING_SIZE), after;
                 for (int g = 0; g < 40; ++g) {
                     generationStep(rule.table, bytes.data(), next.data(), RING_SIZE, 1, 1);
-                    packedStep(packedRule, packed, after);
+                    stepRing(packedRule, packed, after);
                     packed = after;
                     std::vector<uint8_t> unpacked(RING_SIZE);
-                    unpackRing(packed, unpacked.data());
+                    packed.toCells(unpacked.data());
                     ASSERT_EQ(unpacked, bytes) << "generation " << g + 1;
                     Ring ring;
                     std::copy(bytes.begin(), bytes.end(), ring.begin());
-                    const RingCensus expected = takeCensus(ring), got = packedCensus(packed);
+                    const RingCensus expected = takeCensus(ring), got = ringCensus(packed);
                     ASSERT_EQ(got.count, expected.count);
                     ASSERT_EQ(got.pair, expected.pair);
                     uint16_t hist[WINDOW_SUM_BINS];
                     countWindowSums(ring, RING_SIZE, WINDOW_SUM_BINS, hist);
                     std::array<uint32_t, WINDOW_SUM_BINS> packedHist{};
-                    packedWindowSums(packed, packedHist);
+                    ringWindowSums(packed, packedHist);
                     for (int k = 0; k < WINDOW_SUM_BINS; ++k) ASSERT_EQ(packedHist[k], hist[k]) << "sum " << k;
                 }
             }
@@ -97,11 +98,11 @@ TEST(SlicedStep, EveryInstructionSetMakesTheTableStepsGenerations) {
             const PackedRule packedRule = packedRuleOf(rule.table);
             if (!packedRule.sliced) continue;
             SCOPED_TRACE(rule.name + std::string(", kernel choice ") + std::to_string(static_cast<int>(choice)));
-            PackedRing sliced = packRing(randomCells(3, 300, false).data()), table = sliced, next{};
+            BitRing sliced(randomCells(3, 300, false).data(), RING_SIZE), table = sliced, next(RING_SIZE);
             for (int g = 0; g < 30; ++g) {
-                slicedStep(*packedRule.sliced, sliced.data(), next.data(), RING_WORDS);
+                slicedStep(*packedRule.sliced, sliced.data(), next.data(), sliced.wordCount());
                 sliced = next;
-                tableStep(packedRule, table, next);
+                tableStepRing(packedRule, table, next);
                 table = next;
                 ASSERT_EQ(sliced, table) << "generation " << g + 1;
             }
@@ -138,7 +139,7 @@ TEST(Evolution, PackedMeasurementsEqualTheByteStepsToTheLastBit) {
     settings.window = 25;
     std::vector<int> seen;
     const EvolutionMeasures m =
-        evolveAndMeasure(table, line.data(), settings, [&](const GenerationMeasures& g) { seen.push_back(g.generation); });
+        evolveAndMeasure(table, line.data(), RING_SIZE, settings, [&](const GenerationMeasures& g) { seen.push_back(g.generation); });
 
     std::vector<uint8_t> bytes = randomCells(5, 500, false), next(RING_SIZE);
     DensityMoments moments;

@@ -1,0 +1,46 @@
+#include "evolve/packed_step.h"
+
+#include "evolve/kernel_choice.h"
+#include "rules/eight_cells.h"
+
+namespace kesh {
+
+namespace {
+
+// One generation of a ring of `words` whole 64-cell words by the table; `next` must not be `ring`.
+void tableStepWords(const PackedRule& rule, const uint64_t* ring, uint64_t* next, int words) {
+    const uint8_t* table = rule.eightCells.data();
+    uint64_t before = ring[words - 1];
+    uint64_t cur = ring[0];
+    for (int k = 0; k < words; ++k) {
+        const uint64_t after = k + 1 < words ? ring[k + 1] : ring[0];
+        next[k] = tableWord(table, cur << 4 | before >> 60, cur >> 4 | after << 60);
+        before = cur;
+        cur = after;
+    }
+}
+
+}  // namespace
+
+PackedRule packedRuleOf(const RuleEntries& ruleTable) { return {eightCellTable(ruleTable), slicedRuleOf(ruleTable)}; }
+
+bool slicedStepTaken(const PackedRule& rule, int length) {
+    // Without AVX2 the sliced step is slower than the table's.
+    return rule.sliced && length % 512 == 0 && kernelWidth() != KernelWidth::Baseline;
+}
+
+void stepRing(const PackedRule& rule, const BitRing& ring, BitRing& next) {
+    if (!slicedStepTaken(rule, ring.length())) return tableStepRing(rule, ring, next);
+    if (next.length() != ring.length()) next = BitRing(ring.length());
+    slicedStep(*rule.sliced, ring.data(), next.data(), ring.wordCount());
+}
+
+void tableStepRing(const PackedRule& rule, const BitRing& ring, BitRing& next) {
+    if (next.length() != ring.length()) next = BitRing(ring.length());
+    const int words = ring.wordCount();
+    if (ring.length() % 64 == 0) return tableStepWords(rule, ring.data(), next.data(), words);
+    for (int k = 0; k < words; ++k)
+        next.setWord(k, tableWord(rule.eightCells.data(), ring.wordAt(64 * int64_t{k} - 4), ring.wordAt(64 * int64_t{k} + 4)));
+}
+
+}  // namespace kesh
