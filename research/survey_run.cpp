@@ -105,7 +105,7 @@ uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, cons
     // A failure anywhere (a row that cannot be made, a write that fails) stops every thread;
     // the first one is rethrown once all have ended.
     std::atomic<bool> failed{false};
-    std::exception_ptr writeFailure;
+    std::exception_ptr callerFailure;  // of `write` or `progress`, on this thread
     auto halted = [&] { return stop.load() || failed.load(); };
 
     // Each thread makes a run of consecutive rows and hands it over whole.
@@ -149,6 +149,18 @@ uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, cons
     uint64_t written = 0;
     uint64_t expected = job.first;
     auto nextRunReady = [&] { return !finished.empty() && finished.begin()->first == expected; };
+    // The caller's write or progress report failing stops the threads as a row's failure does.
+    auto guarded = [&](const auto& call) {
+        try {
+            call();
+            return true;
+        } catch (...) {
+            callerFailure = std::current_exception();
+            failed = true;
+            room.notify_all();
+            return false;
+        }
+    };
     std::unique_lock lock(pool.mutex());
     for (;;) {
         while (!failed && nextRunReady()) {
@@ -157,15 +169,7 @@ uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, cons
             room.notify_one();
             lock.unlock();  // written without the lock
             for (const std::string& line : lines) {
-                if (failed) break;
-                try {
-                    write(expected, line);
-                } catch (...) {
-                    writeFailure = std::current_exception();
-                    failed = true;
-                    room.notify_all();
-                    break;
-                }
+                if (failed || !guarded([&] { write(expected, line); })) break;
                 ++expected;
                 ++written;
             }
@@ -174,13 +178,13 @@ uint64_t runSurvey(const SurveyJob& job, const std::function<void(uint64_t, cons
         const bool ended = pool.wait(lock, std::chrono::milliseconds(0), {});
         if (ended && (failed || !nextRunReady())) break;
         lock.unlock();
-        if (progress) progress(written);
+        if (progress) guarded([&] { progress(written); });
         lock.lock();
         pool.wait(lock, std::chrono::milliseconds(200), nextRunReady);
     }
     lock.unlock();
     pool.finish();
-    if (writeFailure) std::rethrow_exception(writeFailure);
+    if (callerFailure) std::rethrow_exception(callerFailure);
     if (progress) progress(written);
     return written;
 }

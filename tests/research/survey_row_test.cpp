@@ -250,6 +250,13 @@ TEST(SurveyRun, AFailedWriteStopsEveryThreadAndIsReported) {
         ++rows;
     }, {}, stop), std::runtime_error);
     EXPECT_EQ(rows, 5u);
+
+    // A progress report that fails (an interrupt seen by the caller) ends the run the same way,
+    // long before the whole set is made.
+    const RuleSet many = RuleSet::parse("random:1000000");
+    EXPECT_THROW(runSurvey(densityJob(many, 6), [](uint64_t, const std::string&) {},
+                           [](uint64_t) { throw std::runtime_error("interrupted"); }, stop),
+                 std::runtime_error);
 }
 
 }  // namespace
