@@ -1,15 +1,24 @@
-// kesh evolve's whole figure, 16384 x 16384 cells with the PNG encoding: libpng's single stream
-// (the yardstick of the pieces), the pieces deflated on every core, and the run without a
-// figure; beside them the interactive byte step over the same 16384 generations, drawing nothing.
+// kesh evolve's whole figure, 16384 x 16384 cells of a random rule: by default (one thread), in
+// pieces deflated on every core, and without a figure, each as a ratio to its yardstick in the
+// same run, one zlib level-1 stream of the figure's own scanlines (libdeflate level 1 alone
+// beside it); and the interactive byte step over the same 16384 generations, drawing nothing.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <thread>
+#include <libdeflate.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "bench/cpu_seconds.h"
 #include "cli/evolve_figure.h"
 #include "evolve/generation.h"
+#include "research/core_count.h"
+#include "evolve/packed_step.h"
 #include "state/random.h"
 
 namespace kesh {
@@ -42,21 +51,165 @@ void InteractiveStepsOfTheFigure(benchmark::State& bench) {
 }
 BENCHMARK(InteractiveStepsOfTheFigure)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The figure's own scanlines as the PNG holds them (a filter byte, then one bit a pixel).
+const std::vector<uint8_t>& scanlines() {
+    static const std::vector<uint8_t> lines = [] {
+        const Start start = randomStart();
+        const PackedRule rule = packedRuleOf(ruleEntriesOf(start.rule));
+        BitRing ring(start.cells.data(), RING_SIZE), next;
+        std::vector<uint8_t> out;
+        out.reserve(static_cast<size_t>(GENERATIONS) * (RING_SIZE / 8 + 1));
+        for (int g = 0; g < GENERATIONS; ++g) {
+            if (g > 0) {
+                stepRing(rule, ring, next);
+                std::swap(ring, next);
+            }
+            out.push_back(0);
+            for (int i = 0; i < RING_SIZE; i += 8) {
+                // The first cell in the highest bit of its byte, as the figure draws it.
+                uint8_t byte = 0;
+                for (int j = 0; j < 8; ++j) byte = static_cast<uint8_t>(byte << 1 | ((ring.word((i + j) / 64) >> ((i + j) % 64)) & 1));
+                out.push_back(byte);
+            }
+        }
+        return out;
+    }();
+    return lines;
+}
+
+// The yardsticks: one zlib level-1 stream, as libpng made the figure before, and libdeflate
+// level 1 alone, over the same scanlines in one buffer.
+size_t zlibLevel1(const std::vector<uint8_t>& raw, std::vector<uint8_t>& out) {
+    uLongf size = compressBound(raw.size());
+    out.resize(size);
+    compress2(out.data(), &size, raw.data(), raw.size(), 1);
+    return size;
+}
+
+size_t libdeflateLevel1(const std::vector<uint8_t>& raw, std::vector<uint8_t>& out) {
+    libdeflate_compressor* c = libdeflate_alloc_compressor(1);
+    out.resize(libdeflate_zlib_compress_bound(c, raw.size()));
+    const size_t size = libdeflate_zlib_compress(c, raw.data(), raw.size(), out.data(), out.size());
+    libdeflate_free_compressor(c);
+    return size;
+}
+
+// The pieces as the figure made them before: zlib level 1, a full flush every half megabyte.
+size_t zlibPieces(const std::vector<uint8_t>& raw, std::vector<uint8_t>& out) {
+    constexpr size_t PIECE = 512 << 10;
+    z_stream z{};
+    deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    out.resize(deflateBound(&z, raw.size()) + raw.size() / PIECE * 16 + 64);
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    for (size_t at = 0; at < raw.size(); at += PIECE) {
+        z_stream piece{};
+        deflateInit2(&piece, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        const size_t size = std::min(PIECE, raw.size() - at);
+        piece.next_in = const_cast<uint8_t*>(raw.data() + at);
+        piece.avail_in = static_cast<uInt>(size);
+        piece.next_out = z.next_out;
+        piece.avail_out = z.avail_out;
+        deflate(&piece, at + size == raw.size() ? Z_FINISH : Z_FULL_FLUSH);
+        z.next_out = piece.next_out;
+        z.avail_out = piece.avail_out;
+        adler32(1, raw.data() + at, static_cast<uInt>(size));
+        deflateEnd(&piece);
+    }
+    deflateEnd(&z);
+    return out.size() - z.avail_out;
+}
+
+// The CPU time of one thread's work: the yardsticks' measure, steady on a shared machine.
+double seconds(const std::function<void()>& work) {
+    const double start = threadSeconds();
+    work();
+    return threadSeconds() - start;
+}
+
+double wallSeconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The best of three single-thread zlib level-1 runs over the scanlines: every figure's yardstick.
+double zlibSeconds() {
+    static const double best = [] {
+        std::vector<uint8_t> out;
+        double least = 1e9;
+        for (int i = 0; i < 3; ++i) least = std::min(least, seconds([&] { zlibLevel1(scanlines(), out); }));
+        return least;
+    }();
+    return best;
+}
+
+void Zlib1OfTheScanlines(benchmark::State& bench) {
+    std::vector<uint8_t> out;
+    size_t size = 0;
+    for (auto _ : bench) size = zlibLevel1(scanlines(), out);
+    bench.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(Zlib1OfTheScanlines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The CPU time of the figure's pieces before, on one thread: the yardstick of the pieces now.
+double zlibPiecesSeconds() {
+    static const double best = [] {
+        std::vector<uint8_t> out;
+        double least = 1e9;
+        for (int i = 0; i < 3; ++i) least = std::min(least, seconds([&] { zlibPieces(scanlines(), out); }));
+        return least;
+    }();
+    return best;
+}
+
+void ZlibPiecesOfTheScanlines(benchmark::State& bench) {
+    std::vector<uint8_t> out;
+    size_t size = 0;
+    double taken = 0;
+    for (auto _ : bench) taken += seconds([&] { size = zlibPieces(scanlines(), out); });
+    bench.counters["bytes"] = static_cast<double>(size);
+    bench.counters["x_zlib1"] = taken / static_cast<double>(bench.iterations()) / zlibSeconds();
+}
+BENCHMARK(ZlibPiecesOfTheScanlines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void Libdeflate1OfTheScanlines(benchmark::State& bench) {
+    std::vector<uint8_t> out;
+    size_t size = 0;
+    double taken = 0;
+    for (auto _ : bench) taken += seconds([&] { size = libdeflateLevel1(scanlines(), out); });
+    bench.counters["bytes"] = static_cast<double>(size);
+    bench.counters["x_zlib1"] = taken / static_cast<double>(bench.iterations()) / zlibSeconds();
+}
+BENCHMARK(Libdeflate1OfTheScanlines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The figure written whole; x_zlib1 its wall time (only steady on a quiet machine), cpu_x_zlib1
+// the CPU time of all its threads, against the CPU time of one zlib level-1 stream of its
+// scanlines; cpu_x_zlib_pieces that CPU time against the zlib pieces of before.
 void runFigure(benchmark::State& bench, bool png, int threads) {
     const Start start = randomStart();
     const std::string path = (std::filesystem::temp_directory_path() / ("kesh-bench-" + std::to_string(getpid()) + ".png")).string();
     cli::FigureSpec figure{start.rule, 0, RING_SIZE, GENERATIONS, 1, 0, 1, 1, png ? path : ""};
     figure.threads = threads;
-    for (auto _ : bench) cli::writeEvolutionFigure(figure, start.cells);
+    const double yardstick = zlibSeconds();
+    double wall = 0, cpu = 0;
+    for (auto _ : bench) {
+        const double cpuBefore = processSeconds();
+        wall += wallSeconds([&] { cli::writeEvolutionFigure(figure, start.cells); });
+        cpu += processSeconds() - cpuBefore;
+    }
+    const auto n = static_cast<double>(bench.iterations());
+    bench.counters["x_zlib1"] = wall / n / yardstick;
+    bench.counters["cpu_x_zlib1"] = cpu / n / yardstick;
+    bench.counters["cpu_x_zlib_pieces"] = cpu / n / zlibPiecesSeconds();
+    if (png) bench.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
     std::filesystem::remove(path);
 }
 
 void EvolveFigureWithPng(benchmark::State& bench) { runFigure(bench, true, 1); }
 BENCHMARK(EvolveFigureWithPng)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void EvolveFigureInPiecesOnEveryCore(benchmark::State& bench) {
-    runFigure(bench, true, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-}
+void EvolveFigureInPiecesOnEveryCore(benchmark::State& bench) { runFigure(bench, true, research::everyCore()); }
 BENCHMARK(EvolveFigureInPiecesOnEveryCore)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void EvolveFigureWithoutPng(benchmark::State& bench) { runFigure(bench, false, 1); }

@@ -1,13 +1,18 @@
 // The bit-sliced step of a totalistic rule beside its yardstick, the packed table step of the
 // same rule on the same ring (both make the same generations, tests/research); the sliced step
-// also with at most AVX2, and with the baseline instructions only.
+// also with at most AVX2 (four words a vector), and with the baseline instructions only. Then
+// whole survey rows of totalistic and born/live rules against a random rule's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
 
+#include "bench/cpu_seconds.h"
 #include "bench/random_state.h"
 #include "evolve/kernel_choice.h"
 #include "evolve/packed_step.h"
+#include "research/rule_set.h"
+#include "research/survey_row.h"
 
 namespace kesh {
 namespace {
@@ -58,6 +63,42 @@ void TotalisticSlicedStepBaselineOnly(benchmark::State& bench) {
     chooseKernels(KernelChoice::Widest);
 }
 BENCHMARK(TotalisticSlicedStepBaselineOnly);
+
+// A survey row of the density column over 2000 generations, as kesh survey makes it, for the
+// rules of a set in turn; a random rule's row (the table step) is the yardstick, and the
+// totalistic and born/live rows (the sliced step) report how many times faster they are.
+double rowSeconds(const research::RuleSet& set, int rows) {
+    const std::vector<std::string> columns = {"density"};
+    research::SurveySettings settings;
+    settings.evolution.generations = 2000;
+    const double start = threadSeconds();
+    for (int place = 0; place < rows; ++place)
+        benchmark::DoNotOptimize(research::surveyRow(set.ruleAt(static_cast<uint64_t>(place) % set.size(), settings.seed),
+                                                     static_cast<uint64_t>(place), static_cast<uint64_t>(place), columns, settings));
+    return (threadSeconds() - start) / rows;
+}
+
+double randomRowSeconds() {
+    static const double best = [] {
+        const research::RuleSet set = research::RuleSet::parse("random:64");
+        double least = 1e9;
+        for (int i = 0; i < 3; ++i) least = std::min(least, rowSeconds(set, 64));
+        return least;
+    }();
+    return best;
+}
+
+void surveyRows(benchmark::State& bench, const char* rules) {
+    const research::RuleSet set = research::RuleSet::parse(rules);
+    const double yardstick = randomRowSeconds();
+    double taken = 0;
+    for (auto _ : bench) taken += rowSeconds(set, 16);
+    bench.counters["x_random_row"] = yardstick / (taken / static_cast<double>(bench.iterations()));
+    bench.SetItemsProcessed(bench.iterations() * 16);
+}
+BENCHMARK_CAPTURE(surveyRows, random, "random:64")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(surveyRows, totalistic, "totalistic:0-1023")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(surveyRows, bornlive, "bornlive:0-262143")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kesh

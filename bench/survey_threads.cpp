@@ -16,8 +16,6 @@ namespace {
 
 constexpr uint64_t RULES = 200000;
 
-int cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
-
 SurveyJob lambdaJob(const RuleSet& rules) {
     SurveyJob job;
     job.rules = &rules;
@@ -30,7 +28,7 @@ SurveyJob lambdaJob(const RuleSet& rules) {
 void OneSurveyOnEveryCore(benchmark::State& bench) {
     const RuleSet rules = RuleSet::parse("random:" + std::to_string(RULES));
     SurveyJob job = lambdaJob(rules);
-    job.threads = cores();
+    job.threads = everyCore();
     const std::atomic<bool> stop{false};
     for (auto _ : bench) {
         size_t bytes = 0;
@@ -45,11 +43,11 @@ void OneShardSurveyOnEachCore(benchmark::State& bench) {
     const std::atomic<bool> stop{false};
     for (auto _ : bench) {
         std::vector<std::thread> shards;
-        std::vector<size_t> bytes(static_cast<size_t>(cores()));
-        for (int k = 1; k <= cores(); ++k)
+        std::vector<size_t> bytes(static_cast<size_t>(everyCore()));
+        for (int k = 1; k <= everyCore(); ++k)
             shards.emplace_back([&, k] {
                 SurveyJob job = lambdaJob(rules);
-                shardRange(rules.size(), k, cores(), job.first, job.last);
+                shardRange(rules.size(), k, everyCore(), job.first, job.last);
                 runSurvey(job, [&](uint64_t, const std::string& line) { bytes[k - 1] += line.size(); }, {}, stop);
             });
         for (auto& s : shards) s.join();

@@ -49,7 +49,7 @@ RuleText RuleOption::rule() const {
 }
 
 void RuleRunOptions::addThreads(CLI::App& app) {
-    app.add_option("--threads", threads, "threads (default: every core)")->check(wholeNumber(1, research::MAX_THREADS));
+    app.add_option("--threads", threads, "threads (default: every core this process may use, as its CPU affinity and cgroup quota allow)")->check(wholeNumber(1, research::MAX_THREADS));
 }
 
 void RuleRunOptions::add(CLI::App& app) {

@@ -51,9 +51,8 @@ void addEvolve(CLI::App& parent, std::function<int()>& run) {
     auto* noPng = app->add_flag("--no-png", o->noPng, "make the generations and write no figure (to time or check a run)");
     output->excludes(noPng);
     app->add_option("--threads", o->threads,
-                    "threads deflating the figure (default 1: one zlib stream, the file as it always was; 2 or more: "
-                    "pieces deflated at once, one bit a pixel for a line without unknown cells, the same pixels, and "
-                    "the same file for any number of threads; 0: every core)")
+                    "threads deflating the figure's pieces (default 1; 0: every core); the file is the same for any "
+                    "number of threads")
         ->check(wholeNumber(0, research::MAX_THREADS));
     app->callback([o, &run] { run = [o] { return runEvolve(*o); }; });
 }

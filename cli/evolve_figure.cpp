@@ -1,13 +1,17 @@
 #include "cli/evolve_figure.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
-#include "cli/png_pieces.h"
 #include "evolve/cell_packing.h"
 #include "evolve/generation.h"
 #include "evolve/packed_step.h"
+#include "files/atomic_file.h"
+#include "files/format_error.h"
+#include "files/png_writer.h"
 #include "screen/render.h"
 
 namespace kesh::cli {
@@ -27,8 +31,8 @@ public:
     FigureRows(const FigureSpec& figure, int depth, const std::array<uint8_t, 4>& indexOfCell)
         : figure_(figure), depth_(depth), indexOfCell_(indexOfCell) {
         const size_t width = static_cast<size_t>(figure.to - figure.from) * figure.scale;
-        // Room for the whole bytes of the packed ring past the stretch's end.
-        bytes_.resize((width * depth + 7) / 8 + 2);
+        // Room for the whole bytes, and words, of the packed ring past the stretch's end.
+        bytes_.resize((width * depth + 7) / 8 + 8);
         for (int byte = 0; byte < 256; ++byte)
             for (int j = 0; j < 8; ++j)
                 eightCells_[byte] = static_cast<uint16_t>(eightCells_[byte] | indexOfCell[(byte >> j) & 1]
@@ -51,6 +55,18 @@ public:
 
     const uint8_t* ofPacked(const BitRing& ring) {
         uint8_t* out = bytes_.data();
+        if (depth_ == 1 && indexOfCell_[0] == 0 && indexOfCell_[1] == 1) {
+            // One bit a pixel, a cell's own value: the ring's bytes with their bits reversed
+            // (the first cell in the highest bit), a word at a time.
+            for (int i = figure_.from; i < figure_.to; i += 64, out += 8) {
+                uint64_t w = ring.word(i / 64) >> (i % 64) | (i % 64 ? ring.word((i / 64 + 1) % ring.wordCount()) << (64 - i % 64) : 0);
+                w = (w >> 1 & 0x5555555555555555) | (w & 0x5555555555555555) << 1;
+                w = (w >> 2 & 0x3333333333333333) | (w & 0x3333333333333333) << 2;
+                w = (w >> 4 & 0x0F0F0F0F0F0F0F0F) | (w & 0x0F0F0F0F0F0F0F0F) << 4;
+                std::memcpy(out, &w, 8);
+            }
+            return bytes_.data();
+        }
         for (int i = figure_.from; i < figure_.to; i += 8) {
             const uint16_t pixels = eightCells_[static_cast<uint8_t>(ring.word(i / 64) >> (i % 64))];
             *out++ = static_cast<uint8_t>(pixels >> 8);
@@ -122,17 +138,7 @@ void writeFigure(const FigureSpec& figure, bool twoColours,
         evolve(rows, {});
         return;
     }
-    if (figure.threads <= 1) {
-        // One zlib stream through libpng, two bits a pixel in the display's four colours.
-        std::array<std::array<uint8_t, 3>, 4> palette;
-        for (int c = 0; c < 4; ++c) palette[c] = colourOf(c);
-        PngRows png(figure.path, width, height, palette);
-        FigureRows rows(figure, 2, schemeColours);
-        evolve(rows, [&](const uint8_t* row) { png.packedRow(row); });
-        png.finish();
-        return;
-    }
-    // Pieces on many threads, one bit a pixel where two colours do.
+    // One bit a pixel where two colours do, else two in the display's four colours.
     std::vector<std::array<uint8_t, 3>> palette;
     std::array<uint8_t, 4> indexOfCell = schemeColours;
     if (twoColours) {
@@ -142,10 +148,18 @@ void writeFigure(const FigureSpec& figure, bool twoColours,
         for (int c = 0; c < 4; ++c) palette.push_back(colourOf(c));
     }
     const int depth = twoColours ? 1 : 2;
-    PngPieces png(figure.path, width, height, depth, palette, figure.threads);
+    std::optional<AtomicFile> out;
+    try {
+        out.emplace(figure.path);
+    } catch (const FormatError& e) {
+        throw OutputRefused(e.what());
+    }
+    // The rows are long runs of few colours: the fastest level, no filter.
+    PngWriter png(out->stream(), {width, height, depth, PngFormat::Colours::palette, palette, true}, figure.threads);
     FigureRows rows(figure, depth, indexOfCell);
     evolve(rows, [&](const uint8_t* row) { png.row(row); });
     png.finish();
+    out->commit();
 }
 
 template <class Cells>

@@ -1,17 +1,23 @@
 #pragma once
 // The space-time figure of kesh evolve: cells from ... to-1 over `generations` rows (the line,
 // then each generation), `scale` pixels a cell, in a colour scheme of the evolution display,
-// written to a PNG row by row. With one thread the file is libpng's single stream; with more,
-// independent pieces (the same pixels, other bytes, the same for any number of threads).
+// written to a PNG row by row, one bit a pixel where the figure has two colours, deflated in
+// pieces on one thread or many (the same file for any number of threads).
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "cli/png_rows.h"
 #include "state/program_state.h"
 
 namespace kesh::cli {
+
+// The file could not be made at all (before any row). A picture appears whole or not at all
+// (see files/atomic_file.h): until it is finished the earlier file of the name stays.
+struct OutputRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 struct FigureSpec {
     RuleText rule;
@@ -21,7 +27,7 @@ struct FigureSpec {
     int colours = 0;
     int dn = 1, co = 1;
     std::string path;  // empty: the generations only, no figure
-    int threads = 1;   // 1: one zlib stream; more: pieces deflated at once, one bit a pixel where it can
+    int threads = 1;   // threads deflating the pieces
 };
 
 // Throws OutputRefused when the file cannot be made, std::runtime_error when it cannot be

@@ -3,6 +3,7 @@
 #include "debruijn/bit_spread.h"
 #include "debruijn/graph_parts.h"
 #include "debruijn/subdiagram.h"
+#include "evolve/kernel_choice.h"
 
 namespace kesh::debruijn {
 
@@ -26,7 +27,7 @@ public:
         alive_.assign(words_, ~uint64_t{0});
     }
 
-    bool run(WorkMeter& meter) {
+    KESH_POPCOUNT_CLONES bool run(WorkMeter& meter) {
         constexpr int MOST_SWEEPS = 64;
         for (int sweep = 0; sweep < MOST_SWEEPS; ++sweep) {
             uint64_t dropped = 0;
@@ -115,7 +116,7 @@ uint32_t CycleCore::cycleNodeCount() const {
     return total;
 }
 
-CycleCore cycleCore(const Subdiagram& diagram, Progress& progress) {
+KESH_POPCOUNT_CLONES CycleCore cycleCore(const Subdiagram& diagram, Progress& progress) {
     CycleCore core;
     WorkMeter meter(progress, 2 * uint64_t{diagram.nodeCount()}, 1 << 16);
     if (!Pruning(diagram, core.alive).run(meter)) {

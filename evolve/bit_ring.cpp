@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "evolve/cell_packing.h"
+#include "evolve/kernel_choice.h"
 
 namespace kesh {
 
@@ -40,7 +41,7 @@ uint64_t BitRing::wrappedWordAt(int64_t first) const {
     return bits;
 }
 
-int BitRing::ones() const {
+KESH_POPCOUNT_CLONES int BitRing::ones() const {
     int total = 0;
     for (uint64_t w : words_) total += std::popcount(w);
     return total;

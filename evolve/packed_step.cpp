@@ -25,7 +25,8 @@ void tableStepWords(const PackedRule& rule, const uint64_t* ring, uint64_t* next
 PackedRule packedRuleOf(const RuleEntries& ruleTable) { return {eightCellTable(ruleTable), slicedRuleOf(ruleTable)}; }
 
 bool slicedStepTaken(const PackedRule& rule, int length) {
-    // Without AVX2 the sliced step is slower than the table's.
+    // Without AVX2 the sliced step is slower than the table's (in WebAssembly too, 128-bit
+    // SIMD and all: bench/web/compare_step.py).
     return rule.sliced && length % 512 == 0 && kernelWidth() != KernelWidth::Baseline;
 }
 

@@ -16,23 +16,42 @@ namespace kesh::lanes {
 
 using Lanes = uint64_t __attribute__((vector_size(64)));
 constexpr int LANES = 8;
+// Four words: one AVX2 register, for a kernel whose eight-word body would not fit AVX2's
+// sixteen registers.
+using Lanes4 = uint64_t __attribute__((vector_size(32)));
 
-KESH_LANES_INLINE Lanes load(const uint64_t* at) {
-    Lanes v;
+template <class V>
+constexpr int wordsOf = static_cast<int>(sizeof(V) / sizeof(uint64_t));
+
+template <class V = Lanes>
+KESH_LANES_INLINE V load(const uint64_t* at) {
+    V v;
     std::memcpy(&v, at, sizeof v);
     return v;
 }
 
-KESH_LANES_INLINE void store(uint64_t* at, Lanes v) { std::memcpy(at, &v, sizeof v); }
+template <class V>
+KESH_LANES_INLINE void store(uint64_t* at, V v) {
+    std::memcpy(at, &v, sizeof v);
+}
 
-KESH_LANES_INLINE Lanes splat(uint64_t v) { return Lanes{} + v; }
+template <class V = Lanes>
+KESH_LANES_INLINE V splat(uint64_t v) {
+    return V{} + v;
+}
 
-struct Sum {
-    Lanes low, high;  // the two bits of a + b (+ c)
+template <class V>
+struct SumOf {
+    V low, high;  // the two bits of a + b (+ c)
 };
-KESH_LANES_INLINE Sum halfAdd(Lanes a, Lanes b) { return {a ^ b, a & b}; }
-KESH_LANES_INLINE Sum fullAdd(Lanes a, Lanes b, Lanes c) {
-    const Lanes ab = a ^ b;
+using Sum = SumOf<Lanes>;
+template <class V>
+KESH_LANES_INLINE SumOf<V> halfAdd(V a, V b) {
+    return {a ^ b, a & b};
+}
+template <class V>
+KESH_LANES_INLINE SumOf<V> fullAdd(V a, V b, V c) {
+    const V ab = a ^ b;
     return {ab ^ c, (a & b) | (c & ab)};
 }
 

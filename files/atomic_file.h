@@ -4,7 +4,7 @@
 // kill, a crash or a full disk leaves the earlier file of that name as it was; destroyed
 // without commit(), or ended by SIGINT, SIGTERM or SIGHUP where nothing else handles them, the
 // temporary file is removed. Every writer of a whole file goes through
-// it, whatever it writes (text, PNG through libpng or in pieces).
+// it, whatever it writes (text or PNG).
 #include <cstdio>
 #include <string>
 #include <string_view>

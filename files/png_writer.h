@@ -1,13 +1,18 @@
 #pragma once
-// PNG pictures through libpng: written a row at a time into a file or into memory, so that a
-// picture of any height never needs to be held whole.
+// PNG pictures written a row at a time into a file or into memory, so that a picture of any
+// height never needs to be held whole. The rows (no filter) are cut into pieces of about half a
+// megabyte, each deflated by libdeflate on its own, joined in order into the image's one zlib
+// stream: the file is the same whatever the number of threads deflating them.
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <future>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <png.h>
 
 namespace kesh {
 
@@ -17,28 +22,60 @@ struct PngFormat {
     int bitDepth = 8;  // bits a sample: 1, 2, 4 or 8 (rgb 8 only)
     Colours colours = Colours::rgb;
     std::vector<std::array<uint8_t, 3>> palette;  // the palette's colours, for Colours::palette
-    bool fastest = false;  // zlib's fastest level and no row filter, for long runs of few colours
+    bool fastest = false;  // deflate's fastest level, for long runs of few colours; else its level 9
 };
+
+class PieceDeflater;
 
 class PngWriter {
 public:
-    // Into an open file, or appended to `bytes`. Throws std::runtime_error ("PNG: " and
-    // libpng's reason) when the picture cannot be begun; so do row() and finish().
-    PngWriter(std::FILE* file, const PngFormat& format);
-    PngWriter(std::string& bytes, const PngFormat& format);
+    // Into an open file, or appended to `bytes`; `threads` deflate pieces at once (1: in the
+    // calling thread). Throws std::runtime_error ("PNG: " and the reason) on a format PNG does
+    // not have; row() and finish() throw when a piece cannot be deflated or written.
+    PngWriter(std::FILE* file, const PngFormat& format, int threads = 1);
+    PngWriter(std::string& bytes, const PngFormat& format, int threads = 1);
     ~PngWriter();
     PngWriter(const PngWriter&) = delete;
     PngWriter& operator=(const PngWriter&) = delete;
 
-    // One row of packed samples, the first pixel in the highest bits of the first byte.
+    size_t rowBytes() const { return rowBytes_; }
+    // One row of packed samples, the first pixel in the highest bits of the first byte; the
+    // bits past the last pixel are written as 0.
     void row(const uint8_t* samples);
+    // Ends the picture after its last row.
     void finish();
 
+    // Rows in a piece of `rowBytes` bytes a row (a filter byte before each).
+    static int rowsPerPiece(size_t rowBytes);
+
 private:
-    void begin(const PngFormat& format, std::FILE* file, std::string* bytes);
-    png_structp png_ = nullptr;
-    png_infop info_ = nullptr;
-    std::string error_;  // libpng's message of the last failure
+    struct Piece {
+        std::vector<uint8_t> raw;  // the rows, each behind its filter byte
+        std::vector<uint8_t> deflated;
+        bool last = false;
+    };
+    void begin(const PngFormat& format);
+    void send();
+    void writeOldest();
+    void put(const uint8_t* data, size_t size);
+    void write(Piece& piece);
+    void chunk(const char* type, std::initializer_list<std::pair<const uint8_t*, size_t>> parts);
+
+    std::FILE* file_ = nullptr;
+    std::string* bytes_ = nullptr;
+    int level_ = 9;
+    int height_ = 0;
+    size_t rowBytes_ = 0;
+    uint8_t lastByteMask_ = 0xFF;
+    int rowsPerPiece_ = 1;
+    int threads_ = 1;
+    int rowsTaken_ = 0;
+    bool streamBegun_ = false;
+    uint32_t adler_ = 1;
+    Piece filling_;
+    std::unique_ptr<PieceDeflater> deflater_;  // the calling thread's, with one thread
+    std::deque<std::future<Piece>> running_;
+    std::vector<Piece> spare_;  // written pieces, their buffers kept for the next ones
 };
 
 // `height` rows of `width` 8-bit RGB pixels as the bytes of a PNG; false with a reason in

@@ -126,17 +126,37 @@ void ringWindowSums(const BitRing& ring, std::array<uint32_t, WINDOW_SUM_BINS>& 
 }
 
 void neighbourhoodCounts(const BitRing& ring, std::array<uint32_t, RULE_SIZE>& hist) {
-    // Counted as the windows read, x-4 in bit 0, then put in the rule's order.
+    // Counted as the windows read, x-4 in bit 0, then put in the rule's order. A whole word's
+    // cells are counted in pairs: the ten cells x-4 ... x+5 hold the windows of x (their low
+    // nine) and of x+1 (their high nine), so half as many increments. Two tallies taken in
+    // turn: a uniform background hits one pair again and again, and one tally would wait on its
+    // own last increment each time.
+    std::array<std::array<uint32_t, 1024>, 2> pairs{};
     std::array<uint32_t, RULE_SIZE> windows{};
     for (int k = 0; k < ring.wordCount(); ++k) {
         const uint64_t low = ring.wordAt(64 * int64_t{k} - 4);   // cell 64k+j's window: bits j ... j+8
         const uint64_t high = ring.wordAt(64 * int64_t{k} + 4);  // and bits j-8 ... j for j >= 56
         const int cells = std::min(64, ring.length() - 64 * k);
+        if (cells == 64) {
+            for (int j = 0; j < 56; j += 4) {
+                ++pairs[0][(low >> j) & 1023];
+                ++pairs[1][(low >> (j + 2)) & 1023];
+            }
+            for (int j = 56; j < 64; j += 4) {
+                ++pairs[0][(high >> (j - 8)) & 1023];
+                ++pairs[1][(high >> (j - 6)) & 1023];
+            }
+            continue;
+        }
         for (int j = 0; j < std::min(cells, 56); ++j) ++windows[(low >> j) & 511];
         for (int j = 56; j < cells; ++j) ++windows[(high >> (j - 8)) & 511];
     }
+    for (int w = 0; w < RULE_SIZE; ++w) {
+        const uint32_t first = pairs[0][w] + pairs[1][w] + pairs[0][w + 512] + pairs[1][w + 512];
+        const uint32_t second = pairs[0][2 * w] + pairs[1][2 * w] + pairs[0][2 * w + 1] + pairs[1][2 * w + 1];
+        windows[w] += first + second;
+    }
     for (int w = 0; w < RULE_SIZE; ++w) hist[mirrorIndex(w)] = windows[w];
 }
-
 
 }  // namespace kesh

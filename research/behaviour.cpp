@@ -22,7 +22,7 @@ int lastingGenerations(const EvolutionSettings& settings) {
 }
 
 Behaviour behaviourOf(const RuleEntries& ruleTable, const BitRing& line, const EvolutionSettings& settings,
-                      uint64_t damageSeed, const BehaviourParts& parts) {
+                      uint64_t damageSeed, const BehaviourParts& parts, EvolutionMeasures* measured) {
     const PackedRule rule = packedRuleOf(ruleTable);
     const int firstMeasured = std::max(1, settings.generations - settings.window + 1);
     const int kept = parts.particles ? particleWindow(settings) : 0;
@@ -33,6 +33,7 @@ Behaviour behaviourOf(const RuleEntries& ruleTable, const BitRing& line, const E
     PeriodFinder periods;
     std::optional<DamageTracker> damage;
     if (parts.damage || parts.damageSpread) damage.emplace(rule, line, settings.generations, damageSeed, parts.damage);
+    EvolutionMeasurer measurer(settings, line.length());
     Diagram rows;
     if (kept > settings.generations) rows.push_back(line);
 
@@ -45,6 +46,7 @@ Behaviour behaviourOf(const RuleEntries& ruleTable, const BitRing& line, const E
         if (generation > settings.generations - kept) rows.push_back(ring);
         if (generation < firstMeasured) continue;
         ++b.measured;
+        if (measured) measurer.add(generation, ring);
         if (parts.inputEntropy) entropy.add(ring);
         if (compressor) compressor->add(ring);
         if (parts.period) periods.add(ring);
@@ -53,6 +55,7 @@ Behaviour behaviourOf(const RuleEntries& ruleTable, const BitRing& line, const E
     if (compressor) b.compress = compressor->ratio();
     if (parts.period) b.period = periods.result(ruleTable);
     if (damage) b.damage = damage->result(ring, b.damage.derrida);
+    if (measured) *measured = measurer.finish();
     if (!parts.particles) return b;
 
     const int reach = ruleReach(ruleTable);

@@ -41,8 +41,10 @@ int lastingGenerations(const EvolutionSettings& settings);
 constexpr int CLASS_LONG_RUN = 2000;
 
 // `line` is generation 0; `damageSeed` draws the few-cell damage. The Derrida coefficient is
-// taken of the generation before the first measured one.
+// taken of the generation before the first measured one. Given `measured`, the same run also
+// makes evolveAndMeasureRing's measures of the line (window sums as settings.windowSums says),
+// so that a row evolves its line once for all its columns.
 Behaviour behaviourOf(const RuleEntries& ruleTable, const BitRing& line, const EvolutionSettings& settings,
-                      uint64_t damageSeed, const BehaviourParts& parts);
+                      uint64_t damageSeed, const BehaviourParts& parts, EvolutionMeasures* measured = nullptr);
 
 }  // namespace kesh::research

@@ -5,11 +5,9 @@
 // at all, a complex one in between. Pure.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "evolve/bit_ring.h"
-
-struct libdeflate_compressor;
 
 namespace kesh::research {
 
@@ -28,10 +26,11 @@ public:
     // Compressed over packed bytes (0 before any generation).
     double ratio();
 
+    struct Scratch;
+
 private:
     void deflatePiece();
-    ::libdeflate_compressor* compressor_;
-    std::vector<unsigned char> piece_, out_;
+    std::unique_ptr<Scratch> scratch_;
     uint64_t rawBytes_ = 0, compressedBytes_ = 0;
 };
 

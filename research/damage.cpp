@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <bit>
 
+#include "evolve/kernel_choice.h"
 #include "research/seeds.h"
 
 namespace kesh::research {
 
 namespace {
 
-int difference(const BitRing& a, const BitRing& b) {
+KESH_POPCOUNT_CLONES int difference(const BitRing& a, const BitRing& b) {
     int cells = 0;
     for (int k = 0; k < a.wordCount(); ++k) cells += std::popcount(a.word(k) ^ b.word(k));
     return cells;
@@ -46,13 +47,32 @@ DamageTracker::DamageTracker(const PackedRule& rule, const BitRing& line, int ge
 void DamageTracker::step(Copy& copy, const BitRing& line) {
     if (copy.healed) return;
     stepRing(rule_, copy.ring, copy.next);
+    finishStep(copy, line);
+}
+
+void DamageTracker::finishStep(Copy& copy, const BitRing& line) {
     std::swap(copy.ring, copy.next);
     // Equal once, equal for ever: the copy need not be stepped again.
     if (copy.ring == line) copy.healed = true;
 }
 
+// The one-cell damage at generation g lies within origin ± 4g, its light cone: only the words
+// under the cone are stepped, the rest is the line's generation. While the cone stays clear of
+// the ring's ends by a word, no word wraps.
+void DamageTracker::stepInCone(int generation, const BitRing& line) {
+    if (one_.healed) return;
+    const int reach = 4 * generation;
+    if (origin_ - reach < 64 || origin_ + reach + 64 >= line.length()) return step(one_, line);
+    one_.next = line;
+    const int first = (origin_ - reach) / 64, last = (origin_ + reach) / 64;
+    for (int k = first; k <= last; ++k)
+        one_.next.setWord(k, tableWord(rule_.eightCells.data(), one_.ring.wordAt(64 * int64_t{k} - 4),
+                                       one_.ring.wordAt(64 * int64_t{k} + 4)));
+    finishStep(one_, line);
+}
+
 void DamageTracker::advance(int generation, const BitRing& line, bool measured) {
-    step(one_, line);
+    stepInCone(generation, line);
     step(few_, line);
     if (measured) {
         measuredCells_ += line.length();

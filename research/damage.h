@@ -47,6 +47,8 @@ private:
         bool healed = false;
     };
     void step(Copy& copy, const BitRing& line);
+    void stepInCone(int generation, const BitRing& line);
+    void finishStep(Copy& copy, const BitRing& line);
     const PackedRule& rule_;
     int origin_;
     int edgeGeneration_;

@@ -12,50 +12,45 @@ namespace kesh::research {
 
 namespace {
 
-struct Accumulator {
-    const EvolutionSettings& settings;
-    const std::function<void(const GenerationMeasures&)>& each;
-    int length;
-    EvolutionMeasures result;
-    std::array<uint64_t, WINDOW_SUM_BINS> sums{};
-
-    void add(GenerationMeasures& g) {
-        result.last = censusFrequencies(g.census, length);
-        result.moments.add(result.last);
-        ++result.measured;
-        if (settings.windowSums)
-            for (int k = 0; k < WINDOW_SUM_BINS; ++k) sums[k] += g.windowSums[k];
-        if (each) each(g);
-    }
-    EvolutionMeasures finish() {
-        // As the workbench does: the summed counts over (generations × cells).
-        if (result.measured > 0)
-            for (int k = 0; k < WINDOW_SUM_BINS; ++k)
-                result.windowSums[k] = static_cast<double>(sums[k]) / (static_cast<double>(result.measured) * length);
-        return result;
-    }
-};
-
 int firstMeasured(const EvolutionSettings& settings) { return std::max(1, settings.generations - settings.window + 1); }
 
 }  // namespace
 
+void EvolutionMeasurer::add(GenerationMeasures& g) {
+    result_.last = censusFrequencies(g.census, length_);
+    result_.moments.add(result_.last);
+    ++result_.measured;
+    if (settings_.windowSums)
+        for (int k = 0; k < WINDOW_SUM_BINS; ++k) sums_[k] += g.windowSums[k];
+    if (each_) each_(g);
+}
+
+void EvolutionMeasurer::add(int generation, const BitRing& ring) {
+    ringMeasures_.generation = generation;
+    ringMeasures_.census = ringCensus(ring);
+    if (settings_.windowSums) ringWindowSums(ring, ringMeasures_.windowSums);
+    add(ringMeasures_);
+}
+
+EvolutionMeasures EvolutionMeasurer::finish() {
+    // As the workbench does: the summed counts over (generations × cells).
+    if (result_.measured > 0)
+        for (int k = 0; k < WINDOW_SUM_BINS; ++k)
+            result_.windowSums[k] = static_cast<double>(sums_[k]) / (static_cast<double>(result_.measured) * length_);
+    return result_;
+}
+
 EvolutionMeasures evolveAndMeasure(const RuleEntries& ruleTable, BitRing& line, const EvolutionSettings& settings,
                                    const std::function<void(const GenerationMeasures&)>& each) {
     const PackedRule rule = packedRuleOf(ruleTable);
-    Accumulator acc{settings, each, line.length(), {}, {}};
-    GenerationMeasures g;
+    EvolutionMeasurer measurer(settings, line.length(), each);
     BitRing next(line.length());
     for (int generation = 1; generation <= settings.generations; ++generation) {
         stepRing(rule, line, next);
         std::swap(line, next);
-        if (generation < firstMeasured(settings)) continue;
-        g.generation = generation;
-        g.census = ringCensus(line);
-        if (settings.windowSums) ringWindowSums(line, g.windowSums);
-        acc.add(g);
+        if (generation >= firstMeasured(settings)) measurer.add(generation, line);
     }
-    return acc.finish();
+    return measurer.finish();
 }
 
 EvolutionMeasures evolveAndMeasure(const RuleEntries& ruleTable, uint8_t* line, int length,
@@ -68,7 +63,7 @@ EvolutionMeasures evolveAndMeasure(const RuleEntries& ruleTable, uint8_t* line, 
         return result;
     }
     if (length != RING_SIZE) throw std::invalid_argument("a ring other than 16384 cells takes dn 1 and co 1");
-    Accumulator acc{settings, each, RING_SIZE, {}, {}};
+    EvolutionMeasurer acc(settings, RING_SIZE, each);
     GenerationMeasures g;
     std::vector<uint8_t> next(RING_SIZE);
     Ring cells;

@@ -39,6 +39,28 @@ struct EvolutionMeasures {
     int measured = 0;
 };
 
+// The measures of evolveAndMeasure, taken of generations a caller makes itself (the behaviour
+// columns, so that a survey row evolves its line once for all its columns).
+class EvolutionMeasurer {
+public:
+    EvolutionMeasurer(const EvolutionSettings& settings, int length,
+                      const std::function<void(const GenerationMeasures&)>& each = {})
+        : settings_(settings), each_(each), length_(length) {}
+    // A measured generation, counted; handed on to `each` when given.
+    void add(GenerationMeasures& g);
+    // A measured generation of a bit ring, its census and window sums counted here.
+    void add(int generation, const BitRing& ring);
+    EvolutionMeasures finish();
+
+private:
+    const EvolutionSettings& settings_;
+    std::function<void(const GenerationMeasures&)> each_;
+    int length_;
+    EvolutionMeasures result_;
+    std::array<uint64_t, WINDOW_SUM_BINS> sums_{};
+    GenerationMeasures ringMeasures_;
+};
+
 // Evolves the `length` cells of `line` (changed in place to the last generation), the step
 // chosen here: the packed one for dn = 1 and co = 1 on a ring of any length (MIN_RING ...
 // MAX_RING), the byte step for the other geometries and write-backs, on RING_SIZE cells only

@@ -24,14 +24,34 @@ MeanAndDeviation statistics(const std::vector<double>& values) {
     return s;
 }
 
+// q log2 q of the frequency q = c / cells of a count c, as the sum takes it.
+double plogp(uint32_t c, int cells) {
+    const double q = static_cast<double>(c) / cells;
+    return q * std::log2(q);
+}
+
+// The terms of every count of a workbench-sized ring, made once: the same numbers the sum
+// would compute, without a logarithm a bin.
+const std::vector<double>& workbenchTerms() {
+    static const std::vector<double> terms = [] {
+        std::vector<double> t(RING_SIZE + 1, 0.0);
+        for (uint32_t c = 1; c <= RING_SIZE; ++c) t[c] = plogp(c, RING_SIZE);
+        return t;
+    }();
+    return terms;
+}
+
 }  // namespace
 
 double inputEntropyOf(const std::array<uint32_t, RULE_SIZE>& counts, int cells) {
     double bits = 0;
-    for (uint32_t c : counts) {
-        if (c == 0) continue;
-        const double q = static_cast<double>(c) / cells;
-        bits -= q * std::log2(q);
+    if (cells == RING_SIZE) {
+        const std::vector<double>& terms = workbenchTerms();
+        for (uint32_t c : counts)
+            if (c != 0) bits -= terms[c];
+    } else {
+        for (uint32_t c : counts)
+            if (c != 0) bits -= plogp(c, cells);
     }
     return bits / 9.0;
 }

@@ -208,16 +208,22 @@ std::vector<std::string> surveyRow(const RuleText& rule, uint64_t place, uint64_
     const BehaviourParts parts = behaviourPartsFor(columns);
     const RuleEntries table = ruleEntriesOf(rule);
     std::optional<EvolutionMeasures> measured;
-    if (std::any_of(columns.begin(), columns.end(), [](const std::string& c) { return surveyColumn(c).evolves; })) {
-        EvolutionSettings evolution = settings.evolution;
-        evolution.windowSums = std::find(columns.begin(), columns.end(), "windowsums") != columns.end();
+    EvolutionSettings evolution = settings.evolution;
+    evolution.windowSums = std::find(columns.begin(), columns.end(), "windowsums") != columns.end();
+    std::optional<Behaviour> behaviour;
+    const bool evolutionColumns =
+        std::any_of(columns.begin(), columns.end(), [](const std::string& c) { return surveyColumn(c).evolves; });
+    if (anyBehaviour(parts)) {
+        // One run of the line for the behaviour and the evolution columns alike.
+        EvolutionMeasures both;
+        behaviour = behaviourOf(table, placeRing(settings, place), evolution, damageSeed(settings, place), parts,
+                                evolutionColumns ? &both : nullptr);
+        if (evolutionColumns) measured = both;
+    } else if (evolutionColumns) {
         std::vector<uint8_t> line(static_cast<size_t>(settings.ring));
         placeLine(settings, place, line.data());
         measured = evolveAndMeasure(table, line.data(), settings.ring, evolution);
     }
-    std::optional<Behaviour> behaviour;
-    if (anyBehaviour(parts))
-        behaviour = behaviourOf(table, placeRing(settings, place), settings.evolution, damageSeed(settings, place), parts);
     const bool basins = std::find(columns.begin(), columns.end(), "basins") != columns.end();
     if (basins && (settings.basinLength < 1 || settings.basinLength > debruijn::MAX_BASIN_RING))
         throw std::invalid_argument("basin length " + std::to_string(settings.basinLength) + ": give 1 ... " +

@@ -41,8 +41,6 @@ std::string gigabytes(uint64_t bytes) {
 
 }  // namespace
 
-int everyCore() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
-
 std::string memoryShortfall(const SurveyJob& job) {
     if (std::find(job.columns.begin(), job.columns.end(), "basins") == job.columns.end()) return "";
     const uint64_t threads = std::min<uint64_t>(static_cast<uint64_t>(std::max(1, job.threads)), std::max<uint64_t>(1, job.last - job.first));

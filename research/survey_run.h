@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "research/core_count.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
 
@@ -14,8 +15,6 @@ namespace kesh::research {
 
 // The most threads a survey or any other batch work takes, whoever asks.
 constexpr int MAX_THREADS = 1024;
-// The threads of "every core": the processor's count, at least 1.
-int everyCore();
 
 struct SurveyJob {
     const RuleSet* rules = nullptr;

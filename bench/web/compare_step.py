@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""The generation step in the browser against the native step, the same source on both sides.
+"""The generation steps in the browser against the native steps, the same source on both sides.
 
 usage: bench/web/compare_step.py [BUILD]   (the build folder, build by default)
 
 Runs BUILD/bench/kesh_bench_web_step_rate, then BUILD/web/bench/step-rate.html in Debian's
-headless chromium, and prints both rates and the browser's share of the native speed.
+headless chromium, and prints each step's rates and the browser's share of the native speed.
 """
 import functools
 import http.server
@@ -21,11 +21,20 @@ sys.path.insert(0, str(ROOT / "tests" / "web"))
 import browser  # noqa: E402
 
 
-def rate(line):
-    found = re.search(r"step ([0-9.]+) ns", line)
-    if not found:
-        raise SystemExit(f"compare_step: no rate in {line!r}")
-    return float(found.group(1))
+STEPS = ("step", "packed step", "sliced step")
+
+
+def rates(text):
+    """The nanoseconds a generation of each step, by name, from the benchmark's lines."""
+    found = {}
+    for line in text.splitlines():
+        match = re.fullmatch(r"(.+?) ([0-9.]+) ns per generation.*", line.strip())
+        if match:
+            found[match.group(1)] = float(match.group(2))
+    missing = [name for name in STEPS if name not in found]
+    if missing:
+        raise SystemExit(f"compare_step: no rate of {', '.join(missing)} in {text!r}")
+    return found
 
 
 def browser_rate(folder):
@@ -40,11 +49,11 @@ def browser_rate(folder):
     try:
         page = chromium.open(f"http://127.0.0.1:{server.server_address[1]}/step-rate.html")
         deadline = time.monotonic() + 120
-        while not page.evaluate("window.benchLines && window.benchLines.length > 0"):
+        while not page.evaluate(f"window.benchLines && window.benchLines.length >= {len(STEPS)}"):
             if time.monotonic() > deadline:
                 raise SystemExit("compare_step: the page printed no rate")
             time.sleep(0.2)
-        return page.evaluate("window.benchLines[0]")
+        return "\n".join(page.evaluate("window.benchLines"))
     finally:
         chromium.close()
         server.shutdown()
@@ -52,13 +61,15 @@ def browser_rate(folder):
 
 def main():
     build = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "build")
-    native_line = subprocess.run([str(build / "bench" / "kesh_bench_web_step_rate")], check=True,
-                                 capture_output=True, text=True).stdout.strip()
-    web_line = browser_rate(build / "web" / "bench")
-    native, web = rate(native_line), rate(web_line)
-    print(f"native:  {native_line}")
-    print(f"browser: {web_line}")
-    print(f"the browser's step runs at {native / web:.2f} of the native speed")
+    native_text = subprocess.run([str(build / "bench" / "kesh_bench_web_step_rate")], check=True,
+                                 capture_output=True, text=True).stdout
+    web_text = browser_rate(build / "web" / "bench")
+    native, web = rates(native_text), rates(web_text)
+    for name in STEPS:
+        print(f"{name:12} native {native[name]:9.1f} ns, browser {web[name]:9.1f} ns: "
+              f"the browser at {native[name] / web[name]:.2f} of the native speed")
+    # The page's survey steps the packed way; its yardstick is the native survey's step.
+    print(f"the browser's packed step at {native['step'] / web['packed step']:.2f} of the native byte step's speed")
     return 0
 
 

@@ -381,7 +381,9 @@ def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generation
     the command line, is a fraction (0.5) or whole thousandths (500). basin_length
     (1 ... MAX_BASIN_RING = 28, as --basin-length) is the ring of the basins column:
     2^basin_length states, a few bytes each, on every thread. The settings are in
-    table.attrs['settings'] (basin_length only when basins is among the columns). threads=None uses every core; Ctrl-C stops it.
+    table.attrs['settings'] (basin_length only when basins is among the columns).
+    threads=None uses every core the process may use (its CPU affinity, a cgroup quota);
+    Ctrl-C stops it.
 
     ring (MIN_RING ... MAX_RING cells, as --ring; other lengths than 16384 take dn=1, co=1) is
     the ring each rule evolves on. unique=True keeps one rule of each symmetry class (a rule,
@@ -407,7 +409,7 @@ def gallery(rules: RuleSet, folder, columns="class,inputentropy,damage,compress"
     values of `columns` (class is always among them), to filter and sort, each linking to the
     web workbench page `site` on its rule and line. Returns the survey table of those columns
     (kesh.survey's DataFrame). rules and the settings are kesh.survey's; threads=None uses
-    every core; Ctrl-C stops it."""
+    every core the process may use (its CPU affinity, a cgroup quota); Ctrl-C stops it."""
     import os
 
     if not isinstance(columns, str):

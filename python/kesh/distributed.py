@@ -14,7 +14,19 @@ from typing import Optional
 from . import _research
 
 
+def _worker_threads():
+    """The threads of the worker running this task, as Dask counts them (its --nthreads), or
+    None outside a worker (the local default then holds: every core the process may use)."""
+    try:
+        from distributed import get_worker
+        return get_worker().nthreads
+    except (ImportError, ValueError, AttributeError):
+        return None
+
+
 def _rows(rules, columns, first, last, threads, settings):
+    if threads is None:
+        threads = _worker_threads()
     return _research.survey_rows(rules, columns, first, last, threads, **settings)[1]
 
 
@@ -24,7 +36,8 @@ def survey(client, rules: _research.RuleSet, columns, chunk: int = 64, threads: 
            co=_research.DEFAULTS["co"], basin_length=_research.DEFAULTS["basin_length"],
            ring=_research.DEFAULTS["ring"], unique=_research.DEFAULTS["unique"]):
     """kesh.survey on the workers of a dask.distributed.Client, `chunk` rules a task (each
-    task uses `threads` threads of its worker, all of them by default). A set given by
+    task uses `threads` threads of its worker, by default as many as the worker has, its
+    --nthreads). A set given by
     'file:PATH' must name a file every worker can read. The settings, basin_length, ring and
     unique among them, are kesh.survey's."""
     if isinstance(chunk, bool) or not isinstance(chunk, int) or chunk < 1:

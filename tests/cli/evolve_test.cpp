@@ -1,6 +1,6 @@
-// kesh evolve's figure deflated in pieces on many threads: the picture of one zlib stream pixel
-// for pixel, one bit a pixel where the figure has two colours, and the same file whatever the
-// number of threads; and the run without a figure.
+// kesh evolve's figure deflated in pieces on one thread or many: the same file whatever the
+// number of threads, one bit a pixel where the figure has two colours, every row of the
+// tallest figure there; and the run without a figure.
 #include <csetjmp>
 
 #include "tests/support/run_kesh.h"
@@ -11,7 +11,7 @@ namespace {
 // The depth byte of the header: a PNG's bits a pixel.
 int bitDepth(const std::string& file) { return static_cast<uint8_t>(file.at(24)); }
 
-TEST(EvolveInPieces, HoldsThePictureOfOneStreamAndIsTheSameForAnyNumberOfThreads) {
+TEST(EvolveInPieces, TheFileIsTheSameForAnyNumberOfThreads) {
     const struct {
         std::string args;
         int depth;
@@ -34,14 +34,11 @@ TEST(EvolveInPieces, HoldsThePictureOfOneStreamAndIsTheSameForAnyNumberOfThreads
         ASSERT_EQ(runKeshLine(scratch, "evolve " + c.args + " -o one.png").status, 0);
         ASSERT_EQ(runKeshLine(scratch, "evolve " + c.args + " --threads 2 -o two.png").status, 0);
         ASSERT_EQ(runKeshLine(scratch, "evolve " + c.args + " --threads 7 -o seven.png").status, 0);
-        const std::string two = readAll(scratch / "two.png");
-        EXPECT_EQ(readAll(scratch / "seven.png"), two);
-        EXPECT_EQ(bitDepth(two), c.depth);
-        const Picture one = readPng(scratch / "one.png"), pieces = readPng(scratch / "two.png");
-        ASSERT_GT(one.width, 0);
-        EXPECT_EQ(pieces.width, one.width);
-        EXPECT_EQ(pieces.height, one.height);
-        EXPECT_TRUE(pieces.pixels == one.pixels);
+        const std::string one = readAll(scratch / "one.png");
+        EXPECT_EQ(readAll(scratch / "two.png"), one);
+        EXPECT_EQ(readAll(scratch / "seven.png"), one);
+        EXPECT_EQ(bitDepth(one), c.depth);
+        EXPECT_GT(readPng(scratch / "one.png").width, 0);
     }
 }
 
@@ -71,7 +68,7 @@ std::vector<std::string> pngRows(const std::filesystem::path& path) {
     return rows;
 }
 
-// The tallest figure the help allows is written whole, in one stream and in pieces.
+// The tallest figure the help allows is written whole, on one thread and on two.
 TEST(EvolveInPieces, TheTallestFigureIsAValidPng) {
     Folder scratch;
     const std::string args = "evolve --rule E110 --cells 0:64 ";
@@ -84,9 +81,7 @@ TEST(EvolveInPieces, TheTallestFigureIsAValidPng) {
         ASSERT_EQ(run.status, 0) << run.errors;
         const std::vector<std::string> rows = pngRows(scratch / "tall.png");
         ASSERT_EQ(rows.size(), 1048576u);
-        if (std::string(threads) == "1") {
-            EXPECT_TRUE(std::equal(start.begin(), start.end(), rows.begin()));
-        }
+        EXPECT_TRUE(std::equal(start.begin(), start.end(), rows.begin()));
     }
 }
 

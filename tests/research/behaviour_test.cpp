@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "evolve/generation.h"
@@ -121,6 +123,24 @@ TEST(Behaviour, DamageSpreadsAsTheRuleCarriesIt) {
     EXPECT_EQ(additive.derrida, 2);  // x-1 and x+1 each feel a changed x
     EXPECT_GT(behaviourOfElementary(30).damage.few, 0.3);
     EXPECT_EQ(behaviourOfElementary(0).damage.one, 0);  // healed at once
+}
+
+// Damage as fast as nine cells allow, next = x-4 xor x+4: one changed cell is Pascal's triangle
+// mod 2 at four cells a generation each way, 2^popcount(g) cells after g generations, right up
+// to the edges of its light cone (all of which the damage's stepping must cover).
+TEST(Behaviour, DamageAtTheSpeedOfLightFillsItsWholeCone) {
+    RuleEntries table{};
+    for (int k = 0; k < RULE_SIZE; ++k) table[k] = static_cast<uint8_t>(((k >> 8) ^ k) & 1);
+    EvolutionSettings settings;
+    for (const auto& [length, generations] : {std::pair{4096, 200}, std::pair{1000, 123}, std::pair{16384, 500}}) {
+        settings.generations = generations;
+        settings.window = 50;
+        const Damage d = behaviourOf(table, randomRing(length, 5), settings, 3, BehaviourParts{.damage = true}).damage;
+        const int edge = std::min(generations, (length - 1) / 8);
+        EXPECT_DOUBLE_EQ(d.one, (1 << std::popcount(static_cast<unsigned>(generations))) / static_cast<double>(length)) << length;
+        EXPECT_EQ(d.leftSpeed, 4) << length << " read at " << edge;
+        EXPECT_EQ(d.rightSpeed, 4) << length;
+    }
 }
 
 TEST(Behaviour, EntropyAndCompressionTellOrderFromChaos) {
