@@ -1,7 +1,7 @@
-// kesh gallery: a space-time picture of every rule of a set and a page (index.html) that
-// shows them side by side with each rule's class and chosen column values, sortable by any
-// of them. The rules are made on every core; the page is written last, whole, and only then
-// do its pictures take the place of the earlier ones.
+// kesh gallery: two space-time pictures of every rule of a set and a page (index.html) of
+// their cards, each with the rule's class and chosen column values, to filter and sort, and
+// a link to the workbench page. The rules are made on every core; the page is written last,
+// whole, and only then do its pictures take the place of the earlier ones.
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -14,6 +14,7 @@
 #include "research/each_place.h"
 #include "research/gallery.h"
 #include "research/gallery_folder.h"
+#include "research/gallery_page.h"
 #include "research/rule_set.h"
 
 namespace kesh::cli {
@@ -28,12 +29,13 @@ struct GalleryOptions {
     bool force = false;
     RuleRunOptions run;
     research::GalleryPicture picture;
+    std::string site = "../index.html";
 };
 
 }  // namespace
 
 void addGallery(CLI::App& parent, std::function<int()>& run) {
-    auto* app = parent.add_subcommand("gallery", "a picture of every rule of a set and a sortable page of them all");
+    auto* app = parent.add_subcommand("gallery", "pictures of every rule of a set and a page of their cards to filter and sort");
     auto o = std::make_shared<GalleryOptions>();
     app->add_option("--rules", o->rules, "the rules, as kesh survey takes them")->required();
     app->add_flag("--unique", o->unique, "one rule of each symmetry class, as kesh survey --unique");
@@ -48,8 +50,13 @@ void addGallery(CLI::App& parent, std::function<int()>& run) {
     o->run.addRing(*app, "cells of each rule's ring (default 16384)");
     app->add_option("--width", o->picture.width, "cells shown of each ring, from cell 0 (default 256)")
         ->check(wholeNumber(1, 4096));
-    app->add_option("--height", o->picture.height, "generations shown, from the random line (default 160)")
+    app->add_option("--height", o->picture.height,
+                    "generations shown, from the random line and from generation " +
+                        std::to_string(research::GALLERY_LATER) + " (default 160)")
         ->check(wholeNumber(1, 4096));
+    app->add_option("--site", o->site,
+                    "the workbench page each card links to, with its rule and line (default ../index.html: the "
+                    "gallery's folder inside the web site's)");
     app->callback([o, &run] {
         run = [o] {
             research::RuleSet set;
@@ -74,6 +81,9 @@ void addGallery(CLI::App& parent, std::function<int()>& run) {
             }
 
             const uint64_t total = set.size();
+            std::vector<RuleText> rules;
+            for (uint64_t place = 0; place < total; ++place) rules.push_back(set.ruleAt(place, o->run.seed));
+            const std::vector<std::string> stems = research::galleryStems(rules);
             std::vector<research::GalleryCard> cards(total);
             const StopOnSignal signal;
             std::atomic<bool> stop{false};
@@ -83,8 +93,8 @@ void addGallery(CLI::App& parent, std::function<int()>& run) {
                 done = research::forEachPlace(
                     total, o->run.threadCount(),
                     [&](uint64_t place) {
-                        cards[place] = research::galleryCard(set.ruleAt(place, o->run.seed), place, set.numberAt(place),
-                                                             columns, settings, o->picture, folder->pictures());
+                        cards[place] = research::galleryCard(rules[place], place, set.numberAt(place), columns,
+                                                             settings, o->picture, folder->pictures(), stems[place]);
                     },
                     stop,
                     [&](uint64_t rulesDone) {
@@ -99,10 +109,13 @@ void addGallery(CLI::App& parent, std::function<int()>& run) {
                              static_cast<unsigned long long>(done), static_cast<unsigned long long>(total));
                 return 130;
             }
-            const std::string title = "kesh gallery --rules " + o->rules + (o->unique ? " --unique" : "");
-            std::vector<std::string> images;
-            for (const research::GalleryCard& card : cards) images.push_back(card.image);
-            folder->commit(images, research::galleryPage(title, research::rowFields(columns), cards));
+            research::GalleryRun run;
+            run.title = "kesh gallery --rules " + o->rules + (o->unique ? " --unique" : "");
+            run.columns = o->columns;
+            run.survey = settings;
+            run.picture = o->picture;
+            run.site = o->site;
+            folder->commit(cards, research::galleryPage(run, research::rowFields(columns), cards));
             return 0;
         };
     });

@@ -23,6 +23,7 @@
 #include "evolve/bit_ring.h"
 #include "research/field_reference.h"
 #include "research/rule_set.h"
+#include "research/survey_header.h"
 #include "research/survey_row.h"
 #include "research/survey_run.h"
 
@@ -37,19 +38,6 @@ void parseShard(const std::string& text, int& k, int& n) {
     if (!part) throw BadArgument("bad --shard " + text + ": give K/N with 1 <= K <= N");
     k = *part;
     n = *parts;
-}
-
-// The table's header, its settings line the options the table is made with.
-std::string tableHeader(const SurveyOptions& o, const research::RuleSet& set, const std::vector<std::string>& columns) {
-    std::string settings = "# kesh survey --rules " + o.rules + (o.unique ? " --unique" : "") + " --columns " + o.columns +
-                           " --generations " + std::to_string(o.run.generations) + " --window " + std::to_string(o.run.window) +
-                           " --density " + std::to_string(o.run.density) + " --seed " + std::to_string(o.run.seed) + " --dn " +
-                           std::to_string(o.dn) + " --co " + std::to_string(o.co);
-    // Only tables with basins depend on their ring, so the others' settings read as before.
-    if (std::find(columns.begin(), columns.end(), "basins") != columns.end())
-        settings += " --basin-length " + std::to_string(o.basinLength);
-    if (o.run.ring != RING_SIZE) settings += " --ring " + std::to_string(o.run.ring);
-    return surveyTableHeader(settings, set.size(), set.digest(), research::csvLine(research::rowFields(columns)));
 }
 
 // Each sampled row made again with the run's settings: one that differs (edited, or made by
@@ -133,7 +121,7 @@ int runSurvey(const SurveyOptions& o) {
     research::shardRange(set.size(), k, n, job.first, job.last);
     if (const std::string shortfall = research::memoryShortfall(job); !shortfall.empty()) throw BadArgument(shortfall);
 
-    const std::string header = tableHeader(o, set, columns);
+    const std::string header = research::surveyHeader(o.rules, o.unique, o.columns, columns, job.settings, set);
     // Only the first shard's table begins with the settings, so that the shards'
     // tables concatenated are the whole table; every other shard keeps them beside
     // its table, in TABLE.settings.

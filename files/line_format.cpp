@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <optional>
+#include <vector>
 
 #include "files/density.h"
 #include "files/text_file.h"
@@ -41,6 +42,37 @@ std::optional<RingCells> randomForm(std::string_view text, char separator, const
     return cells;
 }
 
+constexpr std::string_view BASE64URL = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+constexpr std::size_t PACKED_BYTES = LINE_CELLS / 8;
+
+// "bits:B": the packed cells in base64url.
+std::optional<RingCells> bitsForm(std::string_view text, const std::string& source) {
+    if (text.substr(0, 5) != "bits:") return std::nullopt;
+    text.remove_prefix(5);
+    const auto fault = [&](const std::string& what) {
+        return FormatError(source, 0, "a packed line is bits: and the " + std::to_string(LINE_CELLS) + " cells' " +
+                                          std::to_string(PACKED_BYTES) + " bytes in base64url; " + what);
+    };
+    if (text.size() != (PACKED_BYTES * 4 + 2) / 3) throw fault(std::to_string(text.size()) + " characters given");
+    std::vector<uint8_t> bytes;
+    uint32_t pending = 0;
+    int bits = 0;
+    for (const char c : text) {
+        const std::size_t value = BASE64URL.find(c);
+        if (value == std::string_view::npos) throw fault(quotedText(std::string_view(&c, 1)) + " is no base64url digit");
+        pending = pending << 6 | static_cast<uint32_t>(value);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes.push_back(static_cast<uint8_t>(pending >> bits));
+            pending &= (1u << bits) - 1;
+        }
+    }
+    RingCells cells;
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = bytes[i / 8] >> (7 - i % 8) & 1;
+    return cells;
+}
+
 // Cells repeated to fill the ring.
 RingCells repeated(const std::string& pattern) {
     RingCells cells;
@@ -71,9 +103,32 @@ RingCells cellsFromText(std::string_view text, const std::string& source, int li
     return repeated(std::string(text));
 }
 
+std::string cellsToBits(const RingCells& cells) {
+    std::vector<uint8_t> bytes(PACKED_BYTES, 0);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] > 1) return "";
+        bytes[i / 8] = static_cast<uint8_t>(bytes[i / 8] | cells[i] << (7 - i % 8));
+    }
+    std::string text = "bits:";
+    uint32_t pending = 0;
+    int bits = 0;
+    for (const uint8_t byte : bytes) {
+        pending = pending << 8 | byte;
+        bits += 8;
+        while (bits >= 6) {
+            bits -= 6;
+            text += BASE64URL[pending >> bits & 63];
+        }
+        pending &= (1u << bits) - 1;
+    }
+    if (bits > 0) text += BASE64URL[pending << (6 - bits) & 63];
+    return text;
+}
+
 RingCells parseLineText(std::string_view raw, const std::string& source) {
     const std::string_view text = trimmed(raw);
     if (auto cells = randomForm(text, ':', source, 0)) return *cells;
+    if (auto cells = bitsForm(text, source)) return *cells;
     return cellsFromText(text, source, 0);
 }
 
@@ -116,11 +171,12 @@ RingCells readLineFile(const std::string& path) { return parseLineFile(readTextF
 
 RingCells loadLineArgument(const std::string& argument, const std::string& option) {
     const std::string_view text = trimmed(argument);
-    const bool looksLikeText = !text.empty() && (text.find_first_not_of("01.") == std::string_view::npos || text.substr(0, 7) == "random:");
+    const bool looksLikeText = !text.empty() && (text.find_first_not_of("01.") == std::string_view::npos || text.substr(0, 7) == "random:" ||
+                              text.substr(0, 5) == "bits:");
     if (!looksLikeText && namesAFile(argument)) return readLineFile(argument);
     // Digits and points are meant as cells: say which one is no cell.
     if (!looksLikeText && text.find_first_not_of("0123456789.") != std::string_view::npos)
-        throw FormatError(option, 0, "no file " + quotedText(argument) + ", nor a line (cells '0' '1' '.', or random:DENSITY:SEED)");
+        throw FormatError(option, 0, "no file " + quotedText(argument) + ", nor a line (cells '0' '1' '.', random:DENSITY:SEED or bits:PACKED)");
     return parseLineText(text, option);
 }
 

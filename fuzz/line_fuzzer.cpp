@@ -1,5 +1,6 @@
 // Line texts and line files as they come: either cells or a FormatError, never a crash.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "files/line_format.h"
@@ -12,6 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (const uint8_t cell : cells)
                 if (cell > 2) __builtin_trap();
             if (kesh::parseLineFile(kesh::formatLineFile(cells), "again") != cells) __builtin_trap();
+            // The packed form a link gives gives the same cells back.
+            if (const std::string bits = kesh::cellsToBits(cells); !bits.empty() && kesh::parseLineText(bits, "bits") != cells)
+                __builtin_trap();
         } catch (const kesh::FormatError&) {
         }
     }

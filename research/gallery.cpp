@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "evolve/generation.h"
+#include "files/rule_format.h"
+#include "research/background.h"
 #include "research/behaviour_columns.h"
 #include "evolve/packed_step.h"
 #include "research/diagram_png.h"
@@ -12,73 +15,48 @@ namespace kesh::research {
 
 namespace {
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
+// The whole ring's generations picture.from ... picture.from + picture.height - 1.
+Diagram stretchOf(const RuleText& rule, uint64_t place, const SurveySettings& settings, const GalleryPicture& picture) {
+    const PackedRule step = packedRuleOf(ruleEntriesOf(rule));
+    BitRing ring = placeRing(settings, place), next;
+    Diagram rows;
+    for (int g = 0; g < picture.from + picture.height; ++g) {
+        if (g >= picture.from) rows.push_back(ring);
+        stepRing(step, ring, next);
+        std::swap(ring, next);
     }
-    return out;
+    return rows;
 }
 
-// Sorting by a field: numbers as numbers (empty last), other texts as texts; a second click
-// on the same field reverses the order.
-constexpr const char* PAGE_SCRIPT = R"(
-const grid = document.getElementById('cards');
-let sortedBy = null, up = true;
-function sortBy(field) {
-  up = sortedBy === field ? !up : true;
-  sortedBy = field;
-  const key = c => c.dataset[field];
-  const cards = Array.from(grid.children);
-  cards.sort((a, b) => {
-    const x = key(a), y = key(b);
-    if (x === '' || y === '') return (x === '') - (y === '');
-    const nx = Number(x), ny = Number(y);
-    const order = !isNaN(nx) && !isNaN(ny) ? nx - ny : x.localeCompare(y);
-    return up ? order : -order;
-  });
-  cards.forEach(c => grid.appendChild(c));
-  document.querySelectorAll('button').forEach(b => b.className = b.dataset.field === field ? 'on' : '');
-}
-)";
-
-constexpr const char* PAGE_STYLE = R"(
-body { font-family: sans-serif; margin: 1em; background: #f4f4f4; }
-#cards { display: flex; flex-wrap: wrap; gap: 8px; }
-figure { margin: 0; padding: 4px; background: white; border: 1px solid #ccc; font-size: 11px; }
-figure img { display: block; image-rendering: pixelated; }
-figcaption b { font-size: 13px; }
-button { margin: 2px; } button.on { font-weight: bold; }
-)";
-
-// Field names as data- attributes: letters and digits only, so that the page's keys are safe.
-std::string dataKey(const std::string& field) {
-    std::string key;
-    for (char c : field) key += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : 'x';
-    return "f" + key;
+// The first picture.width cells of each row, row by row.
+std::vector<uint8_t> leftCells(const Diagram& rows, const GalleryPicture& picture) {
+    const int width = rows.empty() ? 0 : std::min(picture.width, rows.front().length());
+    std::vector<uint8_t> cells(static_cast<size_t>(width) * rows.size());
+    for (size_t g = 0; g < rows.size(); ++g)
+        for (int x = 0; x < width; ++x) cells[g * width + x] = rows[g].cell(x) ? 1 : 0;
+    return cells;
 }
 
 }  // namespace
 
 std::vector<uint8_t> galleryDiagram(const RuleText& rule, uint64_t place, const SurveySettings& settings,
                                     const GalleryPicture& picture) {
-    const PackedRule step = packedRuleOf(ruleEntriesOf(rule));
-    BitRing ring = placeRing(settings, place), next;
-    const int width = std::min(picture.width, ring.length());
-    std::vector<uint8_t> cells(static_cast<size_t>(width) * static_cast<size_t>(picture.height));
-    for (int g = 0; g < picture.height; ++g) {
-        for (int x = 0; x < width; ++x) cells[static_cast<size_t>(g) * width + x] = ring.cell(x) ? 1 : 0;
-        stepRing(step, ring, next);
-        std::swap(ring, next);
-    }
-    return cells;
+    return leftCells(stretchOf(rule, place, settings, picture), picture);
+}
+
+namespace {
+
+std::vector<uint8_t> filteredCells(const RuleText& rule, const Diagram& rows, const GalleryPicture& picture) {
+    Diagram defects;
+    if (!findBackground(rows, ruleReach(ruleEntriesOf(rule)), &defects).found) return {};
+    return leftCells(defects, picture);
+}
+
+}  // namespace
+
+std::vector<uint8_t> galleryFiltered(const RuleText& rule, uint64_t place, const SurveySettings& settings,
+                                     const GalleryPicture& picture) {
+    return filteredCells(rule, stretchOf(rule, place, settings, picture), picture);
 }
 
 std::vector<std::string> galleryColumns(const std::string& columns) {
@@ -87,46 +65,43 @@ std::vector<std::string> galleryColumns(const std::string& columns) {
     return names;
 }
 
+std::vector<std::string> galleryStems(const std::vector<RuleText>& rules) {
+    std::vector<std::string> stems;
+    std::map<std::string, int> taken;
+    for (const RuleText& rule : rules) {
+        std::string name = ruleName(rule);
+        if (name.empty()) name = ruleToHex(rule);
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+        std::string stem = "rule-" + name;
+        if (const int times = ++taken[stem]; times > 1) stem += "-" + std::to_string(times);
+        stems.push_back(stem);
+    }
+    return stems;
+}
+
 GalleryCard galleryCard(const RuleText& rule, uint64_t place, uint64_t number, const std::vector<std::string>& columns,
-                        const SurveySettings& settings, const GalleryPicture& picture, const std::string& folder) {
+                        const SurveySettings& settings, const GalleryPicture& picture, const std::string& folder,
+                        const std::string& stem) {
     GalleryCard card;
     card.values = surveyRow(rule, place, number, columns, settings);
     const std::vector<std::string> fields = rowFields(columns);
     const auto name = static_cast<size_t>(std::find(fields.begin(), fields.end(), "rule_name") - fields.begin());
     card.name = card.values[name];
     if (card.name.empty()) card.name.append("#").append(std::to_string(place));
-    card.image = "rule-" + std::to_string(place) + ".png";
-    const std::vector<uint8_t> cells = galleryDiagram(rule, place, settings, picture);
+    card.image = stem + ".png";
+    card.laterImage = stem + "-later.png";
     const int width = std::min(picture.width, settings.ring);
-    writeDiagramPng(folder + "/" + card.image, cells, width, picture.height);
-    return card;
-}
-
-std::string galleryPage(const std::string& title, const std::vector<std::string>& fields,
-                        const std::vector<GalleryCard>& cards) {
-    std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + escaped(title) +
-                       "</title>\n<style>" + PAGE_STYLE + "</style>\n</head>\n<body>\n<h1>" + escaped(title) +
-                       "</h1>\n<p>" + std::to_string(cards.size()) +
-                       " rules. Sort by:\n<button data-field=\"fname\" onclick=\"sortBy('fname')\">name</button>\n";
-    for (const std::string& f : fields)
-        page += "<button data-field=\"" + dataKey(f) + "\" onclick=\"sortBy('" + dataKey(f) + "')\">" + escaped(f) +
-                "</button>\n";
-    page += "</p>\n<div id=\"cards\">\n";
-    for (const GalleryCard& card : cards) {
-        page += "<figure data-fname=\"" + escaped(card.name) + "\"";
-        for (size_t k = 0; k < fields.size() && k < card.values.size(); ++k)
-            page += " data-" + dataKey(fields[k]) + "=\"" + escaped(card.values[k]) + "\"";
-        page += ">\n<img src=\"" + escaped(card.image) + "\" alt=\"" + escaped(card.name) + "\" loading=\"lazy\">\n";
-        page += "<figcaption><b>" + escaped(card.name) + "</b>";
-        for (size_t k = 0; k < fields.size() && k < card.values.size(); ++k) {
-            // The name stands above; 128 hex digits would crowd the caption (they sort all the same).
-            if (fields[k] == "rule" || fields[k] == "rule_name" || fields[k] == "canonical_rule") continue;
-            page += "<br>" + escaped(fields[k]) + " " + escaped(card.values[k]);
-        }
-        page += "</figcaption>\n</figure>\n";
+    GalleryPicture later = picture;
+    later.from = GALLERY_LATER;
+    writeDiagramPng(folder + "/" + card.image, galleryDiagram(rule, place, settings, picture), width, picture.height);
+    const Diagram laterRows = stretchOf(rule, place, settings, later);
+    writeDiagramPng(folder + "/" + card.laterImage, leftCells(laterRows, later), width, picture.height);
+    if (const auto filtered = filteredCells(rule, laterRows, later); !filtered.empty()) {
+        card.filteredImage = stem + "-filtered.png";
+        writeDiagramPng(folder + "/" + card.filteredImage, filtered, width, picture.height);
     }
-    page += "</div>\n<script>" + std::string(PAGE_SCRIPT) + "</script>\n</body>\n</html>\n";
-    return page;
+    return card;
 }
 
 }  // namespace kesh::research

@@ -79,11 +79,15 @@ GalleryFolder::~GalleryFolder() {
     fs::remove_all(pictures_, error);
 }
 
-void GalleryFolder::commit(const std::vector<std::string>& images, const std::string& page) {
+void GalleryFolder::commit(const std::vector<GalleryCard>& cards, const std::string& page) {
     // The page is ready before the first picture moves, so the earlier page meets the new
     // pictures only for as long as the renames take.
     AtomicFile index((fs::path(folder_) / PAGE).string());
     index.write(page);
+    std::vector<std::string> images;
+    for (const GalleryCard& card : cards)
+        for (const std::string* image : {&card.image, &card.laterImage, &card.filteredImage})
+            if (!image->empty()) images.push_back(*image);
     for (const std::string& image : images) {
         const std::string from = (fs::path(pictures_) / image).string(), to = (fs::path(folder_) / image).string();
         if (std::rename(from.c_str(), to.c_str()) != 0)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/file_lock.h"
+#include "research/gallery.h"
 
 namespace kesh::research {
 
@@ -22,9 +23,9 @@ public:
 
     // Where the run writes its pictures.
     const std::string& pictures() const { return pictures_; }
-    // The pictures (file names in pictures()) moved beside the page, then `page` put in place
+    // The cards' pictures (made in pictures()) moved beside the page, then `page` put in place
     // of index.html. Throws FormatError when a step fails.
-    void commit(const std::vector<std::string>& images, const std::string& page);
+    void commit(const std::vector<GalleryCard>& cards, const std::string& page);
 
 private:
     std::string folder_;

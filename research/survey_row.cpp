@@ -15,16 +15,14 @@
 #include "research/evolution.h"
 #include "research/field_reference.h"
 #include "research/seeds.h"
+#include "research/shortest_double.h"
 #include "research/theory_facts.h"
 #include "state/random.h"
 #include "theory/mean_field.h"
 
 namespace kesh::research {
 
-std::string real(double v) {
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
-}
+std::string real(double v) { return shortestDouble(v); }
 
 namespace {
 

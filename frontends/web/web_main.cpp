@@ -1,5 +1,6 @@
 // The program in a browser page: started by page/kesh-worker.js in a Web Worker with the
 // page's URL parameters as options (--seed, --rule, --line, --clock, --keys, --resume).
+#include <charconv>
 #include <filesystem>
 #include <memory>
 #include <map>
@@ -9,10 +10,12 @@
 
 #include "app/program.h"
 #include "app/run_files.h"
+#include "files/density.h"
 #include "files/line_format.h"
 #include "files/text_file.h"
 #include "frontends/common_options.h"
 #include "frontends/web/browser_keyboard.h"
+#include "frontends/web/line_link.h"
 #include "frontends/web/link_keyboard.h"
 #include "frontends/web/page_bridge.h"
 #include "files/rule_format.h"
@@ -61,20 +64,23 @@ std::string readOptions(int argc, char** argv, WebOptions& options) {
     return "";
 }
 
-// The shortest start of the line that, repeated, gives the whole ring (as --line repeats it):
-// the text's length less its longest border.
-std::string shortestPattern(const std::string& text) {
-    std::vector<size_t> border(text.size(), 0);
-    for (size_t i = 1, k = 0; i < text.size(); ++i) {
-        while (k > 0 && text[i] != text[k]) k = border[k - 1];
-        if (text[i] == text[k]) ++k;
-        border[i] = k;
-    }
-    return text.substr(0, text.size() - (text.empty() ? 0 : border.back()));
+// The link's query: the rule, and the line by the draw that made it where one did.
+std::string linkQuery(const ProgramState& state, const std::optional<LineDraw>& draw) {
+    return "rule=" + ruleToHex(state.ruleText) + "&line=" + linkLineText(state.cells, draw);
 }
 
-std::string linkQuery(const ProgramState& state) {
-    return "rule=" + ruleToHex(state.ruleText) + "&line=" + shortestPattern(cellsToText(state.cells));
+// The draw of a line option random:D:S (D a fraction or thousandths).
+std::optional<LineDraw> drawOfOption(const std::optional<std::string>& line) {
+    if (!line || line->rfind("random:", 0) != 0) return std::nullopt;
+    const std::string rest = line->substr(7);
+    const size_t colon = rest.find(':');
+    const auto density = colon == std::string::npos ? std::nullopt : parseDensity(std::string_view(rest).substr(0, colon));
+    if (!density) return std::nullopt;
+    uint32_t seed = 0;
+    const char* from = rest.data() + colon + 1;
+    const auto [end, error] = std::from_chars(from, rest.data() + rest.size(), seed);
+    if (error != std::errc() || end != rest.data() + rest.size() || end == from) return std::nullopt;
+    return LineDraw{*density, seed};
 }
 
 // Offers each file the program saved since the last wait for download, once for each time it
@@ -142,9 +148,13 @@ int run(int argc, char** argv) {
     };
     uint64_t keptChanges = ~uint64_t{0};
     browser.setFileTaken([&files] { return files.atLoopKey(); });
+    // The line's draw, while the cells are its line: the option's, or the last line the
+    // program drew (y, start-up) when nothing has drawn since.
+    std::optional<LineDraw> draw = drawOfOption(options.common.line);
     browser.setWaitHook([&] {
         saved.offerNew();
-        page::offerLink(linkQuery(session.state));
+        if (auto last = lastDrawnLine(session.state.cells, session.random.state(), session.state.pl)) draw = last;
+        page::offerLink(linkQuery(session.state, draw));
         // Kept whenever the screen changed: the page may be closed at any wait.
         if (screen.changes() == keptChanges) return;
         keptChanges = screen.changes();

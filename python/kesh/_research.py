@@ -466,13 +466,17 @@ def survey(rules: RuleSet, columns, threads: Optional[int] = None, *, generation
 
 def gallery(rules: RuleSet, folder, columns="class,inputentropy,damage,compress", threads: Optional[int] = None, *,
             generations=DEFAULTS["generations"], window=DEFAULTS["window"], density=DEFAULTS["density"],
-            seed=DEFAULTS["seed"], ring=DEFAULTS["ring"], unique=DEFAULTS["unique"], width=256, height=160, force=False):
+            seed=DEFAULTS["seed"], ring=DEFAULTS["ring"], unique=DEFAULTS["unique"], width=256, height=160,
+            site="../index.html", force=False):
     """Writes a gallery of the rules into `folder` (made when missing), as `kesh gallery`
-    does: rule-PLACE.png, the first `width` cells of each rule's ring over generations 0 ...
-    height - 1 from its random line, and index.html, every picture with the rule's name, class
-    and the values of `columns` (class is always among them), sortable by any of them. Returns
-    the survey table of those columns (kesh.survey's DataFrame). rules and the settings are
-    kesh.survey's; threads=None uses every core the process may use (its CPU affinity, a cgroup quota); Ctrl-C stops it.
+    does: rule-NAME.png (the rule's name, else its hex digits), the first `width` cells of
+    each rule's ring over `height` generations from its random line, rule-NAME-later.png the
+    same from generation 1600 (and rule-NAME-filtered.png, that stretch without its
+    background, where it has one), and index.html, a card a rule with its name, class and the
+    values of `columns` (class is always among them), to filter and sort, each linking to the
+    web workbench page `site` on its rule and line. Returns the survey table of those columns
+    (kesh.survey's DataFrame). rules and the settings are kesh.survey's; threads=None uses
+    every core the process may use (its CPU affinity, a cgroup quota); Ctrl-C stops it.
 
     As `kesh gallery`, it refuses (ValueError) a folder that another gallery is being written
     into, or whose index.html no gallery wrote unless force=True; the earlier gallery stays
@@ -482,5 +486,5 @@ def gallery(rules: RuleSet, folder, columns="class,inputentropy,damage,compress"
     if not isinstance(columns, str):
         columns = ",".join(columns)
     fields, rows, made_with = _kesh._gallery(rules, columns, os.fspath(folder), threads, generations, window, density,
-                                             seed, ring, bool(unique), width, height, bool(force))
+                                             seed, ring, bool(unique), width, height, str(site), bool(force))
     return _table(fields, rows, made_with)

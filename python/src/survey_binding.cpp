@@ -19,6 +19,7 @@
 #include "research/field_reference.h"
 #include "research/gallery.h"
 #include "research/gallery_folder.h"
+#include "research/gallery_page.h"
 #include "research/rule_set.h"
 #include "research/survey_row.h"
 #include "research/survey_run.h"
@@ -136,7 +137,7 @@ py::tuple surveyTable(const py::handle& rules, const py::handle& columns, const 
 py::tuple galleryFiles(const py::handle& rules, const std::string& columns, const std::string& folder,
                        const py::object& threads, const py::handle& generations, const py::handle& window,
                        const py::handle& density, const py::handle& seed, const py::handle& ring, bool unique,
-                       const py::handle& width, const py::handle& height, bool force) {
+                       const py::handle& width, const py::handle& height, const std::string& site, bool force) {
     const RuleSource source(rules, unique);
     const std::vector<std::string> names = research::galleryColumns(columns);
     research::SurveySettings settings = settingsFrom(generations, window, density, seed, py::int_(1), py::int_(1));
@@ -148,25 +149,31 @@ py::tuple galleryFiles(const py::handle& rules, const std::string& columns, cons
     const int threadTotal = threadCount(threads);
     research::GalleryFolder target(folder, force);
 
+    std::vector<RuleText> ruleList;
+    for (uint64_t place = 0; place < source.size(); ++place) ruleList.push_back(source.ruleAt(place, settings.seed));
+    const std::vector<std::string> stems = research::galleryStems(ruleList);
     std::vector<research::GalleryCard> cards(source.size());
     std::atomic<bool> stop{false};
     const bool finished = runParallel(
         static_cast<int64_t>(cards.size()), threadTotal,
         [&](int64_t k) {
             const auto place = static_cast<uint64_t>(k);
-            cards[k] = research::galleryCard(source.ruleAt(place, settings.seed), place, source.numberAt(place), names,
-                                             settings, picture, target.pictures());
+            cards[k] = research::galleryCard(ruleList[place], place, source.numberAt(place), names, settings, picture,
+                                             target.pictures(), stems[place]);
         },
         stop);
     if (!finished) throw py::error_already_set();
     const std::vector<std::string> fields = research::rowFields(names);
     // As kesh gallery names its page.
-    const std::string title = py::isinstance<py::str>(rules)
-                                  ? "kesh gallery --rules " + rules.cast<std::string>() + (unique ? " --unique" : "")
-                                  : "kesh gallery of " + std::to_string(cards.size()) + " rules";
-    std::vector<std::string> images;
-    for (const research::GalleryCard& card : cards) images.push_back(card.image);
-    target.commit(images, research::galleryPage(title, fields, cards));
+    research::GalleryRun made;
+    made.title = py::isinstance<py::str>(rules)
+                     ? "kesh gallery --rules " + rules.cast<std::string>() + (unique ? " --unique" : "")
+                     : "kesh gallery of " + std::to_string(cards.size()) + " rules";
+    made.columns = columns;
+    made.survey = settings;
+    made.picture = picture;
+    made.site = site;
+    target.commit(cards, research::galleryPage(made, fields, cards));
     std::string text;
     for (const research::GalleryCard& card : cards) text += research::csvLine(card.values);
     py::dict madeWith = settingsDict(settings);
@@ -199,7 +206,7 @@ void bindSurvey(py::module_& m) {
           "(fields, CSV rows as bytes, settings, size of the set): what kesh.survey makes its DataFrame of.");
     m.def("_gallery", &galleryFiles, py::arg("rules"), py::arg("columns"), py::arg("folder"), py::arg("threads"),
           py::arg("generations"), py::arg("window"), py::arg("density"), py::arg("seed"), py::arg("ring"),
-          py::arg("unique"), py::arg("width"), py::arg("height"), py::arg("force"),
+          py::arg("unique"), py::arg("width"), py::arg("height"), py::arg("site"), py::arg("force"),
           "(fields, CSV rows as bytes, settings): what kesh.gallery writes its pictures and page of.");
     const research::SurveySettings defaults;
     py::dict surveyDefaults;

@@ -82,24 +82,35 @@ TEST(Classes, BadRingsAndGeometriesAreRefusedWithOneLine) {
     for (const auto& c : cases) expectRefused(scratch, c.args, c.says);
 }
 
-TEST(Gallery, APictureEachRuleAndAPageThatNamesAndSortsThemAll) {
+TEST(Gallery, PicturesNamedByRuleAndAPageThatStatesItsSettingsAndLinksEachCard) {
     Folder scratch;
-    ASSERT_EQ(runKeshLine(scratch, "gallery --rules elementary:28-33 --columns compress --width 100 --height 50 -o g").status, 0);
+    ASSERT_EQ(runKeshLine(scratch, "gallery --rules elementary:28-33 --columns compress --width 100 --height 50 --seed 4 "
+                                   "--site ../site/index.html -o g")
+                  .status,
+              0);
     const std::string page = readAll(scratch / "g/index.html");
-    for (int place = 0; place < 6; ++place) {
-        const Picture p = readPng(scratch / ("g/rule-" + std::to_string(place) + ".png"));
-        EXPECT_EQ(p.width, 100);
-
-        EXPECT_EQ(p.height, 50);
-        EXPECT_NE(page.find("src=\"rule-" + std::to_string(place) + ".png\""), std::string::npos);
+    for (int number = 28; number <= 33; ++number) {
+        for (const std::string stem : {"rule-E" + std::to_string(number), "rule-E" + std::to_string(number) + "-later"}) {
+            const Picture p = readPng(scratch / ("g/" + stem + ".png"));
+            EXPECT_EQ(p.width, 100);
+            EXPECT_EQ(p.height, 50);
+            EXPECT_NE(page.find("\"" + stem + ".png\""), std::string::npos) << stem;
+        }
     }
-    EXPECT_NE(page.find("<b>E30</b>"), std::string::npos);
-    // Class comes first, then the columns asked for; a button sorts by each.
-    EXPECT_NE(page.find("sortBy('fclass')"), std::string::npos);
-    EXPECT_NE(page.find("sortBy('fcompress')"), std::string::npos);
-    const std::regex card("<figure data-fname=\"E30\"[^>]* data-fclass=\"3\"");
+    // E30 has no background; a rule with one has its later stretch filtered too.
+    EXPECT_NE(page.find("\"filtered\":\"\",\"image\":\"rule-E30.png\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(scratch / "g/rule-E28-filtered.png"));
+    EXPECT_NE(page.find("name=\"viewport\""), std::string::npos);
+    EXPECT_NE(page.find("kesh gallery --rules elementary:28-33 --columns compress --generations 500 --window 100 "
+                        "--density 500 --seed 4 --width 100 --height 50"),
+              std::string::npos);
+    EXPECT_NE(page.find("\"site\":\"../site/index.html\""), std::string::npos);
+    // The cards' values, the class's fields first, then the columns asked for.
+    const std::regex card(R"re("name":"E30","values":\["2","30","[0-9a-f]{128}","E30","[0-9]+","3",[^\]]*"[0-9.]+"\])re");
     EXPECT_TRUE(std::regex_search(page, card));
-    EXPECT_FALSE(std::filesystem::exists(scratch / "g/rule-0.png.part"));
+    const std::regex fields(R"re("fields":\["place","number","rule","rule_name","line_seed","class",[^\]]*"compress"\])re");
+    EXPECT_TRUE(std::regex_search(page, fields));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "g/rule-E28.png.part"));
 }
 
 }  // namespace

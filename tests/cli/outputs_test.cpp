@@ -130,7 +130,15 @@ TEST(Outputs, AGalleryKeepsAPageOfOnesOwnAndAKilledOneLosesNothing) {
     EXPECT_EQ(mine.errors, "kesh: gallery: g: holds an index.html that no gallery wrote; --force writes over it\n");
     EXPECT_EQ(readAll(scratch / "g/index.html"), "<html>my own page</html>");
     ASSERT_EQ(runKeshLine(scratch, "gallery --rules elementary:0-3 --force -o g").status, 0);
-    const std::string page = readAll(scratch / "g/index.html"), picture = readAll(scratch / "g/rule-0.png");
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(scratch / "g")) found.push_back(entry.path().filename());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> gallery = names();
+    ASSERT_EQ(gallery.front(), "index.html");
+    const std::string page = readAll(scratch / "g/index.html"), picture = readAll(scratch / "g" / gallery[1]);
 
     auto staged = [&] {
         for (const auto& entry : std::filesystem::directory_iterator(scratch / "g"))
@@ -146,13 +154,10 @@ TEST(Outputs, AGalleryKeepsAPageOfOnesOwnAndAKilledOneLosesNothing) {
         });
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(readAll(scratch / "g/index.html"), page);
-    EXPECT_EQ(readAll(scratch / "g/rule-0.png"), picture);
+    EXPECT_EQ(readAll(scratch / "g" / gallery[1]), picture);
 
     ASSERT_EQ(runKeshLine(scratch, "gallery --rules elementary:0-3 -o g").status, 0);
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(scratch / "g")) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"index.html", "rule-0.png", "rule-1.png", "rule-2.png", "rule-3.png"}));
+    EXPECT_EQ(names(), gallery);
 }
 
 // A resume reads the table a line at a time: a table of many rows costs it no more memory than

@@ -20,6 +20,23 @@ TEST(LineText, RandomLineIsTheGeneratorsLine) {
     for (int i = 0; i < LINE_CELLS; ++i) ASSERT_EQ(cells[i], random.rand() % 1000 < 300 ? 1 : 0) << i;
 }
 
+TEST(LineText, PackedBitsGiveTheCellsBack) {
+    for (const char* text : {"0", "1", "0111010010", "random:500:7"}) {
+        const RingCells cells = parseLineText(text, "t");
+        const std::string bits = cellsToBits(cells);
+        EXPECT_EQ(bits.size(), 5u + 2731u) << text;
+        EXPECT_EQ(parseLineText(bits, "t"), cells) << text;
+    }
+    // Cell 0 is the high bit of the first byte: "g" is 100000 in base64url.
+    EXPECT_EQ(cellsToBits(parseLineText("1" + std::string(LINE_CELLS - 1, '0'), "t")).substr(0, 7), "bits:gA");
+    EXPECT_EQ(cellsToBits(parseLineText("01.", "t")), "");  // unknown cells have no bit
+    const std::string good = cellsToBits(parseLineText("0", "t"));
+    EXPECT_EQ(formatErrorOf([] { parseLineText("bits:AAAA", "--line"); }),
+              "--line: a packed line is bits: and the 16384 cells' 2048 bytes in base64url; 4 characters given");
+    EXPECT_EQ(formatErrorOf([&] { parseLineText(good.substr(0, good.size() - 1) + "=", "--line"); }),
+              "--line: a packed line is bits: and the 16384 cells' 2048 bytes in base64url; \"=\" is no base64url digit");
+}
+
 TEST(LineFile, WrittenAndReadBack) {
     for (const char* text : {"0", "1", "01.", "random:500:1", "random:1000:0"}) {
         const RingCells cells = parseLineText(text, "t");

@@ -43,15 +43,17 @@ def test_behaviour_survey_is_the_subcommands(tmp_path, rules, columns, settings,
 
 @needs_kesh
 def test_the_gallery_is_the_subcommands(tmp_path):
-    settings = dict(generations=120, window=30, width=64, height=40)
+    settings = dict(generations=120, window=30, width=64, height=40, site="https://example.org/kesh/index.html")
     run_kesh("gallery", "--rules", "elementary:100-115", "--unique", "--columns", "damage", "-o", str(tmp_path / "cli"),
              *[a for key, value in settings.items() for a in (f"--{key}", str(value))])
     table = kesh.gallery("elementary:100-115", tmp_path / "py", "damage", unique=True, **settings)
     made = sorted(p.name for p in (tmp_path / "cli").iterdir())
     assert made == sorted(p.name for p in (tmp_path / "py").iterdir())
-    assert len(made) == len(table) + 1 and "index.html" in made
+    # The start and a later stretch of each, the later without its background where it has one.
+    assert len([m for m in made if not m.endswith("-filtered.png")]) == 2 * len(table) + 1 and "index.html" in made
     for name in made:
         assert (tmp_path / "cli" / name).read_bytes() == (tmp_path / "py" / name).read_bytes(), name
+    assert "\"site\":\"https://example.org/kesh/index.html\"" in (tmp_path / "py" / "index.html").read_text()
     assert list(table.columns[:6]) == ["place", "number", "rule", "rule_name", "line_seed", "class"]
 
 
@@ -61,8 +63,9 @@ def test_the_gallery_keeps_a_page_of_ones_own_unless_forced(tmp_path):
         kesh.gallery("elementary:0-1", tmp_path, width=8, height=8)
     assert (tmp_path / "index.html").read_text() == "<html>my own page</html>"
     kesh.gallery("elementary:0-1", tmp_path, width=8, height=8, force=True)
+    made = sorted(p.name for p in tmp_path.iterdir())
     kesh.gallery("elementary:0-1", tmp_path, width=8, height=8)
-    assert sorted(p.name for p in tmp_path.iterdir()) == ["index.html", "rule-0.png", "rule-1.png"]
+    assert sorted(p.name for p in tmp_path.iterdir()) == made and "index.html" in made
 
 
 def test_the_class_agrees_with_the_published_classes_of_nine_in_ten_elementary_rules():

@@ -38,7 +38,8 @@ def decode_png(data):
 
 class Browser:
     def __init__(self, executable, download_dir):
-        self.profile = tempfile.TemporaryDirectory(prefix="kesh-chromium-")
+        # Chromium's helper processes may still write into the profile while it is removed.
+        self.profile = tempfile.TemporaryDirectory(prefix="kesh-chromium-", ignore_cleanup_errors=True)
         flags = FLAGS + [f"--user-data-dir={self.profile.name}"]
         # Chromium's sandbox cannot start as root; users' runs keep it.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
@@ -67,6 +68,10 @@ class Browser:
             except subprocess.TimeoutExpired:
                 self.process.kill()
             self.profile.cleanup()
+            # What a helper wrote meanwhile goes a moment later.
+            if os.path.exists(self.profile.name):
+                time.sleep(0.5)
+                shutil.rmtree(self.profile.name, ignore_errors=True)
 
     def call(self, method, session=None, **params):
         message = {"id": next(self.ids), "method": method, "params": params}

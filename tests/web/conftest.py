@@ -48,8 +48,8 @@ def open_page(chromium, site_url):
     pages = []
     since = len(chromium.events)
 
-    def open_with(query=""):
-        page = chromium.open(site_url + "index.html" + query)
+    def open_with(query="", page_name="index.html"):
+        page = chromium.open(site_url + page_name + query)
         pages.append(page)
         return page
 

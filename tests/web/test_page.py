@@ -1,5 +1,6 @@
 """The workbench in headless chromium: the page's screen against `kesh --headless`'s PNG for
 the same seed, clock and keys, and the keys and files of a person at the page."""
+import json
 import subprocess
 import urllib.parse
 
@@ -204,3 +205,115 @@ def test_a_file_dropped_where_nothing_loads_says_so(open_page, kesh, tmp_path):
     page.press("1")
     page.wait_for_key()
     assert same_screen(page.screen(), native_screen(kesh, tmp_path, "ar011"))
+
+
+def test_f9_names_a_seeded_line_by_its_seed_and_shows_the_link_without_a_clipboard(open_page, kesh, tmp_path):
+    page = open_page(query(rule="E110", line="random:500:7", keys="a"))
+    page.wait_for_key()
+    # Served where the browser gives no clipboard, the link stands selected in a field.
+    page.evaluate("Object.defineProperty(navigator, 'clipboard', {value: undefined}), true")
+    page.press("F9")
+    link = page.evaluate("window.kesh.link()")
+    assert len(link) <= 300 and link.endswith("&line=random:500:7")
+    assert page.evaluate("(() => { const f = document.activeElement; "
+                         "return [f.id, f.value, f.value.substring(f.selectionStart, f.selectionEnd)]; })()") == \
+        ["linkText", link, link]
+    other = open_page("?" + urllib.parse.urlsplit(link).query + "&" + query(keys="a")[1:])
+    other.wait_for_key()
+    assert same_screen(other.screen(), native_screen_with(kesh, tmp_path, ["--rule", "E110", "--line", "random:500:7"], "a"))
+    # A density given as a fraction names the same draw.
+    fraction = open_page(query(rule="E110", line="random:0.5:7", keys="a"))
+    fraction.wait_for_key()
+    assert fraction.evaluate("window.kesh.link()") == link
+    # A line the program draws (y) is named by the generator's state before it.
+    page.evaluate("document.getElementById('linkClose').click(), true")
+    page.press("y")
+    page.wait_for_key()
+    drawn = page.evaluate("window.kesh.link()")
+    assert len(drawn) <= 300 and "&line=random:500:" in drawn and drawn != link
+    parameters = {k: v[0] for k, v in urllib.parse.parse_qs(urllib.parse.urlsplit(drawn).query).items()}
+    assert saved_lines(kesh, tmp_path / "linked", ["--rule", parameters["rule"], "--line", parameters["line"]], "a") == \
+        saved_lines(kesh, tmp_path / "typed", ["--rule", "E110", "--line", "random:500:7"], "ay")
+
+
+# A key pressed at the page, and whether the page keeps it from the browser.
+KEYS_KEPT = [
+    ({"key": "a"}, True), ({"key": "F1"}, True), ({"key": "Escape"}, True), ({"key": "ArrowLeft"}, True),
+    ({"key": "s", "ctrlKey": True}, True), ({"key": "j", "ctrlKey": True}, True), ({"key": "l", "ctrlKey": True}, True),
+    ({"key": "ArrowRight", "ctrlKey": True}, True), ({"key": "F12"}, True), ({"key": "F9"}, True),
+    ({"key": "@", "ctrlKey": True, "altKey": True}, True),  # AltGr types its character
+    ({"key": "+", "ctrlKey": True}, False), ({"key": "-", "ctrlKey": True}, False), ({"key": "0", "ctrlKey": True}, False),
+    ({"key": "r", "ctrlKey": True}, False), ({"key": "f", "ctrlKey": True}, False), ({"key": "d", "altKey": True}, False),
+    ({"key": "ArrowLeft", "altKey": True}, False), ({"key": "Tab"}, False), ({"key": "F5"}, False),
+    ({"key": "F11"}, False), ({"key": "F6"}, False), ({"key": "F3"}, False), ({"key": "c", "metaKey": True}, False),
+    ({"key": "t", "ctrlKey": True}, False),
+]
+
+
+def test_the_page_keeps_only_the_programs_keys(open_page):
+    page = open_page(query(keys="a"))
+    page.wait_for_key()
+    kept = page.evaluate(f"""{json.dumps([k for k, _ in KEYS_KEPT])}.map((k) => {{
+        const e = new KeyboardEvent('keydown', {{...k, cancelable: true, bubbles: true}});
+        document.getElementById('screen').dispatchEvent(e);
+        return e.defaultPrevented;
+    }})""")
+    assert dict(zip([json.dumps(k) for k, _ in KEYS_KEPT], kept)) == {json.dumps(k): v for k, v in KEYS_KEPT}
+
+
+@pytest.mark.parametrize("parameters, bad, words", [
+    ({"rule": "NOPE", "seed": "3"}, "rule=NOPE", "not a rule"),
+    ({"seed": "x", "line": "0110"}, "seed=x", "a whole number"),
+    ({"line": "012", "rule": "E110"}, "line=012", "not a cell"),
+])
+def test_a_bad_parameter_is_named_and_the_good_ones_kept(open_page, parameters, bad, words):
+    page = open_page("?" + urllib.parse.urlencode(parameters))
+    page.wait_for("window.kesh && window.kesh.fault() !== ''")
+    fault = page.evaluate("window.kesh.fault()")
+    assert fault.startswith(bad + ":") and words in fault and "--" not in fault
+    name = bad.split("=")[0]
+    kept = urllib.parse.urlencode({k: v for k, v in parameters.items() if k != name})
+    assert page.evaluate("document.getElementById('faultLink').getAttribute('href')").endswith("index.html?" + kept)
+    # All of it on the screen: no line runs off to the right.
+    assert page.evaluate("document.documentElement.scrollWidth <= innerWidth")
+    # A key starts the program again with the good parameters.
+    page.press("a")
+    page.wait_for(f"location.search === {json.dumps('?' + kept if kept else '')}")
+    page.wait_for_key()
+
+
+def test_on_a_phone_a_tap_brings_up_a_keyboard_whose_keys_reach_the_program(open_page, kesh, tmp_path):
+    page = open_page(query(keys="a"))
+    page.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=1, mobile=True)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    page.wait_for_key()
+    page.wait_for("document.getElementById('screen').getBoundingClientRect().width === 390")
+    box = page.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect(); "
+                        "return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+    page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": box[0], "y": box[1]}])
+    page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    assert page.evaluate("document.activeElement.id") == "typing"
+    # The system keyboard types into the focused field; its text reaches the program.
+    page.call("Input.insertText", text="r")
+    page.wait_for_key()
+    assert same_screen(page.screen(), native_screen(kesh, tmp_path, "ar"))
+    # The row of keys a phone lacks, all on the screen.
+    rows = page.evaluate("[...document.querySelectorAll('#touchKeys button, footer')].map((e) => "
+                         "{ const r = e.getBoundingClientRect(); return r.width > 0 && r.right <= 390 && r.bottom <= 844; })")
+    assert rows and all(rows)
+    page.evaluate("document.querySelector('#touchKeys [data-key=Escape]').click(), true")
+    page.wait_for_key()
+    assert same_screen(page.screen(), native_screen(kesh, tmp_path, "ar{Esc}"))
+
+
+def test_the_keys_button_shows_the_key_reference_as_f1_does(open_page):
+    pressed = open_page(query(keys="ar"))
+    pressed.wait_for_key()
+    pressed.press("F1")
+    pressed.wait_for_key()
+    clicked = open_page(query(keys="ar"))
+    clicked.wait_for_key()
+    before = clicked.screen()
+    clicked.evaluate("document.getElementById('keysButton').click(), true")
+    clicked.wait_for_key()
+    assert (clicked.screen() != before).any() and same_screen(clicked.screen(), pressed.screen())

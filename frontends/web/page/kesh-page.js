@@ -8,6 +8,12 @@
   const STATUS_TIME = 4000;
   // URL parameters and the program's options they stand for.
   const OPTIONS = [['seed', '--seed'], ['rule', '--rule'], ['line', '--line'], ['clock', '--clock'], ['keys', '--keys']];
+  // The Ctrl combinations some menu reads (Ctrl-J, K, L move, Ctrl-S saves, Ctrl-Left and
+  // Right scale); every other Ctrl, Alt or Meta combination is the browser's.
+  const PROGRAM_CTRL_KEYS = new Set(['j', 'k', 'l', 's', 'ArrowLeft', 'ArrowRight']);
+  // Keys no menu reads, kept for the browser: focus, find again, reload, the address bar,
+  // caret browsing, its menu, full screen.
+  const BROWSER_KEYS = new Set(['Tab', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F10', 'F11']);
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
@@ -24,6 +30,7 @@
   let ended = false;
   let linkQuery = '';
   let statusTimer = null;
+  let lastStatus = '';
 
   function showStatus(text) {
     statusLine.textContent = text;
@@ -84,15 +91,47 @@
 
   function currentLink() { return linkQuery ? location.origin + location.pathname + '?' + linkQuery : ''; }
 
+  // Where the page has no clipboard (plain http from another machine), the link stands in a
+  // field, selected, for the user's own copy.
+  function showLinkField(link) {
+    const field = document.getElementById('linkText');
+    field.value = link;
+    document.getElementById('linkBox').hidden = false;
+    field.focus();
+    field.select();
+  }
+
   function copyLink() {
     const link = currentLink();
     if (!link) return;
     const said = () => showStatus('link copied: the current rule and line');
     if (navigator.clipboard && window.isSecureContext) {
-      navigator.clipboard.writeText(link).then(said, () => showStatus(link));
+      navigator.clipboard.writeText(link).then(said, () => showLinkField(link));
     } else {
-      showStatus(link);
+      showLinkField(link);
     }
+  }
+
+  function closeLinkField() {
+    document.getElementById('linkBox').hidden = true;
+    canvas.focus();
+  }
+
+  // The program could not start: which parameter is at fault and why, in full, and a link
+  // that starts with the others.
+  function showFault(text) {
+    const params = new URLSearchParams(location.search);
+    let message = text.replace(/^kesh: /, '').replace(/ \(kesh --help shows the usage\)$/, '');
+    const bad = OPTIONS.find(([, option]) => message.includes(option));
+    // "--rule: not a rule ..." and "bad --seed: x ..." say the option first: the page says the parameter.
+    if (bad) message = message.replace(new RegExp(`^(bad )?${bad[1]}:? ?`), '');
+    for (const [name, option] of OPTIONS) message = message.split(option).join(`the parameter ${name}`);
+    document.getElementById('faultText').textContent =
+      bad ? `${bad[0]}=${params.get(bad[0]) ?? ''}: ${message}` : message;
+    if (bad) params.delete(bad[0]);
+    const rest = params.toString();
+    document.getElementById('faultLink').href = location.pathname + (rest ? '?' + rest : '');
+    document.getElementById('fault').hidden = false;
   }
 
   function send(message) {
@@ -122,7 +161,7 @@
     switch (m.type) {
       case 'frame': showFrame(m); break;
       case 'waiting': waiting = m.waiting; eventsTaken = m.eventsTaken; break;
-      case 'status': showStatus(m.text); break;
+      case 'status': showStatus(m.text); lastStatus = m.text; break;
       case 'download': download(m.name, new Blob([m.bytes])); break;
       case 'link': linkQuery = m.query; break;
       case 'session':
@@ -136,6 +175,7 @@
         ended = true;
         waiting = false;
         if (m.status === 0) showStatus('KESH has ended: any key starts it again');
+        if (m.status === 2) showFault(lastStatus);
         // The last word stays: the end, or why the program could not start.
         clearTimeout(statusTimer);
         break;
@@ -164,6 +204,17 @@
     worker.postMessage({ type: 'start', arguments: args, session });
   }
 
+  // Whether a key is the program's: plain keys, and the combinations a menu reads; AltGr
+  // (Ctrl with Alt where the system says so) types its character.
+  function programKey(e) {
+    if (e.metaKey || BROWSER_KEYS.has(e.key)) return false;
+    const altGraph = (e.getModifierState && e.getModifierState('AltGraph')) || (e.ctrlKey && e.altKey);
+    if (altGraph) return [...e.key].length === 1;
+    if (e.altKey) return false;
+    if (e.ctrlKey) return PROGRAM_CTRL_KEYS.has(e.key.length === 1 ? e.key.toLowerCase() : e.key);
+    return true;
+  }
+
   // Keys the page keeps for itself; every other key goes to the program.
   function pageKey(e) {
     if (e.key === 'F12') savePng();
@@ -173,17 +224,49 @@
     return true;
   }
 
-  document.addEventListener('keydown', (e) => {
-    if (e.isComposing || e.metaKey) return;
-    if (e.key === 'F11' || e.key === 'F5') return;  // the browser's full screen and reload
-    e.preventDefault();
-    if (pageKey(e)) return;
+  function typeKey(key, ctrl = false, alt = false) {
+    // Once the program has ended a key starts it again: anew, or after a fault with the good
+    // parameters kept.
     if (ended) {
-      location.href = location.pathname;
+      location.href = document.getElementById('fault').hidden ? location.pathname
+                                                             : document.getElementById('faultLink').href;
       return;
     }
-    send({ type: 'key', key: e.key, ctrl: e.ctrlKey, alt: e.altKey });
+    send({ type: 'key', key, ctrl, alt });
+  }
+
+  document.addEventListener('keydown', (e) => {
+    if (e.isComposing || e.target === document.getElementById('linkText')) return;
+    // A phone's keyboard names most keys "Unidentified": their text comes as input.
+    if (e.target === typing && e.key === 'Unidentified') return;
+    const ownKey = !e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'F12' || e.key === 'F9');
+    const openKey = e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'o' || e.key === 'O');
+    if (!ownKey && !openKey && !programKey(e)) return;
+    e.preventDefault();
+    if (pageKey(e)) return;
+    typeKey(e.key, e.ctrlKey, e.altKey);
   });
+  // What the system keyboard types into the field goes to the program, a character a key.
+  const typing = document.getElementById('typing');
+  typing.addEventListener('input', () => {
+    for (const c of typing.value) typeKey(c);
+    typing.value = '';
+  });
+  // A tap: the field takes the focus (the canvas would take it after the touch's own events).
+  canvas.addEventListener('touchend', (e) => {
+    e.preventDefault();
+    typing.focus();
+  });
+  for (const button of document.querySelectorAll('#touchKeys button')) {
+    // Pressed without taking the focus, so the system keyboard stays up.
+    button.addEventListener('pointerdown', (e) => e.preventDefault());
+    button.addEventListener('click', () => typeKey(button.dataset.key));
+  }
+  document.getElementById('keysButton').addEventListener('click', () => {
+    typeKey('F1');
+    canvas.focus();
+  });
+  document.getElementById('linkClose').addEventListener('click', closeLinkField);
   picker.addEventListener('change', () => {
     if (picker.files.length) sendFile(picker.files[0]);
     picker.value = '';
@@ -202,6 +285,8 @@
     screenPng: () => base.toDataURL('image/png'),
     // The link that starts the page on the current rule and line (F9 copies it).
     link: currentLink,
+    // What the page says when the program could not start ("" while it runs).
+    fault: () => (document.getElementById('fault').hidden ? '' : document.getElementById('faultText').textContent),
   };
 
   fitCanvas();

@@ -1,0 +1,51 @@
+#include "frontends/web/line_link.h"
+
+#include <gtest/gtest.h>
+
+#include "line/random_cells.h"
+
+namespace kesh {
+namespace {
+
+RingCells drawn(Random& random, int density) {
+    RingCells cells;
+    randomCells(cells.data(), LINE_CELLS, random, density);
+    return cells;
+}
+
+TEST(LineLink, FindsTheStateThatDrewTheLastLine) {
+    Random random(12345);
+    random.rand();  // draws before the line do not matter
+    const uint32_t before = random.state() & MAX_SEED;
+    const RingCells cells = drawn(random, 300);
+    EXPECT_EQ(stateBefore(random.state(), LINE_CELLS) & MAX_SEED, before);
+    const auto draw = lastDrawnLine(cells, random.state(), 300);
+    ASSERT_TRUE(draw);
+    EXPECT_EQ(draw->seed, before);
+    EXPECT_EQ(linkLineText(cells, draw), "random:300:" + std::to_string(before));
+    EXPECT_EQ(parseLineText(linkLineText(cells, draw), "t"), cells);
+    // Another density, or a draw since, finds nothing.
+    EXPECT_FALSE(lastDrawnLine(cells, random.state(), 301));
+    random.rand();
+    EXPECT_FALSE(lastDrawnLine(cells, random.state(), 300));
+}
+
+TEST(LineLink, NamesOtherLinesByTheirShortestText) {
+    Random random(7);
+    RingCells edited = drawn(random, 500);
+    const LineDraw draw{500, 7};
+    EXPECT_EQ(linkLineText(edited, draw), "random:500:7");
+    edited[100] ^= 1;  // no longer the draw's line
+    const std::string bits = linkLineText(edited, draw);
+    EXPECT_EQ(bits.substr(0, 5), "bits:");
+    EXPECT_EQ(parseLineText(bits, "t"), edited);
+    EXPECT_EQ(linkLineText(parseLineText("0110", "t"), std::nullopt), "0110");
+    EXPECT_EQ(linkLineText(parseLineText("01.", "t"), draw), "01.");
+    // A pattern longer than the packed bits gives way to them.
+    RingCells wide = edited;
+    wide[LINE_CELLS - 1] = 2;
+    EXPECT_EQ(linkLineText(wide, std::nullopt).size(), static_cast<size_t>(LINE_CELLS));
+}
+
+}  // namespace
+}  // namespace kesh
