@@ -187,7 +187,12 @@ TEST(TerminalEndToEnd, ATerminalTooSmallSaysWhatItNeedsAndWaitsForAResize) {
     EXPECT_EQ(run.model.text().find(BANNER), std::string::npos);
     run.type("q");  // not taken while nothing can be shown
     run.resize(80, 25);
-    ASSERT_TRUE(run.waitForText(BANNER)) << run.model.text();
+    // The resize can reach the program before the key does: then the key passes the banner,
+    // and the main menu shows instead. Either way the program goes on.
+    ASSERT_TRUE(run.waitFor([&] {
+        const std::string text = run.model.text();
+        return text.find(BANNER) != std::string::npos || text.find("r(rule), l(line)") != std::string::npos;
+    })) << run.model.text();
     run.type("xq");
     const int status = run.wait();
     ASSERT_TRUE(WIFEXITED(status));
