@@ -66,7 +66,9 @@ BitRing placeRing(const SurveySettings& settings, uint64_t place) {
 }
 
 uint64_t damageSeed(const SurveySettings& settings, uint64_t place) {
-    return splitmix64(lineSeed(settings, place) ^ 0xDA3A6Eull);
+    // From all 32 bits of the line's draw, top bit included, as before line seeds lost it:
+    // the damage's changed cells stay those of every earlier table.
+    return splitmix64(itemBits(settings.seed, place, SeedStream::Line) ^ 0xDA3A6Eull);
 }
 
 const std::vector<SurveyColumn>& behaviourColumns() {

@@ -285,3 +285,22 @@ TEST(SurveyRun, LineSeedsAreThirtyOneBitsAndEachIsALineOfItsOwn) {
 
 }  // namespace
 }  // namespace kesh::research
+
+namespace kesh::research {
+namespace {
+
+// Rule 110's line at place 0 of seed 1 was drawn with the top bit of its line seed set
+// (3793791033, now written 1646307385): its lines are the same, and so must be the cells the
+// damage changes, so that the damage reads as in every earlier table.
+TEST(Columns, TheDamageOfALineSeedThatLostItsTopBitIsAsBefore) {
+    const SurveySettings settings;
+    EXPECT_EQ(lineSeed(settings, 0), 3793791033u - (1u << 31));
+    const auto fields = rowFields({"damage"});
+    const auto row = surveyRow(RuleSet::parse("elementary:110-110").ruleAt(0, 1), 0, 110, {"damage"}, settings);
+    const auto at = [&](const char* name) { return row[std::find(fields.begin(), fields.end(), name) - fields.begin()]; };
+    EXPECT_EQ(at("damage_one"), "0.0098876953125");
+    EXPECT_EQ(at("damage_few"), "0.4683837890625");
+}
+
+}  // namespace
+}  // namespace kesh::research
