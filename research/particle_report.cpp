@@ -1,6 +1,7 @@
 #include "research/particle_report.h"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -31,8 +32,8 @@ ParticleReport particleReport(const Diagram& rows, int reach, TrackMap* map) {
         if (map != nullptr) map->assign(static_cast<size_t>(report.analysed), {{0, rows.front().length(), -1}});
         return report;
     }
-    const Diagram inner(rows.begin() + report.first, rows.begin() + report.first + report.analysed);
-    const Diagram innerDefects(defects.begin() + report.first, defects.begin() + report.first + report.analysed);
+    const auto inner = std::span(rows).subspan(report.first, report.analysed);
+    const auto innerDefects = std::span(defects).subspan(report.first, report.analysed);
     report.defects = static_cast<double>(innerDefects.back().ones()) / rows.back().length();
     report.particles = trackParticles(inner, innerDefects, reach, 2 * period, map);
     return report;

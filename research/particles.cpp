@@ -132,7 +132,8 @@ std::string speedText(const ParticleKind& kind) {
     return std::to_string(kind.shift) + "/" + std::to_string(kind.period);
 }
 
-Particles trackParticles(const Diagram& rows, const Diagram& defects, int reach, int span, TrackMap* map) {
+Particles trackParticles(std::span<const BitRing> rows, std::span<const BitRing> defects, int reach, int span,
+                         TrackMap* map) {
     reach = std::max(reach, 1);
     Particles result;
     if (rows.empty()) return result;

@@ -6,6 +6,7 @@
 // meet, merge or split is an event; an event that two or more lasting tracks enter (particles,
 // or irregular tracks followed as long, such as packets of particles) is a collision. Walls between two phases of one background are particles like the others. Pure.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,8 @@ using TrackMap = std::vector<std::vector<TrackedRun>>;
 // `defects` as findBackground gives them for `rows`; `map`, when given, is filled.
 // A run is the cells off the background in a generation or in the `span` - 1 before it (the
 // background's period: a particle may match the background in some of its phases).
-Particles trackParticles(const Diagram& rows, const Diagram& defects, int reach, int span, TrackMap* map = nullptr);
+Particles trackParticles(std::span<const BitRing> rows, std::span<const BitRing> defects, int reach, int span,
+                         TrackMap* map = nullptr);
 
 // The speed s/p as text ("2/3", "-1/2", "0/7": the period as found, not reduced).
 std::string speedText(const ParticleKind& kind);
