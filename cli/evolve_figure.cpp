@@ -24,6 +24,12 @@ uint8_t schemeColour(int scheme, uint8_t cell) {
     return static_cast<uint8_t>(c & 3);
 }
 
+uint64_t bitsReversedInBytes(uint64_t w) {
+    w = (w >> 1 & 0x5555555555555555) | (w & 0x5555555555555555) << 1;
+    w = (w >> 2 & 0x3333333333333333) | (w & 0x3333333333333333) << 2;
+    return (w >> 4 & 0x0F0F0F0F0F0F0F0F) | (w & 0x0F0F0F0F0F0F0F0F) << 4;
+}
+
 // The figure's rows as the PNG holds them: palette indices `depth` bits a pixel, the first
 // pixel in the highest bits, each cell `scale` pixels wide.
 class FigureRows {
@@ -58,11 +64,18 @@ public:
         if (depth_ == 1 && indexOfCell_[0] == 0 && indexOfCell_[1] == 1) {
             // One bit a pixel, a cell's own value: the ring's bytes with their bits reversed
             // (the first cell in the highest bit), a word at a time.
+            const int words = (figure_.to - figure_.from + 63) / 64;
+            if (figure_.from % 64 == 0) {
+                // From a word's start: a plain loop over the words, which the compiler vectorises.
+                const uint64_t* first = ring.data() + figure_.from / 64;
+                for (int k = 0; k < words; ++k) {
+                    const uint64_t w = bitsReversedInBytes(first[k]);
+                    std::memcpy(out + 8 * k, &w, 8);
+                }
+                return bytes_.data();
+            }
             for (int i = figure_.from; i < figure_.to; i += 64, out += 8) {
-                uint64_t w = ring.word(i / 64) >> (i % 64) | (i % 64 ? ring.word((i / 64 + 1) % ring.wordCount()) << (64 - i % 64) : 0);
-                w = (w >> 1 & 0x5555555555555555) | (w & 0x5555555555555555) << 1;
-                w = (w >> 2 & 0x3333333333333333) | (w & 0x3333333333333333) << 2;
-                w = (w >> 4 & 0x0F0F0F0F0F0F0F0F) | (w & 0x0F0F0F0F0F0F0F0F) << 4;
+                const uint64_t w = bitsReversedInBytes(ring.word(i / 64) >> (i % 64) | ring.word((i / 64 + 1) % ring.wordCount()) << (64 - i % 64));
                 std::memcpy(out, &w, 8);
             }
             return bytes_.data();

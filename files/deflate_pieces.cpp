@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <cstdio>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 
 namespace kesh {
@@ -91,9 +94,9 @@ constexpr std::array<uint8_t, 288> LITERAL_EXTRA = literalExtra(), DISTANCE_EXTR
 // A canonical Huffman code: codes of up to FAST_BITS bits through one lookup small enough to
 // stay in the first-level cache (entry = symbol << 5 | the bits of the code and its extra
 // bits), longer ones bit by bit.
-class HuffmanTable {
+template <int FAST_BITS>
+class HuffmanCode {
 public:
-    static constexpr int FAST_BITS = 11;
 
     void build(const uint8_t* lengths, int count, const std::array<uint8_t, 288>& extra) {
         extra_ = &extra;
@@ -156,15 +159,23 @@ private:
     const std::array<uint8_t, 288>* extra_ = &NO_EXTRA;
 };
 
-void readDynamicCodes(BitReader& in, HuffmanTable& literals, HuffmanTable& distances) {
+// A dynamic block's code lengths, the literal/length code's then the distance code's, read
+// from after its block type into `lengths`.
+struct CodeLengths {
+    int literalCount = 0, distanceCount = 0;
+    uint8_t lengths[288 + 32] = {};
+};
+
+void readCodeLengths(BitReader& in, CodeLengths& codes) {
     static constexpr uint8_t ORDER[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-    const int literalCount = static_cast<int>(in.take(5)) + 257, distanceCount = static_cast<int>(in.take(5)) + 1;
+    const int literalCount = codes.literalCount = static_cast<int>(in.take(5)) + 257;
+    const int distanceCount = codes.distanceCount = static_cast<int>(in.take(5)) + 1;
     const int lengthCodes = static_cast<int>(in.take(4)) + 4;
     uint8_t codeLengths[19] = {};
     for (int i = 0; i < lengthCodes; ++i) codeLengths[ORDER[i]] = static_cast<uint8_t>(in.take(3));
-    HuffmanTable lengthCode;
+    HuffmanCode<7> lengthCode;  // code lengths' codes are 7 bits at most
     lengthCode.build(codeLengths, 19, NO_EXTRA);
-    uint8_t lengths[288 + 32] = {};
+    uint8_t* lengths = codes.lengths;
     for (int i = 0; i < literalCount + distanceCount;) {
         in.refill();
         const int symbol = lengthCode.decode(in);
@@ -184,8 +195,15 @@ void readDynamicCodes(BitReader& in, HuffmanTable& literals, HuffmanTable& dista
         if (i + repeat > literalCount + distanceCount) malformed();
         while (repeat--) lengths[i++] = value;
     }
-    literals.build(lengths, literalCount, LITERAL_EXTRA);
-    distances.build(lengths + literalCount, distanceCount, DISTANCE_EXTRA);
+}
+
+using HuffmanTable = HuffmanCode<11>;
+
+void readDynamicCodes(BitReader& in, HuffmanTable& literals, HuffmanTable& distances) {
+    CodeLengths codes;
+    readCodeLengths(in, codes);
+    literals.build(codes.lengths, codes.literalCount, LITERAL_EXTRA);
+    distances.build(codes.lengths + codes.literalCount, codes.distanceCount, DISTANCE_EXTRA);
 }
 
 // Reads a Huffman block's symbols up to its end-of-block code, producing nothing. A refill
@@ -207,7 +225,52 @@ void skipSymbols(BitReader& in, const HuffmanTable& literals, const HuffmanTable
     in.checkInside();
 }
 
+// `count` bits from bit `at` on, the first in the lowest bit.
+uint32_t bitsAt(const uint8_t* stream, size_t at, int count) {
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i, ++at) value |= static_cast<uint32_t>(stream[at / 8] >> (at % 8) & 1) << i;
+    return value;
+}
+
+// The end-of-block symbol's code and its length, in the order its bits are written.
+std::pair<uint32_t, int> endOfBlockCode(const CodeLengths& codes) {
+    std::array<uint32_t, 16> perLength{};
+    for (int s = 0; s < codes.literalCount; ++s) ++perLength[codes.lengths[s]];
+    const int length = codes.lengths[256];
+    if (length == 0) malformed();
+    perLength[0] = 0;
+    uint32_t code = 0;
+    for (int len = 1; len <= length; ++len) code = (code + perLength[len - 1]) << 1;
+    for (int s = 0; s < 256; ++s) code += codes.lengths[s] == length;
+    uint32_t reversed = 0;
+    for (int b = 0; b < length; ++b) reversed |= (code >> b & 1) << (length - 1 - b);
+    return {reversed, length};
+}
+
 }  // namespace
+
+std::optional<size_t> singleBlockEnd(const uint8_t* stream, size_t bytes) {
+    // Not final: more blocks follow. Fixed codes: their end-of-block code is seven zeros, as
+    // the padding is.
+    if (bytes == 0 || (stream[0] & 7) != 5) return std::nullopt;
+    BitReader in(stream, bytes);
+    in.take(3);
+    CodeLengths codes;
+    readCodeLengths(in, codes);
+    in.checkInside();
+    const auto [code, length] = endOfBlockCode(codes);
+    // The stream ends with the end-of-block code and up to seven zero bits to the byte.
+    std::optional<size_t> found;
+    for (int padding = 0; padding < 8; ++padding) {
+        const size_t end = bytes * 8 - static_cast<size_t>(padding);
+        if (end < in.bit() + static_cast<size_t>(length)) break;
+        if (stream[bytes - 1] >> (8 - padding) != 0) continue;
+        if (bitsAt(stream, end - static_cast<size_t>(length), length) != code) continue;
+        if (found) return std::nullopt;
+        found = end;
+    }
+    return found;
+}
 
 LastBlock findLastBlock(const uint8_t* stream, size_t bytes) {
     BitReader in(stream, bytes);
@@ -252,32 +315,51 @@ PieceDeflater::PieceDeflater(int level) : compressor_(libdeflate_alloc_compresso
 
 PieceDeflater::~PieceDeflater() { libdeflate_free_compressor(compressor_); }
 
-void PieceDeflater::deflate(const uint8_t* raw, size_t size, bool last, std::vector<uint8_t>& out) {
-    // Room for the empty stored block that leaves the piece open.
-    out.resize(libdeflate_deflate_compress_bound(compressor_, size) + 5);
-    const size_t made = libdeflate_deflate_compress(compressor_, raw, size, out.data(), out.size());
+void PieceDeflater::deflate(const uint8_t* raw, size_t size, bool last, DeflatedBytes& out) {
+    out.clear();
+    const size_t spans = size / SPAN_BYTES + 1;
+    out.reserve(spans * (libdeflate_deflate_compress_bound(compressor_, SPAN_BYTES) + 5));
+    size_t at = 0;
+    do {
+        const size_t span = std::min(SPAN_BYTES, size - at);
+        deflateSpan(raw + at, span, last && at + span == size, out);
+        at += span;
+    } while (at < size);
+}
+
+void PieceDeflater::deflateSpan(const uint8_t* raw, size_t size, bool last, DeflatedBytes& out) {
+    const size_t begin = out.size();
+    // Room for the empty stored block that leaves the span open.
+    out.resize(begin + libdeflate_deflate_compress_bound(compressor_, size) + 5);
+    const size_t made = libdeflate_deflate_compress(compressor_, raw, size, out.data() + begin, out.size() - begin);
     if (made == 0) throw std::runtime_error("deflate: no room for the piece");
-    out.resize(made);
+    out.resize(begin + made);
     if (last) return;
     if (made / 31 * 32 >= size) {
         // Hardly smaller than the rows themselves (the figure of a chaotic rule): stored
-        // blocks, open as they are, spare reading the piece's codes back.
+        // blocks, open as they are, spare reading the span's codes back.
+        out.resize(begin);
         stored(raw, size, out);
         return;
     }
-    const LastBlock block = findLastBlock(out.data(), out.size());
-    out[block.headerBit / 8] = static_cast<uint8_t>(out[block.headerBit / 8] & ~(1u << (block.headerBit % 8)));
+    uint8_t* stream = out.data() + begin;
+    LastBlock block;
+    if (const auto end = singleBlockEnd(stream, made)) {
+        block.endBit = *end;
+    } else {
+        block = findLastBlock(stream, made);
+    }
+    stream[block.headerBit / 8] = static_cast<uint8_t>(stream[block.headerBit / 8] & ~(1u << (block.headerBit % 8)));
     // An empty stored block: three zero bits of header (BFINAL 0, type 0), the rest of the
     // byte, then LEN 0 and NLEN 0xFFFF.
     const size_t end = block.endBit;
-    if (end % 8) out[end / 8] = static_cast<uint8_t>(out[end / 8] & ((1u << (end % 8)) - 1));
-    out.resize((end + 3 + 7) / 8, 0);
+    if (end % 8) stream[end / 8] = static_cast<uint8_t>(stream[end / 8] & ((1u << (end % 8)) - 1));
+    out.resize(begin + (end + 3 + 7) / 8, 0);
     static constexpr uint8_t EMPTY_STORED[4] = {0x00, 0x00, 0xFF, 0xFF};
     out.insert(out.end(), EMPTY_STORED, EMPTY_STORED + 4);
 }
 
-void PieceDeflater::stored(const uint8_t* raw, size_t size, std::vector<uint8_t>& out) {
-    out.clear();
+void PieceDeflater::stored(const uint8_t* raw, size_t size, DeflatedBytes& out) {
     for (size_t at = 0; at < size;) {
         const auto length = static_cast<uint16_t>(std::min<size_t>(size - at, 0xFFFF));
         const uint8_t header[5] = {0x00, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),

@@ -4,11 +4,33 @@
 // stored block after it, as a sync flush ends), so that pieces joined in order are one stream.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 struct libdeflate_compressor;
 
 namespace kesh {
+
+// Bytes that a resize leaves as they are rather than zeroing them: deflate's output buffer is
+// sized for the worst case and written only as far as the piece goes.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    template <class U>
+    void construct(U* at) {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+using DeflatedBytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
 
 class PieceDeflater {
 public:
@@ -19,10 +41,17 @@ public:
 
     // `raw` deflated into `out` (replacing it): the stream's end when `last`, else an open
     // piece ending on a byte boundary.
-    void deflate(const uint8_t* raw, size_t size, bool last, std::vector<uint8_t>& out);
+    void deflate(const uint8_t* raw, size_t size, bool last, DeflatedBytes& out);
+
+    // A piece is deflated in spans short enough for libdeflate's fastest level to make each
+    // one block, whose end is found without reading its codes back.
+    static constexpr size_t SPAN_BYTES = 48 << 10;
 
 private:
-    static void stored(const uint8_t* raw, size_t size, std::vector<uint8_t>& out);
+    // One span deflated, appended to `out`.
+    void deflateSpan(const uint8_t* raw, size_t size, bool last, DeflatedBytes& out);
+    // Appended to `out` as stored blocks.
+    static void stored(const uint8_t* raw, size_t size, DeflatedBytes& out);
     libdeflate_compressor* compressor_;
 };
 
@@ -32,5 +61,10 @@ struct LastBlock {
     size_t headerBit = 0, endBit = 0;
 };
 LastBlock findLastBlock(const uint8_t* stream, size_t bytes);
+
+// Where a deflate stream of one final block with codes of its own ends, in bits, found from
+// its header and its last bits; none for other streams, or where zero bits of padding leave
+// the end in doubt. Throws std::runtime_error on a malformed header.
+std::optional<size_t> singleBlockEnd(const uint8_t* stream, size_t bytes);
 
 }  // namespace kesh

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 
 #include "files/deflate_pieces.h"
 
@@ -63,7 +64,6 @@ void PngWriter::begin(const PngFormat& format) {
     rowBytes_ = (bits + 7) / 8;
     lastByteMask_ = static_cast<uint8_t>(0xFF00 >> ((bits - 1) % 8 + 1));
     rowsPerPiece_ = rowsPerPiece(rowBytes_);
-    if (threads_ == 1) deflater_ = std::make_unique<PieceDeflater>(level_);
     put(SIGNATURE, sizeof SIGNATURE);
     uint8_t header[13] = {};
     putBigEndian(header, static_cast<uint32_t>(format.width));
@@ -78,52 +78,106 @@ void PngWriter::begin(const PngFormat& format) {
     }
 }
 
+bool PngWriter::startWorker() {
+    try {
+        deflaters_.push_back(std::make_unique<PieceDeflater>(level_));
+        workers_.emplace_back([this, &deflater = *deflaters_.back()] { deflateSent(deflater); });
+        return true;
+    } catch (const std::system_error&) {
+        deflaters_.pop_back();
+        return false;
+    }
+}
+
 PngWriter::~PngWriter() {
-    // A failed run still waits for its pieces: they use buffers that die with it.
-    for (auto& f : running_)
-        if (f.valid()) f.wait();
+    // A failed run stops its workers after their pieces: they use buffers that die with it.
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closing_ = true;
+    }
+    sentOne_.notify_all();
+    for (auto& worker : workers_) worker.join();
+}
+
+void PngWriter::deflateSent(PieceDeflater& deflater) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        ++idle_;
+        sentOne_.wait(lock, [this] { return closing_ || !waiting_.empty(); });
+        --idle_;
+        if (closing_) return;
+        Piece& piece = *waiting_.front();
+        waiting_.pop_front();
+        lock.unlock();
+        try {
+            deflater.deflate(piece.raw.data(), piece.raw.size(), piece.last, piece.deflated);
+        } catch (...) {
+            piece.failure = std::current_exception();
+        }
+        lock.lock();
+        piece.deflated_ = true;
+        deflatedOne_.notify_all();
+    }
 }
 
 void PngWriter::row(const uint8_t* samples) {
     if (rowsTaken_ == height_) throw std::logic_error("PNG: a row past the last");
-    if (filling_.raw.empty() && !spare_.empty()) {
-        filling_ = std::move(spare_.back());
-        spare_.pop_back();
-        filling_.raw.clear();
+    if (!filling_) {
+        if (spare_.empty()) {
+            filling_ = std::make_unique<Piece>();
+            filling_->raw.reserve(static_cast<size_t>(rowsPerPiece_) * (rowBytes_ + 1));
+        } else {
+            filling_ = std::move(spare_.back());
+            spare_.pop_back();
+            filling_->raw.clear();
+            filling_->deflated_ = false;
+        }
     }
-    if (filling_.raw.capacity() == 0) filling_.raw.reserve(static_cast<size_t>(rowsPerPiece_) * (rowBytes_ + 1));
-    filling_.raw.push_back(0);  // filter: none
-    filling_.raw.insert(filling_.raw.end(), samples, samples + rowBytes_);
-    filling_.raw.back() &= lastByteMask_;
+    std::vector<uint8_t>& raw = filling_->raw;
+    raw.push_back(0);  // filter: none
+    raw.insert(raw.end(), samples, samples + rowBytes_);
+    raw.back() &= lastByteMask_;
     ++rowsTaken_;
     if (rowsTaken_ % rowsPerPiece_ == 0 || rowsTaken_ == height_) send();
 }
 
 void PngWriter::send() {
-    filling_.last = rowsTaken_ == height_;
-    if (deflater_) {
-        deflater_->deflate(filling_.raw.data(), filling_.raw.size(), filling_.last, filling_.deflated);
-        write(filling_);
-        filling_.raw.clear();
+    filling_->last = rowsTaken_ == height_;
+    std::unique_lock<std::mutex> lock(mutex_);
+    // A worker more while none is free, up to the threads asked for: as many as keep pace
+    // with the rows, each with a deflater's memory.
+    if (threads_ > 1 && waiting_.size() >= idle_ && static_cast<int>(workers_.size()) < threads_) startWorker();
+    if (workers_.empty()) {
+        // One thread, or the system gives none: deflated here.
+        lock.unlock();
+        if (deflaters_.empty()) deflaters_.push_back(std::make_unique<PieceDeflater>(level_));
+        deflaters_.front()->deflate(filling_->raw.data(), filling_->raw.size(), filling_->last, filling_->deflated);
+        write(*filling_);
+        spare_.push_back(std::move(filling_));
         return;
     }
-    if (static_cast<int>(running_.size()) >= threads_) writeOldest();
-    const int level = level_;
-    running_.push_back(std::async(
-        std::launch::async,
-        [level](Piece piece) {
-            PieceDeflater(level).deflate(piece.raw.data(), piece.raw.size(), piece.last, piece.deflated);
-            return piece;
-        },
-        std::move(filling_)));
-    filling_ = Piece{};
+    waiting_.push_back(filling_.get());
+    sent_.push_back(std::move(filling_));
+    lock.unlock();
+    sentOne_.notify_one();
+    // Pieces written as soon as they are done free their buffers for the next ones.
+    writeDeflated(static_cast<size_t>(threads_));
 }
 
-void PngWriter::writeOldest() {
-    Piece piece = running_.front().get();
-    running_.pop_front();
-    write(piece);
-    spare_.push_back(std::move(piece));
+// Writes the sent pieces in order while the oldest is deflated, and waits for it while more
+// than `leftRunning` are sent.
+void PngWriter::writeDeflated(size_t leftRunning) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!sent_.empty() && (sent_.front()->deflated_ || sent_.size() > leftRunning)) {
+        deflatedOne_.wait(lock, [this] { return sent_.front()->deflated_; });
+        std::unique_ptr<Piece> piece = std::move(sent_.front());
+        sent_.pop_front();
+        lock.unlock();
+        if (piece->failure) std::rethrow_exception(piece->failure);
+        write(*piece);
+        spare_.push_back(std::move(piece));
+        lock.lock();
+    }
 }
 
 void PngWriter::write(Piece& piece) {
@@ -165,7 +219,7 @@ void PngWriter::chunk(const char* type, std::initializer_list<std::pair<const ui
 
 void PngWriter::finish() {
     if (rowsTaken_ != height_) throw std::logic_error("PNG: finished before its last row");
-    while (!running_.empty()) writeOldest();
+    writeDeflated(0);
     chunk("IEND", {});
 }
 

@@ -6,13 +6,18 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <condition_variable>
 #include <deque>
-#include <future>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "files/deflate_pieces.h"
 
 namespace kesh {
 
@@ -25,7 +30,6 @@ struct PngFormat {
     bool fastest = false;  // deflate's fastest level, for long runs of few colours; else its level 9
 };
 
-class PieceDeflater;
 
 class PngWriter {
 public:
@@ -51,12 +55,16 @@ public:
 private:
     struct Piece {
         std::vector<uint8_t> raw;  // the rows, each behind its filter byte
-        std::vector<uint8_t> deflated;
+        DeflatedBytes deflated;
         bool last = false;
+        bool deflated_ = false;  // by a worker, under mutex_
+        std::exception_ptr failure;  // what stopped a worker deflating it
     };
     void begin(const PngFormat& format);
+    bool startWorker();
+    void deflateSent(PieceDeflater& deflater);
     void send();
-    void writeOldest();
+    void writeDeflated(size_t leftRunning);
     void put(const uint8_t* data, size_t size);
     void write(Piece& piece);
     void chunk(const char* type, std::initializer_list<std::pair<const uint8_t*, size_t>> parts);
@@ -72,10 +80,17 @@ private:
     int rowsTaken_ = 0;
     bool streamBegun_ = false;
     uint32_t adler_ = 1;
-    Piece filling_;
-    std::unique_ptr<PieceDeflater> deflater_;  // the calling thread's, with one thread
-    std::deque<std::future<Piece>> running_;
-    std::vector<Piece> spare_;  // written pieces, their buffers kept for the next ones
+    std::unique_ptr<Piece> filling_;
+    std::vector<std::unique_ptr<Piece>> spare_;  // written pieces, their buffers kept for the next ones
+    // One deflater a worker, or the calling thread's when no worker runs.
+    std::vector<std::unique_ptr<PieceDeflater>> deflaters_;
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable sentOne_, deflatedOne_;
+    std::deque<Piece*> waiting_;  // sent, not yet taken by a worker
+    std::deque<std::unique_ptr<Piece>> sent_;  // sent and not yet written, in the picture's order
+    size_t idle_ = 0;  // workers waiting for a piece
+    bool closing_ = false;
 };
 
 // `height` rows of `width` 8-bit RGB pixels as the bytes of a PNG; false with a reason in

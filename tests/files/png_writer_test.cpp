@@ -4,11 +4,15 @@
 #include "files/png_writer.h"
 
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "files/deflate_pieces.h"
 
@@ -87,6 +91,47 @@ TEST(PngWriter, BitsPastTheLastPixelAreZeroAndBadFormatsAreRefused) {
         std::string bytes;
         EXPECT_THROW(PngWriter(bytes, bad), std::runtime_error);
     }
+}
+
+// A span's end found from its header and its last bits is where reading its codes through
+// ends; streams of more than one block, or of fixed codes, are left to that reading.
+TEST(DeflatePieces, TheEndOfOneBlockIsFoundFromItsLastBits) {
+    std::mt19937 random(11);
+    const std::vector<std::pair<const char*, std::function<uint8_t(size_t)>>> contents = {
+        {"few values", [&](size_t) { return static_cast<uint8_t>(random() % 3); }},
+        {"runs", [&](size_t i) { return static_cast<uint8_t>(i / 300 % 2 ? 0xFF : 0); }},
+        {"repeats", [&](size_t i) { return static_cast<uint8_t>((i * 7 + i / 2049) % 13); }},
+        {"sparse bits", [&](size_t) { return static_cast<uint8_t>(random() % 16 == 0 ? 1u << random() % 8 : 0); }},
+        {"text", [&](size_t i) { return static_cast<uint8_t>("a stream of words "[i % 18]); }},
+    };
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+    int found = 0, tried = 0;
+    for (const auto& [name, byte] : contents)
+        for (size_t size : {size_t{700}, size_t{5000}, size_t{30011}, PieceDeflater::SPAN_BYTES}) {
+            std::vector<uint8_t> raw(size), out(libdeflate_deflate_compress_bound(compressor, size));
+            for (size_t i = 0; i < size; ++i) raw[i] = byte(i);
+            out.resize(libdeflate_deflate_compress(compressor, raw.data(), size, out.data(), out.size()));
+            const auto end = singleBlockEnd(out.data(), out.size());
+            ++tried;
+            if (!end) continue;
+            ++found;
+            const LastBlock block = findLastBlock(out.data(), out.size());
+            EXPECT_EQ(block.headerBit, 0u) << name << ' ' << size;
+            EXPECT_EQ(*end, block.endBit) << name << ' ' << size;
+        }
+    EXPECT_GE(found, tried / 2);
+    // Several blocks: the first is not the final one.
+    std::vector<uint8_t> raw(300000), out(libdeflate_deflate_compress_bound(compressor, raw.size()));
+    for (size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<uint8_t>(random() % 3);
+    out.resize(libdeflate_deflate_compress(compressor, raw.data(), raw.size(), out.data(), out.size()));
+    EXPECT_NE(findLastBlock(out.data(), out.size()).headerBit, 0u);
+    EXPECT_FALSE(singleBlockEnd(out.data(), out.size()));
+    libdeflate_free_compressor(compressor);
+    // A block of fixed codes (BFINAL 1, type 1, end of block), and a stored one.
+    const uint8_t fixed[] = {0x03, 0x00};
+    const uint8_t stored[] = {0x01, 0x01, 0x00, 0xFE, 0xFF, 'a'};
+    EXPECT_FALSE(singleBlockEnd(fixed, sizeof fixed));
+    EXPECT_FALSE(singleBlockEnd(stored, sizeof stored));
 }
 
 TEST(DeflatePieces, AMalformedStreamIsRefused) {
