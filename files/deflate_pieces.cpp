@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <cstdio>
 #include <optional>
 #include <utility>
 #include <stdexcept>
@@ -91,13 +90,19 @@ constexpr std::array<uint8_t, 288> distanceExtra() {
 }
 constexpr std::array<uint8_t, 288> LITERAL_EXTRA = literalExtra(), DISTANCE_EXTRA = distanceExtra(), NO_EXTRA{};
 
+// A Huffman code's bits as the stream holds them: its first (highest) bit lowest.
+uint32_t inStreamOrder(uint32_t code, int length) {
+    uint32_t reversed = 0;
+    for (int b = 0; b < length; ++b) reversed |= (code >> b & 1) << (length - 1 - b);
+    return reversed;
+}
+
 // A canonical Huffman code: codes of up to FAST_BITS bits through one lookup small enough to
 // stay in the first-level cache (entry = symbol << 5 | the bits of the code and its extra
 // bits), longer ones bit by bit.
 template <int FAST_BITS>
 class HuffmanCode {
 public:
-
     void build(const uint8_t* lengths, int count, const std::array<uint8_t, 288>& extra) {
         extra_ = &extra;
         perLength_.fill(0);
@@ -119,8 +124,7 @@ public:
             const uint32_t code = next[len]++;
             if (code >= (1u << len)) malformed();  // oversubscribed
             if (len > FAST_BITS) continue;
-            uint32_t reversed = 0;
-            for (int b = 0; b < len; ++b) reversed |= ((code >> b) & 1) << (len - 1 - b);
+            const uint32_t reversed = inStreamOrder(code, len);
             const auto entry = static_cast<uint16_t>(s << 5 | (len + extra[static_cast<size_t>(s)]));
             for (uint32_t i = reversed; i < fast_.size(); i += 1u << len) fast_[i] = entry;
         }
@@ -242,9 +246,7 @@ std::pair<uint32_t, int> endOfBlockCode(const CodeLengths& codes) {
     uint32_t code = 0;
     for (int len = 1; len <= length; ++len) code = (code + perLength[len - 1]) << 1;
     for (int s = 0; s < 256; ++s) code += codes.lengths[s] == length;
-    uint32_t reversed = 0;
-    for (int b = 0; b < length; ++b) reversed |= (code >> b & 1) << (length - 1 - b);
-    return {reversed, length};
+    return {inStreamOrder(code, length), length};
 }
 
 }  // namespace
@@ -315,7 +317,7 @@ PieceDeflater::PieceDeflater(int level) : compressor_(libdeflate_alloc_compresso
 
 PieceDeflater::~PieceDeflater() { libdeflate_free_compressor(compressor_); }
 
-void PieceDeflater::deflate(const uint8_t* raw, size_t size, bool last, DeflatedBytes& out) {
+void PieceDeflater::deflate(const uint8_t* raw, size_t size, bool last, std::vector<uint8_t>& out) {
     out.clear();
     const size_t spans = size / SPAN_BYTES + 1;
     out.reserve(spans * (libdeflate_deflate_compress_bound(compressor_, SPAN_BYTES) + 5));
@@ -327,7 +329,7 @@ void PieceDeflater::deflate(const uint8_t* raw, size_t size, bool last, Deflated
     } while (at < size);
 }
 
-void PieceDeflater::deflateSpan(const uint8_t* raw, size_t size, bool last, DeflatedBytes& out) {
+void PieceDeflater::deflateSpan(const uint8_t* raw, size_t size, bool last, std::vector<uint8_t>& out) {
     const size_t begin = out.size();
     // Room for the empty stored block that leaves the span open.
     out.resize(begin + libdeflate_deflate_compress_bound(compressor_, size) + 5);
@@ -359,7 +361,7 @@ void PieceDeflater::deflateSpan(const uint8_t* raw, size_t size, bool last, Defl
     out.insert(out.end(), EMPTY_STORED, EMPTY_STORED + 4);
 }
 
-void PieceDeflater::stored(const uint8_t* raw, size_t size, DeflatedBytes& out) {
+void PieceDeflater::stored(const uint8_t* raw, size_t size, std::vector<uint8_t>& out) {
     for (size_t at = 0; at < size;) {
         const auto length = static_cast<uint16_t>(std::min<size_t>(size - at, 0xFFFF));
         const uint8_t header[5] = {0x00, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),

@@ -1,36 +1,16 @@
 #pragma once
 // Deflate streams made in independent pieces by libdeflate, which compresses whole buffers
-// only: each piece but the last is left open (its final block's BFINAL bit cleared, an empty
-// stored block after it, as a sync flush ends), so that pieces joined in order are one stream.
+// only: each piece is deflated in spans, and each span but the stream's last is left open (its
+// final block's BFINAL bit cleared, an empty stored block after it, as a sync flush ends), so
+// that spans and pieces joined in order are one stream.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 struct libdeflate_compressor;
 
 namespace kesh {
-
-// Bytes that a resize leaves as they are rather than zeroing them: deflate's output buffer is
-// sized for the worst case and written only as far as the piece goes.
-template <class T>
-struct UninitialisedAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    template <class U>
-    void construct(U* at) {
-        ::new (static_cast<void*>(at)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* at, Args&&... args) {
-        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-    }
-};
-using DeflatedBytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
 
 class PieceDeflater {
 public:
@@ -41,17 +21,18 @@ public:
 
     // `raw` deflated into `out` (replacing it): the stream's end when `last`, else an open
     // piece ending on a byte boundary.
-    void deflate(const uint8_t* raw, size_t size, bool last, DeflatedBytes& out);
+    void deflate(const uint8_t* raw, size_t size, bool last, std::vector<uint8_t>& out);
 
-    // A piece is deflated in spans short enough for libdeflate's fastest level to make each
-    // one block, whose end is found without reading its codes back.
+    // Spans short enough for libdeflate's fastest level to make each one block (it ends one at
+    // 64 KiB or 8192 matches), whose end is then found without reading its codes back. Each
+    // span starts without the history of the one before: shorter spans make bigger files.
     static constexpr size_t SPAN_BYTES = 48 << 10;
 
 private:
     // One span deflated, appended to `out`.
-    void deflateSpan(const uint8_t* raw, size_t size, bool last, DeflatedBytes& out);
+    void deflateSpan(const uint8_t* raw, size_t size, bool last, std::vector<uint8_t>& out);
     // Appended to `out` as stored blocks.
-    static void stored(const uint8_t* raw, size_t size, DeflatedBytes& out);
+    static void stored(const uint8_t* raw, size_t size, std::vector<uint8_t>& out);
     libdeflate_compressor* compressor_;
 };
 

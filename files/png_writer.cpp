@@ -38,6 +38,17 @@ uint8_t colourType(PngFormat::Colours colours) {
     return 2;
 }
 
+// The Adler-32 of two byte strings joined, from the checksums of each and the second's length.
+uint32_t adlerJoined(uint32_t first, uint32_t second, size_t secondBytes) {
+    constexpr uint32_t BASE = 65521;
+    const auto length = static_cast<uint32_t>(secondBytes % BASE);
+    const uint32_t a1 = first & 0xFFFF, b1 = first >> 16, a2 = second & 0xFFFF, b2 = second >> 16;
+    // The second's sums start from 1 and 0: shift them to start from the first's.
+    const uint32_t a = (a1 + a2 + BASE - 1) % BASE;
+    const uint32_t b = static_cast<uint32_t>((b1 + b2 + static_cast<uint64_t>(length) * a1 + BASE - length) % BASE);
+    return b << 16 | a;
+}
+
 int samplesOfAPixel(PngFormat::Colours colours) { return colours == PngFormat::Colours::rgb ? 3 : 1; }
 
 }  // namespace
@@ -110,14 +121,20 @@ void PngWriter::deflateSent(PieceDeflater& deflater) {
         waiting_.pop_front();
         lock.unlock();
         try {
-            deflater.deflate(piece.raw.data(), piece.raw.size(), piece.last, piece.deflated);
+            deflate(deflater, piece);
         } catch (...) {
             piece.failure = std::current_exception();
         }
         lock.lock();
-        piece.deflated_ = true;
+        piece.done = true;
         deflatedOne_.notify_all();
     }
+}
+
+// The piece's checksum is made where it is deflated, while its rows are in that core's cache.
+void PngWriter::deflate(PieceDeflater& deflater, Piece& piece) {
+    deflater.deflate(piece.raw.data(), piece.raw.size(), piece.last, piece.deflated);
+    piece.adler = libdeflate_adler32(1, piece.raw.data(), piece.raw.size());
 }
 
 void PngWriter::row(const uint8_t* samples) {
@@ -130,7 +147,7 @@ void PngWriter::row(const uint8_t* samples) {
             filling_ = std::move(spare_.back());
             spare_.pop_back();
             filling_->raw.clear();
-            filling_->deflated_ = false;
+            filling_->done = false;
         }
     }
     std::vector<uint8_t>& raw = filling_->raw;
@@ -151,7 +168,7 @@ void PngWriter::send() {
         // One thread, or the system gives none: deflated here.
         lock.unlock();
         if (deflaters_.empty()) deflaters_.push_back(std::make_unique<PieceDeflater>(level_));
-        deflaters_.front()->deflate(filling_->raw.data(), filling_->raw.size(), filling_->last, filling_->deflated);
+        deflate(*deflaters_.front(), *filling_);
         write(*filling_);
         spare_.push_back(std::move(filling_));
         return;
@@ -168,8 +185,8 @@ void PngWriter::send() {
 // than `leftRunning` are sent.
 void PngWriter::writeDeflated(size_t leftRunning) {
     std::unique_lock<std::mutex> lock(mutex_);
-    while (!sent_.empty() && (sent_.front()->deflated_ || sent_.size() > leftRunning)) {
-        deflatedOne_.wait(lock, [this] { return sent_.front()->deflated_; });
+    while (!sent_.empty() && (sent_.front()->done || sent_.size() > leftRunning)) {
+        deflatedOne_.wait(lock, [this] { return sent_.front()->done; });
         std::unique_ptr<Piece> piece = std::move(sent_.front());
         sent_.pop_front();
         lock.unlock();
@@ -181,7 +198,7 @@ void PngWriter::writeDeflated(size_t leftRunning) {
 }
 
 void PngWriter::write(Piece& piece) {
-    adler_ = libdeflate_adler32(adler_, piece.raw.data(), piece.raw.size());
+    adler_ = adlerJoined(adler_, piece.adler, piece.raw.size());
     const auto zlib = zlibHeader(level_);
     uint8_t adler[4];
     putBigEndian(adler, adler_);

@@ -1,8 +1,9 @@
 #pragma once
 // PNG pictures written a row at a time into a file or into memory, so that a picture of any
 // height never needs to be held whole. The rows (no filter) are cut into pieces of about half a
-// megabyte, each deflated by libdeflate on its own, joined in order into the image's one zlib
-// stream: the file is the same whatever the number of threads deflating them.
+// megabyte, each deflated by libdeflate on its own (files/deflate_pieces.h), joined in order
+// into the image's one zlib stream: the file is the same whatever the number of threads
+// deflating them.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -17,8 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "files/deflate_pieces.h"
-
 namespace kesh {
 
 struct PngFormat {
@@ -31,10 +30,12 @@ struct PngFormat {
 };
 
 
+class PieceDeflater;
+
 class PngWriter {
 public:
-    // Into an open file, or appended to `bytes`; `threads` deflate pieces at once (1: in the
-    // calling thread). Throws std::runtime_error ("PNG: " and the reason) on a format PNG does
+    // Into an open file, or appended to `bytes`; up to `threads` deflate pieces at once (1: in
+    // the calling thread), started as the rows need them. Throws std::runtime_error ("PNG: " and the reason) on a format PNG does
     // not have; row() and finish() throw when a piece cannot be deflated or written.
     PngWriter(std::FILE* file, const PngFormat& format, int threads = 1);
     PngWriter(std::string& bytes, const PngFormat& format, int threads = 1);
@@ -55,13 +56,15 @@ public:
 private:
     struct Piece {
         std::vector<uint8_t> raw;  // the rows, each behind its filter byte
-        DeflatedBytes deflated;
+        std::vector<uint8_t> deflated;
+        uint32_t adler = 1;  // of the rows
         bool last = false;
-        bool deflated_ = false;  // by a worker, under mutex_
+        bool done = false;  // deflated by a worker; under mutex_
         std::exception_ptr failure;  // what stopped a worker deflating it
     };
     void begin(const PngFormat& format);
     bool startWorker();
+    static void deflate(PieceDeflater& deflater, Piece& piece);
     void deflateSent(PieceDeflater& deflater);
     void send();
     void writeDeflated(size_t leftRunning);
