@@ -15,7 +15,7 @@ void checkParticleWindow(int ring, int window) {
                                     " cells is more than the 2^28 cells the analysis keeps");
 }
 
-ParticleReport particleReport(const Diagram& rows, int reach, TrackMap* map) {
+ParticleReport particleReport(const Diagram& rows, int reach, TrackMap* map, BackgroundTest tracked) {
     ParticleReport report;
     if (!rows.empty()) report.length = rows.front().length();
     Diagram defects;
@@ -35,6 +35,7 @@ ParticleReport particleReport(const Diagram& rows, int reach, TrackMap* map) {
     const auto inner = std::span(rows).subspan(report.first, report.analysed);
     const auto innerDefects = std::span(defects).subspan(report.first, report.analysed);
     report.defects = static_cast<double>(innerDefects.back().ones()) / rows.back().length();
+    if (tracked != nullptr && !tracked(report)) return report;
     report.particles = trackParticles(inner, innerDefects, reach, 2 * period, map);
     return report;
 }

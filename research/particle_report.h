@@ -33,8 +33,11 @@ struct ParticleReport {
     int length = 0;  // of the ring
 };
 
-// The report of a diagram of a rule of `reach` (background.h); `map`, when given, receives where its tracks lie.
-ParticleReport particleReport(const Diagram& rows, int reach, TrackMap* map = nullptr);
+// The report of a diagram of a rule of `reach` (background.h); `map`, when given, receives
+// where its tracks lie. A caller that needs the particles only on some backgrounds passes
+// `tracked`: the particles are left out of a report it refuses, and their map is not made.
+using BackgroundTest = bool (*)(const ParticleReport& report);
+ParticleReport particleReport(const Diagram& rows, int reach, TrackMap* map = nullptr, BackgroundTest tracked = nullptr);
 
 // The last `kept` of the generations 0 ... `generations` of `line` (generation 0 is the line).
 Diagram evolveDiagram(const RuleEntries& ruleTable, const BitRing& line, int generations, int kept);

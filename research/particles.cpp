@@ -60,20 +60,23 @@ void runsOf(const BitRing& bits, const BitRing& row, std::vector<Segment>& runs,
     // A run that wraps round ends before the first start: its end is the first of the ends.
     const bool wraps = ends.front() < starts.front();
     for (size_t i = 0; i < starts.size(); ++i) {
-        const int end = wraps ? ends[(i + 1) % ends.size()] : ends[i];
-        const int length = (end - starts[i] + n) % n + 1;
+        const int end = wraps ? ends[i + 1 < ends.size() ? i + 1 : 0] : ends[i];
+        const int length = end >= starts[i] ? end - starts[i] + 1 : end - starts[i] + n + 1;
         runs.push_back({starts[i], length, shapeOf(row, starts[i], length)});
     }
 }
 
 struct UnionFind {
-    explicit UnionFind(size_t size) : parent(size) { std::iota(parent.begin(), parent.end(), size_t{0}); }
+    UnionFind(std::vector<size_t>& storage, size_t size) : parent(storage) {
+        parent.resize(size);
+        std::iota(parent.begin(), parent.end(), size_t{0});
+    }
     size_t find(size_t a) {
         while (parent[a] != a) a = parent[a] = parent[parent[a]];
         return a;
     }
     void unite(size_t a, size_t b) { parent[find(a)] = find(b); }
-    std::vector<size_t> parent;
+    std::vector<size_t>& parent;
 };
 
 struct Track {
@@ -100,11 +103,14 @@ struct Period {
 // (a wall, another particle) is joined to them for a few generations: those pairs differ.
 constexpr double PERIOD_MATCHES = 0.6;
 
-Period trackPeriod(const Track& track, const std::vector<int>& runs, const std::vector<Segment>& segments, int n) {
+// Shifts seen, each with how often; few differ, so a short list searched in turn.
+using ShiftCounts = std::vector<std::pair<int, int>>;
+
+Period trackPeriod(const Track& track, const std::vector<int>& runs, const std::vector<Segment>& segments, int n,
+                   ShiftCounts& shifts) {
     const int lifetime = track.length;
     const int* at = runs.data() + track.begin;
     if (lifetime < PARTICLE_MIN_LIFETIME) return {};
-    std::map<int, int> shifts;
     for (int p = 1; p <= std::min(PARTICLE_MAX_PERIOD, lifetime / 2); ++p) {
         const int pairs = lifetime - p;
         shifts.clear();
@@ -116,15 +122,43 @@ Period trackPeriod(const Track& track, const std::vector<int>& runs, const std::
             const Segment& b = segments[at[i + p]];
             if (a.shape != b.shape) continue;
             ++matched;
-            ++shifts[ringDelta(a.start, b.start, n)];
+            const int shift = ringDelta(a.start, b.start, n);
+            auto seen = std::find_if(shifts.begin(), shifts.end(), [&](const auto& c) { return c.first == shift; });
+            if (seen == shifts.end()) shifts.push_back({shift, 1});
+            else ++seen->second;
         }
         if (matched < PERIOD_MATCHES * pairs) continue;
-        const auto most = std::max_element(shifts.begin(), shifts.end(),
-                                           [](const auto& x, const auto& y) { return x.second < y.second; });
-        if (most->second >= PERIOD_MATCHES * pairs) return {p, most->first};
+        // The most frequent shift, the least of equally frequent ones.
+        std::pair<int, int> most = shifts.front();
+        for (const auto& c : shifts)
+            if (c.second > most.second || (c.second == most.second && c.first < most.first)) most = c;
+        if (most.second >= PERIOD_MATCHES * pairs) return {p, most.first};
     }
     return {};
 }
+
+// An end of a lasting track at an event: the event's port, whether the track leaves the
+// event (else it entered it), and its kind.
+struct EventEnd {
+    size_t port;
+    bool leaves;
+    int kind;
+    auto operator<=>(const EventEnd&) const = default;
+};
+
+// The arrays of one analysis, kept by each thread for the next: a diagram's runs number
+// hundreds of thousands, and arrays made afresh for every rule cost more in page faults
+// than the analysis.
+struct Workspace {
+    std::vector<Segment> segments;
+    std::vector<int> rowBegin, starts, ends, rowOf, unlinked, successors, predecessors, onlyNext, trackOf, trackRuns;
+    std::vector<std::pair<int, int>> links;
+    std::vector<char> reached;
+    std::vector<Track> tracks;
+    std::vector<size_t> parent;
+    std::vector<EventEnd> eventEnds;
+    ShiftCounts shifts;
+};
 
 }  // namespace
 
@@ -140,12 +174,29 @@ Particles trackParticles(std::span<const BitRing> rows, std::span<const BitRing>
     const int n = rows.front().length();
     const int generations = static_cast<int>(rows.size());
 
-    std::vector<Segment> segments;
-    std::vector<int> rowBegin{0};
+    thread_local Workspace work;
+    auto& segments = work.segments;
+    auto& rowBegin = work.rowBegin;
+    auto& starts = work.starts;
+    auto& ends = work.ends;
+    auto& rowOf = work.rowOf;
+    auto& unlinked = work.unlinked;
+    auto& successors = work.successors;
+    auto& predecessors = work.predecessors;
+    auto& onlyNext = work.onlyNext;
+    auto& trackOf = work.trackOf;
+    auto& trackRuns = work.trackRuns;
+    auto& links = work.links;
+    auto& reached = work.reached;
+    auto& tracks = work.tracks;
+    auto& parent = work.parent;
+    auto& eventEnds = work.eventEnds;
+    auto& shifts = work.shifts;
+    segments.clear();
+    rowBegin.assign(1, 0);
     // A particle can match the background in some of its phases: the cells off it in the
     // generation or in the `span` - 1 before are taken together, so that it never vanishes.
     BitRing joined(n);
-    std::vector<int> starts, ends;
     for (int t = 0; t < generations; ++t) {
         for (int k = 0; k < joined.wordCount(); ++k) {
             uint64_t bits = 0;
@@ -155,7 +206,7 @@ Particles trackParticles(std::span<const BitRing> rows, std::span<const BitRing>
         runsOf(joined, rows[t], segments, starts, ends);
         rowBegin.push_back(static_cast<int>(segments.size()));
     }
-    std::vector<int> rowOf(segments.size());
+    rowOf.resize(segments.size());
     for (int t = 0; t < generations; ++t)
         for (int i = rowBegin[t]; i < rowBegin[t + 1]; ++i) rowOf[i] = t;
 
@@ -164,9 +215,9 @@ Particles trackParticles(std::span<const BitRing> rows, std::span<const BitRing>
     // linked to the runs within the rule's reach that no run overlaps. (Linking every run
     // within reach would join neighbouring walls that stand still.) Both rows are in order of
     // their first cells, which therefore also orders their last cells but for a run that wraps.
-    std::vector<std::pair<int, int>> links;
-    std::vector<char> reached;  // of the next row's runs, those a run overlaps
-    std::vector<int> unlinked;  // of this row's runs, those that overlap none
+    // `reached`: of the next row's runs, those a run overlaps; `unlinked`: of this row's
+    // runs, those that overlap none.
+    links.clear();
     for (int t = 0; t + 1 < generations; ++t) {
         const int b0 = rowBegin[t + 1], b1 = rowBegin[t + 2];
         if (b0 == b1) continue;
@@ -202,7 +253,9 @@ Particles trackParticles(std::span<const BitRing> rows, std::span<const BitRing>
         from = b0;
         for (int a : unlinked) linkWithin(a, reach, true, from);
     }
-    std::vector<int> successors(segments.size(), 0), predecessors(segments.size(), 0), onlyNext(segments.size(), -1);
+    successors.assign(segments.size(), 0);
+    predecessors.assign(segments.size(), 0);
+    onlyNext.assign(segments.size(), -1);
     for (const auto& [a, b] : links) {
         ++successors[a];
         ++predecessors[b];
@@ -211,9 +264,9 @@ Particles trackParticles(std::span<const BitRing> rows, std::span<const BitRing>
 
     // Tracks: chains of runs each with one successor that has one predecessor.
     auto chained = [&](int a) { return successors[a] == 1 && predecessors[onlyNext[a]] == 1; };
-    std::vector<int> trackOf(segments.size(), -1);
-    std::vector<Track> tracks;
-    std::vector<int> trackRuns;  // every track's runs, track after track
+    trackOf.assign(segments.size(), -1);
+    tracks.clear();
+    trackRuns.clear();  // every track's runs, track after track
     for (int s = 0; s < static_cast<int>(segments.size()); ++s) {
         if (trackOf[s] >= 0) continue;
         Track track;
@@ -237,7 +290,7 @@ Particles trackParticles(std::span<const BitRing> rows, std::span<const BitRing>
     std::vector<ParticleKind> kinds;
     std::vector<double> lifetimes;
     for (Track& track : tracks) {
-        const Period period = trackPeriod(track, trackRuns, segments, n);
+        const Period period = trackPeriod(track, trackRuns, segments, n, shifts);
         if (period.period == 0) continue;
         auto [it, added] = kindOf.try_emplace({period.period, period.shift}, static_cast<int>(kinds.size()));
         if (added) {
@@ -260,26 +313,34 @@ Particles trackParticles(std::span<const BitRing> rows, std::span<const BitRing>
     // its own two ports, being part of the event. Tracks that last (particles, and lasting
     // irregular ones such as packets of particles) enter and leave events.
     auto lasting = [&](const Track& t) { return t.length >= PARTICLE_MIN_LIFETIME; };
-    UnionFind ports(2 * tracks.size());
+    UnionFind ports(parent, 2 * tracks.size());
     for (size_t i = 0; i < tracks.size(); ++i)
         if (!lasting(tracks[i])) ports.unite(2 * i, 2 * i + 1);
     for (const auto& [a, b] : links)
         if (!chained(a)) ports.unite(2 * static_cast<size_t>(trackOf[a]) + 1, 2 * static_cast<size_t>(trackOf[b]));
-    std::map<size_t, std::pair<std::vector<int>, std::vector<int>>> events;  // kinds in, kinds out
+    eventEnds.clear();
     for (size_t i = 0; i < tracks.size(); ++i) {
         if (!lasting(tracks[i])) continue;
-        if (tracks[i].left) events[ports.find(2 * i + 1)].first.push_back(tracks[i].kind);
-        if (tracks[i].entered) events[ports.find(2 * i)].second.push_back(tracks[i].kind);
+        if (tracks[i].left) eventEnds.push_back({ports.find(2 * i + 1), false, tracks[i].kind});
+        if (tracks[i].entered) eventEnds.push_back({ports.find(2 * i), true, tracks[i].kind});
     }
-    for (auto& [port, event] : events) {
-        auto& [in, out] = event;
-        if (in.size() < 2) continue;
-        ++result.collisions;
-        std::sort(in.begin(), in.end());
-        std::sort(out.begin(), out.end());
-        // Particles that pass through each other unchanged are no product.
-        const bool elastic = out == in && std::find(in.begin(), in.end(), -1) == in.end();
-        if (!out.empty() && !elastic) ++result.productive;
+    // By event, the kinds that enter it and then those that leave, each in order.
+    std::sort(eventEnds.begin(), eventEnds.end());
+    for (size_t e = 0; e < eventEnds.size();) {
+        size_t out = e, end = e;
+        while (out < eventEnds.size() && eventEnds[out].port == eventEnds[e].port && !eventEnds[out].leaves) ++out;
+        end = out;
+        while (end < eventEnds.size() && eventEnds[end].port == eventEnds[e].port) ++end;
+        const size_t in = out - e, left = end - out;
+        if (in >= 2) {
+            ++result.collisions;
+            // Particles that pass through each other unchanged are no product.
+            bool elastic = in == left;
+            for (size_t j = 0; elastic && j < in; ++j)
+                elastic = eventEnds[e + j].kind == eventEnds[out + j].kind && eventEnds[e + j].kind != -1;
+            if (left > 0 && !elastic) ++result.productive;
+        }
+        e = end;
     }
 
     // The most numerous kinds first, and the map's kinds numbered in that order.
