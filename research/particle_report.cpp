@@ -40,6 +40,22 @@ ParticleReport particleReport(const Diagram& rows, int reach, TrackMap* map, Bac
     return report;
 }
 
+std::vector<ParticleField> particleFields(const ParticleReport& report) {
+    const Background& bg = report.background;
+    const Particles& p = report.particles;
+    using Value = decltype(ParticleField::value);
+    auto whole = [&](long long v) { return bg.found ? Value(v) : Value(); };
+    return {{"bg_period", whole(bg.period)},
+            {"bg_shift", whole(bg.shift)},
+            {"bg_width", whole(bg.width)},
+            {"bg_coverage", bg.coverage},
+            {"defects", bg.found ? Value(report.defects) : Value()},
+            {"particle_kinds", whole(static_cast<long long>(p.kinds.size()))},
+            {"collisions", whole(p.collisions)},
+            {"productive", whole(p.productive)},
+            {"particles_end", whole(p.atEnd)}};
+}
+
 Diagram evolveDiagram(const RuleEntries& ruleTable, const BitRing& line, int generations, int kept) {
     const PackedRule rule = packedRuleOf(ruleTable);
     kept = std::clamp(kept, 1, generations + 1);

@@ -2,6 +2,7 @@
 // The background and particles of a rule's evolution, in one report: what `kesh particles`,
 // the survey's particles column, the class and the Python module read. Pure.
 #include <cstdint>
+#include <variant>
 #include <vector>
 
 #include "research/background.h"
@@ -32,6 +33,15 @@ struct ParticleReport {
     int first = 0, analysed = 0;
     int length = 0;  // of the ring
 };
+
+// The report's summary as the survey's particles group has it, field by field in its order,
+// for every writer of it (the table, kesh particles, the module). Without a background the
+// fields of the background's lattice and of its particles have no value.
+struct ParticleField {
+    const char* name;
+    std::variant<std::monostate, long long, double> value;
+};
+std::vector<ParticleField> particleFields(const ParticleReport& report);
 
 // The report of a diagram of a rule of `reach` (background.h); `map`, when given, receives
 // where its tracks lie. A caller that needs the particles only on some backgrounds passes
