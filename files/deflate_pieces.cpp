@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -311,7 +312,8 @@ LastBlock findLastBlock(const uint8_t* stream, size_t bytes) {
     }
 }
 
-PieceDeflater::PieceDeflater(int level) : compressor_(libdeflate_alloc_compressor(level)) {
+PieceDeflater::PieceDeflater(int level)
+    : compressor_(libdeflate_alloc_compressor(level)), spanBytes_(level == 1 ? SPAN_BYTES : SIZE_MAX) {
     if (!compressor_) throw std::runtime_error("deflate: out of memory");
 }
 
@@ -319,11 +321,11 @@ PieceDeflater::~PieceDeflater() { libdeflate_free_compressor(compressor_); }
 
 void PieceDeflater::deflate(const uint8_t* raw, size_t size, bool last, std::vector<uint8_t>& out) {
     out.clear();
-    const size_t spans = size / SPAN_BYTES + 1;
-    out.reserve(spans * (libdeflate_deflate_compress_bound(compressor_, SPAN_BYTES) + 5));
+    const size_t longest = std::min(spanBytes_, size);
+    out.reserve((size / std::max<size_t>(longest, 1) + 1) * (libdeflate_deflate_compress_bound(compressor_, longest) + 5));
     size_t at = 0;
     do {
-        const size_t span = std::min(SPAN_BYTES, size - at);
+        const size_t span = std::min(spanBytes_, size - at);
         deflateSpan(raw + at, span, last && at + span == size, out);
         at += span;
     } while (at < size);

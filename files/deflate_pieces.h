@@ -23,9 +23,10 @@ public:
     // piece ending on a byte boundary.
     void deflate(const uint8_t* raw, size_t size, bool last, std::vector<uint8_t>& out);
 
-    // Spans short enough for libdeflate's fastest level to make each one block (it ends one at
-    // 64 KiB or 8192 matches), whose end is then found without reading its codes back. Each
-    // span starts without the history of the one before: shorter spans make bigger files.
+    // At the fastest level, spans short enough for libdeflate to make each one block (it ends
+    // one at 64 KiB or 8192 matches), whose end is then found without reading its codes back.
+    // Each span starts without the history of the one before: shorter spans make bigger files,
+    // so other levels (small pictures, where the time hardly matters) take a piece whole.
     static constexpr size_t SPAN_BYTES = 48 << 10;
 
 private:
@@ -34,6 +35,7 @@ private:
     // Appended to `out` as stored blocks.
     static void stored(const uint8_t* raw, size_t size, std::vector<uint8_t>& out);
     libdeflate_compressor* compressor_;
+    size_t spanBytes_;
 };
 
 // Where the last block of a whole deflate stream begins and where the stream ends, in bits
