@@ -48,6 +48,33 @@ BENCHMARK(TotalisticSlicedStep);
 void TotalisticSlicedStepUpToAvx2(benchmark::State& bench) { steps<stepRing>(bench, KernelChoice::UpToAvx2); }
 BENCHMARK(TotalisticSlicedStepUpToAvx2);
 
+// The sliced step in the interleaved layout, which a survey row steps before its window in.
+void TotalisticInterleavedStep(benchmark::State& bench) {
+    const PackedRule rule = packedRuleOf(totalistic614());
+    InterleavedRing rings[2] = {InterleavedRing(BitRing(randomProgramState().cells.data(), RING_SIZE)),
+                                InterleavedRing(BitRing(RING_SIZE))};
+    int current = 0;
+    for (auto _ : bench) {
+        slicedStep(*rule.sliced, rings[current], rings[1 - current]);
+        current = 1 - current;
+        benchmark::DoNotOptimize(rings[current].data());
+    }
+    bench.SetItemsProcessed(bench.iterations() * RING_SIZE);
+}
+BENCHMARK(TotalisticInterleavedStep);
+
+// Into the interleaved layout and back, once each a stretch.
+void InterleaveAndBack(benchmark::State& bench) {
+    BitRing ring(randomProgramState().cells.data(), RING_SIZE);
+    for (auto _ : bench) {
+        InterleavedRing interleaved(ring);
+        interleaved.toRing(ring);
+        benchmark::DoNotOptimize(ring.data());
+    }
+    bench.SetItemsProcessed(bench.iterations() * RING_SIZE);
+}
+BENCHMARK(InterleaveAndBack);
+
 // Where the processor has no AVX2, the table step runs: the sliced one's baseline form is slower.
 void TotalisticSlicedStepBaselineOnly(benchmark::State& bench) {
     chooseKernels(KernelChoice::Baseline);
