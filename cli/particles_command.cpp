@@ -21,22 +21,11 @@ struct ParticlesOptions {
     std::string picture;
 };
 
-void backgroundFields(Record& r, const research::ParticleReport& report) {
-    const research::Background& bg = report.background;
-    if (bg.found) {
-        r.integer("bg_period", bg.period);
-        r.integer("bg_shift", bg.shift);
-        r.integer("bg_width", bg.width);
-    } else {
-        for (const char* key : {"bg_period", "bg_shift", "bg_width"}) r.raw(key, "null", "");
-    }
-    r.number("bg_coverage", bg.coverage);
-    if (bg.found) {
-        r.number("defects", report.defects);
-        r.integer("particle_kinds", static_cast<long long>(report.particles.kinds.size()));
-        r.integer("collisions", report.particles.collisions);
-    } else {
-        for (const char* key : {"defects", "particle_kinds", "collisions"}) r.raw(key, "null", "");
+void particleFields(Record& r, const research::ParticleReport& report) {
+    for (const research::ParticleField& field : research::particleFields(report)) {
+        if (const auto* whole = std::get_if<long long>(&field.value)) r.integer(field.name, *whole);
+        else if (const auto* number = std::get_if<double>(&field.value)) r.number(field.name, *number);
+        else r.raw(field.name, "null", "");
     }
 }
 
@@ -75,9 +64,7 @@ int runParticles(const ParticlesOptions& o) {
     Record first;
     first.integer("generations", o.generations);
     first.integer("measured", report.analysed);
-    backgroundFields(first, report);
-    first.integer("productive", report.particles.productive);
-    first.integer("particles_end", report.particles.atEnd);
+    particleFields(first, report);
     out.write(first.json());
     for (const research::ParticleKind& kind : report.particles.kinds) {
         Record r;

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "evolve/kernel_choice.h"
+
 namespace kesh::research {
 
 namespace {
@@ -40,9 +42,45 @@ void equalTo(const BitRing& row, const BitRing& other, int offset, BitRing& move
     for (int k = 0; k < row.wordCount(); ++k) out.data()[k] = ~(row.word(k) ^ moved.word(k)) & validBits(row, k);
 }
 
+// Two words as one 128-cell stretch, the first word's cells first.
+struct TwoWords {
+    uint64_t low, high;
+    TwoWords& operator&=(int d) {  // each cell and the one d on (0 < d < 64)
+        low &= low >> d | high << (64 - d);
+        high &= high >> d;
+        return *this;
+    }
+    TwoWords& operator|=(int d) {  // each cell or the one d before
+        high |= high << d | low >> (64 - d);
+        low |= low << d;
+        return *this;
+    }
+};
+
+// keepRuns of a ring of whole words and a run of at most 64 cells: a cell's run lies within
+// its word and the next (erosion) or the one before (dilation), so each takes one pass.
+void keepWordRuns(BitRing& bits, int run, BitRing& a) {
+    const int words = bits.wordCount(), span = std::bit_floor(static_cast<unsigned>(run));
+    uint64_t* in = bits.data();
+    uint64_t* eroded = a.data();
+    for (int k = 0; k < words; ++k) {
+        TwoWords t{in[k], in[k + 1 < words ? k + 1 : 0]};
+        for (int len = 1; len < span; len *= 2) t &= len;
+        if (span < run) t &= run - span;
+        eroded[k] = t.low;
+    }
+    for (int k = 0; k < words; ++k) {
+        TwoWords t{eroded[k > 0 ? k - 1 : words - 1], eroded[k]};
+        for (int len = 1; len < span; len *= 2) t |= len;
+        if (span < run) t |= run - span;
+        in[k] = t.high;
+    }
+}
+
 // Keeps the cells of `bits` that lie in a run of at least `run` set cells (around the ring).
 void keepRuns(BitRing& bits, int run, BitRing& a, BitRing& b) {
     if (run <= 1) return;
+    if (bits.length() % 64 == 0 && run <= 64) return keepWordRuns(bits, run, a);
     const int words = bits.wordCount();
     const int span = std::bit_floor(static_cast<unsigned>(run));
     // Erode: a[x] set when bits x ... x + run - 1 all are.
@@ -121,7 +159,7 @@ struct Agreement {
     std::vector<int> sample;
     int words;  // of the stretch sampled
 
-    double operator()(int lag, int offset) const {
+    KESH_POPCOUNT_CLONES double operator()(int lag, int offset) const {
         int64_t equal = 0, cells = 0;
         for (int t : sample) {
             if (t - lag < 0) continue;
@@ -147,17 +185,6 @@ std::vector<int> nearBest(const std::vector<std::pair<int, double>>& scores, dou
     for (const auto& [value, score] : scores)
         if (score >= best - 0.04 * lead && chosen.size() < most) chosen.push_back(value);
     return chosen;
-}
-
-// Every cell of the diagram off the background.
-Diagram allOff(const Diagram& rows) {
-    Diagram off;
-    for (const BitRing& row : rows) {
-        BitRing d(row.length());
-        for (int k = 0; k < d.wordCount(); ++k) d.setWord(k, ~uint64_t{0});
-        off.push_back(std::move(d));
-    }
-    return off;
 }
 
 }  // namespace
@@ -199,7 +226,7 @@ Background findBackground(const Diagram& rows, int reach, Diagram* defects) {
     double widthLead = 0;
     for (const auto& [w, score] : widthScores) widthLead = std::max(widthLead, score - chance);
     if (1 - chance > 0.05 && widthLead < 0.3 * BACKGROUND_MIN_COVERAGE * (1 - chance)) {
-        if (defects != nullptr) *defects = allOff(rows);
+        if (defects != nullptr) defects->clear();
         return found;
     }
 
@@ -257,21 +284,20 @@ Background findBackground(const Diagram& rows, int reach, Diagram* defects) {
     }
     // Far from covering enough on the sample: not worth the whole diagram.
     if (best.width == 0 || found.coverage < 0.5 * BACKGROUND_MIN_COVERAGE) {
-        if (defects != nullptr) *defects = allOff(rows);
+        if (defects != nullptr) defects->clear();
         return found;
     }
 
     // The whole diagram on the chosen lattice.
-    Diagram off;
+    if (defects != nullptr) defects->clear();
     BitRing on(length);
     int64_t onCells = 0;
     for (int t = 0; t <= last; ++t) {
         latticeCells(rows, t, best, scratch, on);
         onCells += on.ones();
         if (defects != nullptr) {
-            BitRing d(length);
-            for (int k = 0; k < on.wordCount(); ++k) d.setWord(k, ~on.word(k));
-            off.push_back(std::move(d));
+            BitRing& off = defects->emplace_back(length);
+            for (int k = 0; k < on.wordCount(); ++k) off.setWord(k, ~on.word(k));
         }
     }
     found.coverage = static_cast<double>(onCells) / (static_cast<double>(rows.size()) * length);
@@ -281,7 +307,7 @@ Background findBackground(const Diagram& rows, int reach, Diagram* defects) {
         found.shift = best.shift;
         found.width = best.width;
     }
-    if (defects != nullptr) *defects = found.found ? std::move(off) : allOff(rows);
+    if (defects != nullptr && !found.found) defects->clear();
     return found;
 }
 

@@ -31,10 +31,11 @@ using Diagram = std::vector<BitRing>;
 int ruleReach(const RuleEntries& ruleTable);
 
 // The background of the diagram of a rule of `reach` (its shift within reach × period, so that
-// the tile truly moves no faster than the rule's news); when `defects` is given, it is filled with the cells off the
-// background, row by row. A cell is on it when it lies in a run of at least
-// backgroundRun(width) cells that each equal their copy one period away in time (before or
-// after) and one width away in space (left or right). Without a background every cell is off.
+// the tile truly moves no faster than the rule's news); when `defects` is given, it is filled
+// with the cells off the background, row by row, or left empty when there is none. A cell is
+// on it when it lies in a run of at least backgroundRun(width) cells that each equal their
+// copy one period away in time (before or after) and one width away in space (left or
+// right).
 Background findBackground(const Diagram& rows, int reach, Diagram* defects = nullptr);
 int backgroundRun(int width);
 

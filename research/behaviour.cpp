@@ -73,7 +73,7 @@ Behaviour behaviourOf(const RuleEntries& ruleTable, const BitRing& line, const E
             std::swap(ring, next);
             rows.push_back(ring);
         }
-        b.lasting = particleReport(rows, reach);
+        b.lasting = particleReport(rows, reach, nullptr, backgroundLasts);
     }
     return b;
 }

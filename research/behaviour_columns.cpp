@@ -30,15 +30,11 @@ const char* settlingText(Settling kind) {
 }
 
 void pushParticleFields(std::vector<std::string>& row, const ParticleReport& r) {
-    const Background& bg = r.background;
-    row.push_back(bg.found ? std::to_string(bg.period) : "");
-    row.push_back(bg.found ? std::to_string(bg.shift) : "");
-    row.push_back(bg.found ? std::to_string(bg.width) : "");
-    row.push_back(real(bg.coverage));
-    row.push_back(bg.found ? real(r.defects) : "");
-    for (int v : {static_cast<int>(r.particles.kinds.size()), r.particles.collisions, r.particles.productive,
-                  r.particles.atEnd})
-        row.push_back(bg.found ? std::to_string(v) : "");
+    for (const ParticleField& field : particleFields(r)) {
+        if (const auto* whole = std::get_if<long long>(&field.value)) row.push_back(std::to_string(*whole));
+        else if (const auto* number = std::get_if<double>(&field.value)) row.push_back(real(*number));
+        else row.push_back("");
+    }
 }
 
 }  // namespace

@@ -184,8 +184,8 @@ void behaviourGroups(std::vector<FieldGroup>& groups) {
                       "a class for the rule, after Wolfram: from period, damage and particles by the decision of "
                       "docs/classification.md",
                       {{"class", T::integer, "1 ... 4",
-                        "1 uniform, 2 fixed or periodic structures, 3 chaotic, 4 complex: particles that persist "
-                        "and collide in a regular background", ""},
+                        "1 uniform, 2 ordered (fixed or periodic structures, or particles that only drift, pass or "
+                        "annihilate), 3 chaotic, 4 complex: particles that persist and collide in a regular background", ""},
                        {"damage_spread", T::number, "0 ... about 1",
                         "the few-cell damage over the measured generations, on average, as a share of the "
                         "2 d (1 - d) of two unrelated lines of the line's density d", "the line became uniform"}}});

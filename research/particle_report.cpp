@@ -15,7 +15,7 @@ void checkParticleWindow(int ring, int window) {
                                     " cells is more than the 2^28 cells the analysis keeps");
 }
 
-ParticleReport particleReport(const Diagram& rows, int reach, TrackMap* map) {
+ParticleReport particleReport(const Diagram& rows, int reach, TrackMap* map, BackgroundTest tracked) {
     ParticleReport report;
     if (!rows.empty()) report.length = rows.front().length();
     Diagram defects;
@@ -35,8 +35,25 @@ ParticleReport particleReport(const Diagram& rows, int reach, TrackMap* map) {
     const auto inner = std::span(rows).subspan(report.first, report.analysed);
     const auto innerDefects = std::span(defects).subspan(report.first, report.analysed);
     report.defects = static_cast<double>(innerDefects.back().ones()) / rows.back().length();
+    if (tracked != nullptr && !tracked(report)) return report;
     report.particles = trackParticles(inner, innerDefects, reach, 2 * period, map);
     return report;
+}
+
+std::vector<ParticleField> particleFields(const ParticleReport& report) {
+    const Background& bg = report.background;
+    const Particles& p = report.particles;
+    using Value = decltype(ParticleField::value);
+    auto whole = [&](long long v) { return bg.found ? Value(v) : Value(); };
+    return {{"bg_period", whole(bg.period)},
+            {"bg_shift", whole(bg.shift)},
+            {"bg_width", whole(bg.width)},
+            {"bg_coverage", bg.coverage},
+            {"defects", bg.found ? Value(report.defects) : Value()},
+            {"particle_kinds", whole(static_cast<long long>(p.kinds.size()))},
+            {"collisions", whole(p.collisions)},
+            {"productive", whole(p.productive)},
+            {"particles_end", whole(p.atEnd)}};
 }
 
 Diagram evolveDiagram(const RuleEntries& ruleTable, const BitRing& line, int generations, int kept) {

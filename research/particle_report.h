@@ -2,6 +2,7 @@
 // The background and particles of a rule's evolution, in one report: what `kesh particles`,
 // the survey's particles column, the class and the Python module read. Pure.
 #include <cstdint>
+#include <variant>
 #include <vector>
 
 #include "research/background.h"
@@ -33,8 +34,20 @@ struct ParticleReport {
     int length = 0;  // of the ring
 };
 
-// The report of a diagram of a rule of `reach` (background.h); `map`, when given, receives where its tracks lie.
-ParticleReport particleReport(const Diagram& rows, int reach, TrackMap* map = nullptr);
+// The report's summary as the survey's particles group has it, field by field in its order,
+// for every writer of it (the table, kesh particles, the module). Without a background the
+// fields of the background's lattice and of its particles have no value.
+struct ParticleField {
+    const char* name;
+    std::variant<std::monostate, long long, double> value;
+};
+std::vector<ParticleField> particleFields(const ParticleReport& report);
+
+// The report of a diagram of a rule of `reach` (background.h); `map`, when given, receives
+// where its tracks lie. A caller that needs the particles only on some backgrounds passes
+// `tracked`: the particles are left out of a report it refuses, and their map is not made.
+using BackgroundTest = bool (*)(const ParticleReport& report);
+ParticleReport particleReport(const Diagram& rows, int reach, TrackMap* map = nullptr, BackgroundTest tracked = nullptr);
 
 // The last `kept` of the generations 0 ... `generations` of `line` (generation 0 is the line).
 Diagram evolveDiagram(const RuleEntries& ruleTable, const BitRing& line, int generations, int kept);

@@ -14,7 +14,7 @@ namespace {
 struct Segment {
     int start = 0;   // first cell
     int length = 0;  // cells, around the ring
-    uint64_t shape = 0;  // a hash of the length and the cells' states
+    uint64_t shape = 0;  // a hash of the length and the cells' states, once trackPeriod needs it
 };
 
 uint64_t mix(uint64_t h, uint64_t v) {
@@ -33,9 +33,9 @@ uint64_t shapeOf(const BitRing& row, int start, int length) {
 }
 
 // Appends the runs of set cells of `bits` to `runs`, in order of their first cell; a run may
-// wrap round. `starts` and `ends` are scratch.
-void runsOf(const BitRing& bits, const BitRing& row, std::vector<Segment>& runs, std::vector<int>& starts,
-            std::vector<int>& ends) {
+// wrap round. `starts` and `ends` are scratch. Their shapes are left for trackPeriod: only
+// the runs of lasting tracks need them.
+void runsOf(const BitRing& bits, std::vector<Segment>& runs, std::vector<int>& starts, std::vector<int>& ends) {
     const int n = bits.length(), words = bits.wordCount();
     const int lastCells = n - 64 * (words - 1);  // cells of the last word
     auto word = [&](int k) { return bits.word(k); };
@@ -54,26 +54,29 @@ void runsOf(const BitRing& bits, const BitRing& row, std::vector<Segment>& runs,
         for (uint64_t e = w & ~after; e != 0; e &= e - 1) ends.push_back(64 * k + std::countr_zero(e));
     }
     if (starts.empty()) {
-        if (bits.ones() == n) runs.push_back({0, n, shapeOf(row, 0, n)});
+        if (bits.ones() == n) runs.push_back({0, n});
         return;
     }
     // A run that wraps round ends before the first start: its end is the first of the ends.
     const bool wraps = ends.front() < starts.front();
     for (size_t i = 0; i < starts.size(); ++i) {
-        const int end = wraps ? ends[(i + 1) % ends.size()] : ends[i];
-        const int length = (end - starts[i] + n) % n + 1;
-        runs.push_back({starts[i], length, shapeOf(row, starts[i], length)});
+        const int end = wraps ? ends[i + 1 < ends.size() ? i + 1 : 0] : ends[i];
+        const int length = end >= starts[i] ? end - starts[i] + 1 : end - starts[i] + n + 1;
+        runs.push_back({starts[i], length});
     }
 }
 
 struct UnionFind {
-    explicit UnionFind(size_t size) : parent(size) { std::iota(parent.begin(), parent.end(), size_t{0}); }
+    UnionFind(std::vector<size_t>& storage, size_t size) : parent(storage) {
+        parent.resize(size);
+        std::iota(parent.begin(), parent.end(), size_t{0});
+    }
     size_t find(size_t a) {
         while (parent[a] != a) a = parent[a] = parent[parent[a]];
         return a;
     }
     void unite(size_t a, size_t b) { parent[find(a)] = find(b); }
-    std::vector<size_t> parent;
+    std::vector<size_t>& parent;
 };
 
 struct Track {
@@ -100,11 +103,50 @@ struct Period {
 // (a wall, another particle) is joined to them for a few generations: those pairs differ.
 constexpr double PERIOD_MATCHES = 0.6;
 
-Period trackPeriod(const Track& track, const std::vector<int>& runs, const std::vector<Segment>& segments, int n) {
+// Shifts seen, each with how often; few differ, so a short list searched in turn.
+using ShiftCounts = std::vector<std::pair<int, int>>;
+
+// An end of a lasting track at an event: the event's port, whether the track leaves the
+// event (else it entered it), and its kind.
+struct EventEnd {
+    size_t port;
+    bool leaves;
+    int kind;
+    auto operator<=>(const EventEnd&) const = default;
+};
+
+// The arrays of one analysis, kept by each thread for the next: a diagram's runs number
+// hundreds of thousands, and arrays made afresh for every rule cost more in page faults
+// than the analysis. Runs are numbered generation after generation, each generation's in
+// order of their first cells.
+struct Workspace {
+    std::vector<Segment> segments;
+    std::vector<int> rowBegin;  // each generation's first run, and one past the last
+    std::vector<int> rowOf;     // each run's generation
+    std::vector<std::pair<int, int>> links;  // a run and one of the next generation it became
+    // By run: its links out and in, the run of its last link out, and of a link in.
+    std::vector<int> successors, predecessors, onlyNext, onlyPrev;
+    std::vector<int> trackOf;    // by run
+    std::vector<Track> tracks;   // in order of their first runs
+    std::vector<int> trackRuns;  // every track's runs, track after track
+    std::vector<int> starts, ends, unlinked, cursor;
+    std::vector<char> reached;
+    std::vector<size_t> parent;
+    std::vector<EventEnd> eventEnds;
+    ShiftCounts shifts;
+
+    bool chained(int a) const { return successors[a] == 1 && predecessors[onlyNext[a]] == 1; }
+};
+
+Period trackPeriod(const Track& track, Workspace& w, std::span<const BitRing> rows, int n) {
     const int lifetime = track.length;
-    const int* at = runs.data() + track.begin;
+    const int* at = w.trackRuns.data() + track.begin;
     if (lifetime < PARTICLE_MIN_LIFETIME) return {};
-    std::map<int, int> shifts;
+    for (int i = 0; i < lifetime; ++i) {
+        Segment& run = w.segments[at[i]];
+        run.shape = shapeOf(rows[w.rowOf[at[i]]], run.start, run.length);
+    }
+    ShiftCounts& shifts = w.shifts;
     for (int p = 1; p <= std::min(PARTICLE_MAX_PERIOD, lifetime / 2); ++p) {
         const int pairs = lifetime - p;
         shifts.clear();
@@ -112,18 +154,174 @@ Period trackPeriod(const Track& track, const std::vector<int>& runs, const std::
         for (int i = 0; i + p < lifetime; ++i) {
             // A period shows from its first pairs on: most trials end within a few.
             if (i == 16 && 2 * matched < i) break;
-            const Segment& a = segments[at[i]];
-            const Segment& b = segments[at[i + p]];
+            const Segment& a = w.segments[at[i]];
+            const Segment& b = w.segments[at[i + p]];
             if (a.shape != b.shape) continue;
             ++matched;
-            ++shifts[ringDelta(a.start, b.start, n)];
+            const int shift = ringDelta(a.start, b.start, n);
+            auto seen = std::find_if(shifts.begin(), shifts.end(), [&](const auto& c) { return c.first == shift; });
+            if (seen == shifts.end()) shifts.push_back({shift, 1});
+            else ++seen->second;
         }
         if (matched < PERIOD_MATCHES * pairs) continue;
-        const auto most = std::max_element(shifts.begin(), shifts.end(),
-                                           [](const auto& x, const auto& y) { return x.second < y.second; });
-        if (most->second >= PERIOD_MATCHES * pairs) return {p, most->first};
+        // The most frequent shift, the least of equally frequent ones.
+        std::pair<int, int> most = shifts.front();
+        for (const auto& c : shifts)
+            if (c.second > most.second || (c.second == most.second && c.first < most.first)) most = c;
+        if (most.second >= PERIOD_MATCHES * pairs) return {p, most.first};
     }
     return {};
+}
+
+// Every generation's runs. A particle can match the background in some of its phases: the
+// cells off it in the generation or in the `span` - 1 before are taken together, so that it
+// never vanishes.
+void findRuns(Workspace& w, std::span<const BitRing> defects, int span) {
+    const int n = defects.front().length(), generations = static_cast<int>(defects.size());
+    w.segments.clear();
+    w.rowBegin.assign(1, 0);
+    BitRing joined(n);
+    for (int t = 0; t < generations; ++t) {
+        for (int k = 0; k < joined.wordCount(); ++k) {
+            uint64_t bits = 0;
+            for (int j = std::max(0, t - span + 1); j <= t; ++j) bits |= defects[j].word(k);
+            joined.data()[k] = bits;
+        }
+        runsOf(joined, w.segments, w.starts, w.ends);
+        w.rowBegin.push_back(static_cast<int>(w.segments.size()));
+    }
+    w.rowOf.resize(w.segments.size());
+    for (int t = 0; t < generations; ++t)
+        for (int i = w.rowBegin[t]; i < w.rowBegin[t + 1]; ++i) w.rowOf[i] = t;
+}
+
+// Links from each run to the runs of the next generation it became: those it overlaps,
+// around the ring; a run that overlaps none has moved faster than its width, and is linked
+// to the runs within the rule's reach that no run overlaps. (Linking every run within reach
+// would join neighbouring walls that stand still.) Both rows are in order of their first
+// cells, which therefore also orders their last cells but for a run that wraps.
+void linkRuns(Workspace& w, int n, int reach) {
+    const std::vector<Segment>& segments = w.segments;
+    const size_t runs = segments.size();
+    w.links.clear();
+    w.successors.assign(runs, 0);
+    w.predecessors.assign(runs, 0);
+    w.onlyNext.assign(runs, -1);
+    w.onlyPrev.assign(runs, -1);
+    const int generations = static_cast<int>(w.rowBegin.size()) - 1;
+    for (int t = 0; t + 1 < generations; ++t) {
+        const int b0 = w.rowBegin[t + 1], b1 = w.rowBegin[t + 2];
+        if (b0 == b1) continue;
+        auto end = [&](int b) { return segments[b].start + segments[b].length; };
+        // `reached`: of the next row's runs, those a run overlaps. `from`: a run of the next
+        // row at or before the first that ends after lo.
+        auto linkWithin = [&](int a, int margin, bool freeOnly, int& from) {
+            const int lo = segments[a].start - margin, hi = end(a) + margin;
+            const size_t before = w.links.size();
+            auto add = [&](int b) {
+                if (!freeOnly || !w.reached[b - b0]) w.links.push_back({a, b});
+            };
+            while (from < b1 && end(from) <= lo) ++from;
+            for (int b = from; b < b1 && segments[b].start < hi; ++b) add(b);
+            // Around the ring: runs at the end of the next row that reach past its last cell
+            // (a wrapped run) or lie within reach before cell 0, and runs at its start within
+            // reach after the last cell. Only these can come out of order, or twice.
+            const size_t inOrder = w.links.size();
+            for (int b = b1 - 1; b >= b0 && end(b) - n > lo; --b) add(b);
+            for (int b = b0; b < b1 && segments[b].start + n < hi; ++b) add(b);
+            if (w.links.size() > inOrder) {
+                std::sort(w.links.begin() + static_cast<std::ptrdiff_t>(before), w.links.end());
+                w.links.erase(std::unique(w.links.begin() + static_cast<std::ptrdiff_t>(before), w.links.end()),
+                              w.links.end());
+            }
+            for (size_t i = before; i < w.links.size(); ++i) {
+                const auto [from_, to] = w.links[i];
+                ++w.successors[from_];
+                ++w.predecessors[to];
+                w.onlyNext[from_] = to;
+                w.onlyPrev[to] = from_;
+                if (!freeOnly) w.reached[to - b0] = 1;
+            }
+            return w.links.size() > before;
+        };
+        w.reached.assign(static_cast<size_t>(b1 - b0), 0);
+        w.unlinked.clear();  // of this row's runs, those that overlap none
+        int from = b0;
+        for (int a = w.rowBegin[t]; a < w.rowBegin[t + 1]; ++a)
+            if (!linkWithin(a, 0, false, from)) w.unlinked.push_back(a);
+        from = b0;
+        for (int a : w.unlinked) linkWithin(a, reach, true, from);
+    }
+}
+
+// Tracks: chains of runs each with one successor that has one predecessor. A run continues
+// the track of its one predecessor when that has no other successor; else it begins one.
+void followTracks(Workspace& w) {
+    const int runs = static_cast<int>(w.segments.size());
+    w.trackOf.resize(static_cast<size_t>(runs));
+    w.tracks.clear();
+    for (int s = 0; s < runs; ++s) {
+        const int before = w.onlyPrev[s];
+        if (w.predecessors[s] == 1 && w.successors[before] == 1) {
+            w.trackOf[s] = w.trackOf[before];
+            ++w.tracks[w.trackOf[s]].length;
+        } else {
+            w.trackOf[s] = static_cast<int>(w.tracks.size());
+            Track& track = w.tracks.emplace_back();
+            track.firstRow = w.rowOf[s];
+            track.length = 1;
+            track.entered = w.predecessors[s] > 0;
+        }
+    }
+    // Each track's runs together, in their order, and whether it ended in an event.
+    w.cursor.resize(w.tracks.size());
+    int begin = 0;
+    for (size_t i = 0; i < w.tracks.size(); ++i) {
+        w.tracks[i].begin = w.cursor[i] = begin;
+        begin += w.tracks[i].length;
+    }
+    w.trackRuns.resize(static_cast<size_t>(runs));
+    for (int s = 0; s < runs; ++s) w.trackRuns[w.cursor[w.trackOf[s]]++] = s;
+    for (Track& track : w.tracks) track.left = w.successors[w.trackRuns[track.begin + track.length - 1]] > 0;
+}
+
+// Events: where tracks end and begin by merging or splitting. Each track has a start and an
+// end port; a link that is not a chain joins an end to a start, and a short track joins its
+// own two ports, being part of the event. Tracks that last (particles, and lasting irregular
+// ones such as packets of particles) enter and leave events.
+void countCollisions(Workspace& w, Particles& result) {
+    auto lasting = [&](const Track& t) { return t.length >= PARTICLE_MIN_LIFETIME; };
+    const std::vector<Track>& tracks = w.tracks;
+    UnionFind ports(w.parent, 2 * tracks.size());
+    for (size_t i = 0; i < tracks.size(); ++i)
+        if (!lasting(tracks[i])) ports.unite(2 * i, 2 * i + 1);
+    for (const auto& [a, b] : w.links)
+        if (!w.chained(a)) ports.unite(2 * static_cast<size_t>(w.trackOf[a]) + 1, 2 * static_cast<size_t>(w.trackOf[b]));
+    std::vector<EventEnd>& ends = w.eventEnds;
+    ends.clear();
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        if (!lasting(tracks[i])) continue;
+        if (tracks[i].left) ends.push_back({ports.find(2 * i + 1), false, tracks[i].kind});
+        if (tracks[i].entered) ends.push_back({ports.find(2 * i), true, tracks[i].kind});
+    }
+    // By event, the kinds that enter it and then those that leave, each in order.
+    std::sort(ends.begin(), ends.end());
+    for (size_t e = 0; e < ends.size();) {
+        size_t out = e;
+        while (out < ends.size() && ends[out].port == ends[e].port && !ends[out].leaves) ++out;
+        size_t end = out;
+        while (end < ends.size() && ends[end].port == ends[e].port) ++end;
+        const size_t in = out - e, left = end - out;
+        if (in >= 2) {
+            ++result.collisions;
+            // Particles that pass through each other unchanged are no product.
+            bool elastic = in == left;
+            for (size_t j = 0; elastic && j < in; ++j)
+                elastic = ends[e + j].kind == ends[out + j].kind && ends[e + j].kind != -1;
+            if (left > 0 && !elastic) ++result.productive;
+        }
+        e = end;
+    }
 }
 
 }  // namespace
@@ -140,104 +338,17 @@ Particles trackParticles(std::span<const BitRing> rows, std::span<const BitRing>
     const int n = rows.front().length();
     const int generations = static_cast<int>(rows.size());
 
-    std::vector<Segment> segments;
-    std::vector<int> rowBegin{0};
-    // A particle can match the background in some of its phases: the cells off it in the
-    // generation or in the `span` - 1 before are taken together, so that it never vanishes.
-    BitRing joined(n);
-    std::vector<int> starts, ends;
-    for (int t = 0; t < generations; ++t) {
-        for (int k = 0; k < joined.wordCount(); ++k) {
-            uint64_t bits = 0;
-            for (int j = std::max(0, t - span + 1); j <= t; ++j) bits |= defects[j].word(k);
-            joined.data()[k] = bits;
-        }
-        runsOf(joined, rows[t], segments, starts, ends);
-        rowBegin.push_back(static_cast<int>(segments.size()));
-    }
-    std::vector<int> rowOf(segments.size());
-    for (int t = 0; t < generations; ++t)
-        for (int i = rowBegin[t]; i < rowBegin[t + 1]; ++i) rowOf[i] = t;
-
-    // Links from each run to the runs of the next generation it became: those it overlaps,
-    // around the ring; a run that overlaps none has moved faster than its width, and is
-    // linked to the runs within the rule's reach that no run overlaps. (Linking every run
-    // within reach would join neighbouring walls that stand still.) Both rows are in order of
-    // their first cells, which therefore also orders their last cells but for a run that wraps.
-    std::vector<std::pair<int, int>> links;
-    std::vector<char> reached;  // of the next row's runs, those a run overlaps
-    std::vector<int> unlinked;  // of this row's runs, those that overlap none
-    for (int t = 0; t + 1 < generations; ++t) {
-        const int b0 = rowBegin[t + 1], b1 = rowBegin[t + 2];
-        if (b0 == b1) continue;
-        auto end = [&](int b) { return segments[b].start + segments[b].length; };
-        // `from`: a run of the next row at or before the first that ends after lo.
-        auto linkWithin = [&](int a, int margin, bool freeOnly, int& from) {
-            const int lo = segments[a].start - margin, hi = end(a) + margin;
-            const size_t before = links.size();
-            auto add = [&](int b) {
-                if (!freeOnly || !reached[b - b0]) links.push_back({a, b});
-            };
-            while (from < b1 && end(from) <= lo) ++from;
-            for (int b = from; b < b1 && segments[b].start < hi; ++b) add(b);
-            // Around the ring: runs at the end of the next row that reach past its last cell
-            // (a wrapped run) or lie within reach before cell 0, and runs at its start within
-            // reach after the last cell.
-            for (int b = b1 - 1; b >= b0 && end(b) - n > lo; --b) add(b);
-            for (int b = b0; b < b1 && segments[b].start + n < hi; ++b) add(b);
-            if (links.size() - before > 1) {
-                std::sort(links.begin() + static_cast<std::ptrdiff_t>(before), links.end());
-                links.erase(std::unique(links.begin() + static_cast<std::ptrdiff_t>(before), links.end()), links.end());
-            }
-            return links.size() > before;
-        };
-        reached.assign(static_cast<size_t>(b1 - b0), 0);
-        unlinked.clear();
-        int from = b0;
-        for (int a = rowBegin[t]; a < rowBegin[t + 1]; ++a) {
-            const size_t before = links.size();
-            if (!linkWithin(a, 0, false, from)) unlinked.push_back(a);
-            for (size_t i = before; i < links.size(); ++i) reached[links[i].second - b0] = 1;
-        }
-        from = b0;
-        for (int a : unlinked) linkWithin(a, reach, true, from);
-    }
-    std::vector<int> successors(segments.size(), 0), predecessors(segments.size(), 0), onlyNext(segments.size(), -1);
-    for (const auto& [a, b] : links) {
-        ++successors[a];
-        ++predecessors[b];
-        onlyNext[a] = b;
-    }
-
-    // Tracks: chains of runs each with one successor that has one predecessor.
-    auto chained = [&](int a) { return successors[a] == 1 && predecessors[onlyNext[a]] == 1; };
-    std::vector<int> trackOf(segments.size(), -1);
-    std::vector<Track> tracks;
-    std::vector<int> trackRuns;  // every track's runs, track after track
-    for (int s = 0; s < static_cast<int>(segments.size()); ++s) {
-        if (trackOf[s] >= 0) continue;
-        Track track;
-        track.firstRow = rowOf[s];
-        track.begin = static_cast<int>(trackRuns.size());
-        track.entered = predecessors[s] > 0;
-        for (int at = s;; at = onlyNext[at]) {
-            trackOf[at] = static_cast<int>(tracks.size());
-            trackRuns.push_back(at);
-            ++track.length;
-            if (!chained(at)) {
-                track.left = successors[at] > 0;
-                break;
-            }
-        }
-        tracks.push_back(std::move(track));
-    }
+    thread_local Workspace w;
+    findRuns(w, defects, span);
+    linkRuns(w, n, reach);
+    followTracks(w);
 
     // Particles and their kinds.
     std::map<std::pair<int, int>, int> kindOf;
     std::vector<ParticleKind> kinds;
     std::vector<double> lifetimes;
-    for (Track& track : tracks) {
-        const Period period = trackPeriod(track, trackRuns, segments, n);
+    for (Track& track : w.tracks) {
+        const Period period = trackPeriod(track, w, rows, n);
         if (period.period == 0) continue;
         auto [it, added] = kindOf.try_emplace({period.period, period.shift}, static_cast<int>(kinds.size()));
         if (added) {
@@ -254,33 +365,7 @@ Particles trackParticles(std::span<const BitRing> rows, std::span<const BitRing>
         lifetimes[track.kind] += track.length;
     }
     for (size_t k = 0; k < kinds.size(); ++k) kinds[k].lifetime = lifetimes[k] / kinds[k].count;
-
-    // Events: where tracks end and begin by merging or splitting. Each track has a start and
-    // an end port; a link that is not a chain joins an end to a start, and a short track joins
-    // its own two ports, being part of the event. Tracks that last (particles, and lasting
-    // irregular ones such as packets of particles) enter and leave events.
-    auto lasting = [&](const Track& t) { return t.length >= PARTICLE_MIN_LIFETIME; };
-    UnionFind ports(2 * tracks.size());
-    for (size_t i = 0; i < tracks.size(); ++i)
-        if (!lasting(tracks[i])) ports.unite(2 * i, 2 * i + 1);
-    for (const auto& [a, b] : links)
-        if (!chained(a)) ports.unite(2 * static_cast<size_t>(trackOf[a]) + 1, 2 * static_cast<size_t>(trackOf[b]));
-    std::map<size_t, std::pair<std::vector<int>, std::vector<int>>> events;  // kinds in, kinds out
-    for (size_t i = 0; i < tracks.size(); ++i) {
-        if (!lasting(tracks[i])) continue;
-        if (tracks[i].left) events[ports.find(2 * i + 1)].first.push_back(tracks[i].kind);
-        if (tracks[i].entered) events[ports.find(2 * i)].second.push_back(tracks[i].kind);
-    }
-    for (auto& [port, event] : events) {
-        auto& [in, out] = event;
-        if (in.size() < 2) continue;
-        ++result.collisions;
-        std::sort(in.begin(), in.end());
-        std::sort(out.begin(), out.end());
-        // Particles that pass through each other unchanged are no product.
-        const bool elastic = out == in && std::find(in.begin(), in.end(), -1) == in.end();
-        if (!out.empty() && !elastic) ++result.productive;
-    }
+    countCollisions(w, result);
 
     // The most numerous kinds first, and the map's kinds numbered in that order.
     std::vector<int> order(kinds.size());
@@ -293,9 +378,9 @@ Particles trackParticles(std::span<const BitRing> rows, std::span<const BitRing>
     }
     if (map != nullptr) {
         map->assign(static_cast<size_t>(generations), {});
-        for (int s = 0; s < static_cast<int>(segments.size()); ++s) {
-            const int kind = tracks[trackOf[s]].kind;
-            (*map)[rowOf[s]].push_back({segments[s].start, segments[s].length, kind < 0 ? -1 : rank[kind]});
+        for (int s = 0; s < static_cast<int>(w.segments.size()); ++s) {
+            const int kind = w.tracks[w.trackOf[s]].kind;
+            (*map)[w.rowOf[s]].push_back({w.segments[s].start, w.segments[s].length, kind < 0 ? -1 : rank[kind]});
         }
     }
     return result;

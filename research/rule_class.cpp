@@ -16,10 +16,13 @@ bool looksComplex(const ParticleReport& r) {
            collisionsGiveOff(r.particles, 0);
 }
 
-bool staysComplex(const ParticleReport& r) {
+bool backgroundLasts(const ParticleReport& r) {
     return r.background.found && r.background.coverage >= CLASS_LASTING_BACKGROUND &&
-           r.defects <= 1 - CLASS_LASTING_BACKGROUND &&
-           collisionsGiveOff(r.particles, CLASS_LASTING_COLLISIONS * r.length * r.analysed / (1 << 24));
+           r.defects <= 1 - CLASS_LASTING_BACKGROUND;
+}
+
+bool staysComplex(const ParticleReport& r) {
+    return backgroundLasts(r) && collisionsGiveOff(r.particles, CLASS_LASTING_COLLISIONS * r.length * r.analysed / (1 << 24));
 }
 
 int ruleClass(const Behaviour& b) {

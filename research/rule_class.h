@@ -40,6 +40,8 @@ constexpr double CLASS_COMPLEX_SPREAD = 0.5;
 constexpr double CLASS_ORDERED = 0.8;
 
 bool looksComplex(const ParticleReport& report);
+// The background part of staysComplex: the particles need tracking only when it holds.
+bool backgroundLasts(const ParticleReport& report);
 bool staysComplex(const ParticleReport& report);
 int ruleClass(const Behaviour& b);
 

@@ -14,8 +14,8 @@ import numpy as np
 from . import _kesh
 from ._api import as_rule
 
-# One colour a class, the same in every picture: 1 uniform, 2 periodic, 3 chaotic, 4 complex.
-CLASS_NAMES = {1: "1 uniform", 2: "2 periodic", 3: "3 chaotic", 4: "4 complex"}
+# One colour a class, the same in every picture: 1 uniform, 2 ordered, 3 chaotic, 4 complex.
+CLASS_NAMES = {1: "1 uniform", 2: "2 ordered", 3: "3 chaotic", 4: "4 complex"}
 CLASS_COLOURS = {1: "#999999", 2: "#1f77b4", 3: "#d62728", 4: "#2ca02c"}
 
 

@@ -219,20 +219,14 @@ py::dict particles(const Rule& rule, const py::object& line, const py::handle& g
         rows = research::evolveDiagram(rule.entries(), start, g, w);
         report = research::particleReport(rows, research::ruleReach(rule.entries()), &map);
     }
-    const research::Background& bg = report.background;
-    auto orNone = [&](auto value) { return bg.found ? py::cast(value) : py::none(); };
     py::dict d;
     d["generations"] = g;
     d["measured"] = report.analysed;
-    d["bg_period"] = orNone(bg.period);
-    d["bg_shift"] = orNone(bg.shift);
-    d["bg_width"] = orNone(bg.width);
-    d["bg_coverage"] = bg.coverage;
-    d["defects"] = orNone(report.defects);
-    d["particle_kinds"] = orNone(static_cast<int>(report.particles.kinds.size()));
-    d["collisions"] = orNone(report.particles.collisions);
-    d["productive"] = orNone(report.particles.productive);
-    d["particles_end"] = orNone(report.particles.atEnd);
+    for (const research::ParticleField& field : research::particleFields(report)) {
+        if (const auto* whole = std::get_if<long long>(&field.value)) d[field.name] = *whole;
+        else if (const auto* number = std::get_if<double>(&field.value)) d[field.name] = *number;
+        else d[field.name] = py::none();
+    }
     py::list kinds;
     for (const research::ParticleKind& k : report.particles.kinds) {
         py::dict kind;

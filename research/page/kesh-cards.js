@@ -4,8 +4,8 @@
 // and the order of candidates by how complex they look.
 'use strict';
 window.KeshCards = (() => {
-  // As kesh.plot colours them: 1 uniform, 2 periodic, 3 chaotic, 4 complex.
-  const CLASS_NAMES = { 1: 'uniform', 2: 'periodic', 3: 'chaotic', 4: 'complex' };
+  // As kesh.plot colours them: 1 uniform, 2 ordered, 3 chaotic, 4 complex.
+  const CLASS_NAMES = { 1: 'uniform', 2: 'ordered', 3: 'chaotic', 4: 'complex' };
   const CLASS_COLOURS = { 1: '#999999', 2: '#1f77b4', 3: '#d62728', 4: '#2ca02c' };
   // The fields a card names apart, above its values.
   const NAMED_APART = new Set(['rule', 'rule_name', 'canonical_rule', 'place', 'number', 'line_seed']);

@@ -53,3 +53,9 @@ def test_an_empty_set_gives_the_local_empty_table(client):
     table = kesh.distributed.survey(client, [], "density,lambda")
     pd.testing.assert_frame_equal(table, local)
     assert table.empty and table.attrs == local.attrs
+
+
+def test_a_task_takes_its_workers_threads_by_default(client):
+    # Each worker has one thread: a task's survey must not start one a core of the machine.
+    assert client.submit(kesh.distributed._worker_threads, pure=False).result() == 1
+    assert kesh.distributed._worker_threads() is None  # outside a worker, the local default

@@ -26,9 +26,14 @@ def test_the_module_reports_what_the_subcommand_writes():
     assert np.array_equal(kesh.step("E110", p.cells[10]), p.cells[11])
 
 
+@needs_kesh
 def test_no_background_leaves_its_fields_empty():
     p = kesh.particles("E30", generations=300, window=100)
     assert p.bg_period is None and p.defects is None and p.particle_kinds is None
+    # The subcommand leaves the same fields empty, the particles' counts among them.
+    first = json.loads(run_kesh("particles", "--rule", "E30", "--generations", "300", "--window", "100").splitlines()[0])
+    assert {key: getattr(p, key) for key in first} == first
+    assert first["productive"] is None and first["particles_end"] is None
     assert p.kinds.empty and (p.diagram == 1).all()
     table = kesh.survey("elementary:30-30", ["particles"])
     assert table["bg_period"].dtype == "Int64" and table["bg_period"].isna().all()
