@@ -53,6 +53,7 @@ KESH_LANES_INLINE V nextStates(const SplatRule<V>& rule, V cell, const V (&n)[8]
 template <class V>
 KESH_LANES_INLINE void stepBlock(const SplatRule<V>& rule, const uint64_t* at, uint64_t* next) {
     const V before = load<V>(at - 1), cell = load<V>(at), after = load<V>(at + 1);
+    // The neighbours i-4 ... i-1, i+1 ... i+4 of every cell i of the words.
     V n[8];
     for (int d = 1; d <= 4; ++d) {
         n[2 * d - 2] = cell << d | before >> (64 - d);

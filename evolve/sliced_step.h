@@ -18,7 +18,8 @@ namespace kesh {
 // normal form): `product[m]` is all ones where the product of the bits set in m (bit 0 the
 // cell, bits 1 to 3 the count's) is a term. Evaluated one bit at a time, each of its fifteen
 // steps is an and and an exclusive-or, where a multiplexer over the rule's entries takes three.
-// A count of 8 reads as 0 there; `eight[0] ^ (cell & eight[1])` mends it.
+// The three bits read a count of 8 as 0: where it is 8, the difference of the two entries,
+// `eight[0] ^ (cell & eight[1])`, is exclusive-ored in.
 struct SlicedRule {
     std::array<uint64_t, 16> product{};
     std::array<uint64_t, 2> eight{};
@@ -31,7 +32,7 @@ std::optional<SlicedRule> slicedRuleOf(const RuleEntries& ruleTable);
 // One generation of a ring of `words` 64-cell words (a multiple of 8); `next` must not be `ring`.
 // Pays against the table step only with AVX2 or AVX-512; runs everywhere.
 void slicedStep(const SlicedRule& rule, const uint64_t* ring, uint64_t* next, int words);
-// The same in the interleaved layout; `next` must not be `ring` and have its word count.
+// The same in the interleaved layout; `next`, not `ring`, must have the ring's word count.
 void slicedStep(const SlicedRule& rule, const InterleavedRing& ring, InterleavedRing& next);
 
 }  // namespace kesh
