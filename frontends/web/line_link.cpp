@@ -1,5 +1,6 @@
 #include "frontends/web/line_link.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "line/random_cells.h"
@@ -50,6 +51,64 @@ std::optional<LineDraw> lastDrawnLine(const RingCells& cells, uint32_t state, in
     const LineDraw draw{density, stateBefore(state, LINE_CELLS) & MAX_SEED};
     if (!drawGives(cells, draw)) return std::nullopt;
     return draw;
+}
+
+RingCells stepsOfLine(const RingCells& cells, const RuleEntries& rule, int steps) {
+    const PackedRule packed = packedRuleOf(rule);
+    BitRing ring(cells.data(), LINE_CELLS), next(LINE_CELLS);
+    for (int k = 0; k < steps; ++k) {
+        stepRing(packed, ring, next);
+        std::swap(ring, next);
+    }
+    RingCells out;
+    ring.toCells(out.data());
+    return out;
+}
+
+void StepsSinceDraw::restart() {
+    Random random(draw_.seed);
+    RingCells line;
+    randomCells(line.data(), LINE_CELLS, random, draw_.density);
+    ring_ = BitRing(line.data(), LINE_CELLS);
+    steps_ = 0;
+}
+
+std::optional<int> StepsSinceDraw::search(const BitRing& target, int until) {
+    until = std::min(until, LINK_MAX_STEPS);
+    for (;; ++steps_) {
+        if (ring_ == target) return steps_;
+        if (steps_ >= until) return std::nullopt;
+        stepRing(packed_, ring_, next_);
+        std::swap(ring_, next_);
+    }
+}
+
+std::optional<int> StepsSinceDraw::operator()(const RingCells& cells, const LineDraw& draw, const RuleEntries& rule) {
+    const bool sameRun = steps_ >= 0 && draw.seed == draw_.seed && draw.density == draw_.density && rule == rule_;
+    if (sameRun && cells == looked_) return answer_;
+    int changed = LINE_CELLS;
+    if (sameRun) {
+        changed = 0;
+        for (int i = 0; i < LINE_CELLS; ++i) changed += cells[i] != looked_[i];
+    }
+    looked_ = cells;
+    answer_.reset();
+    // Unknown cells come of no draw's steps.
+    if (std::any_of(cells.begin(), cells.end(), [](uint8_t c) { return c > 1; })) return answer_;
+    if (!sameRun) {
+        draw_ = draw;
+        rule_ = rule;
+        packed_ = packedRuleOf(rule);
+        restart();
+    }
+    const BitRing target(cells.data(), LINE_CELLS);
+    const int from = steps_;
+    answer_ = search(target, from + NEAR_STEPS);
+    if (answer_ || changed < LINE_CELLS / 128) return answer_;
+    answer_ = search(target, from + FAR_STEPS);
+    if (answer_ || from == 0) return answer_;
+    restart();  // the cells may come before the last answer: an evolution begun again
+    return answer_ = search(target, FAR_STEPS);
 }
 
 std::string linkLineText(const RingCells& cells, const std::optional<LineDraw>& draw) {

@@ -1,6 +1,8 @@
 // The program in a browser page: started by page/kesh-worker.js in a Web Worker with the
 // page's URL parameters as options (--seed, --rule, --line, --clock, --keys, --resume).
+#include <cctype>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <map>
@@ -10,6 +12,7 @@
 
 #include "app/program.h"
 #include "app/run_files.h"
+#include "evolve/generation.h"
 #include "files/density.h"
 #include "files/line_format.h"
 #include "files/text_file.h"
@@ -30,6 +33,7 @@ struct WebOptions {
     CommonOptions common;
     std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
     KeyScript script;
+    int steps = 0;  // of the rule, taken by the line before the program starts
 };
 
 // The options, or what is wrong with them.
@@ -42,8 +46,16 @@ std::string readOptions(int argc, char** argv, WebOptions& options) {
             case OptionResult::Bad: return error;
             case OptionResult::NotCommon: break;
         }
-        if ((option != "--clock" && option != "--keys") || k + 1 >= argc) return "unknown option: " + option;
+        if ((option != "--clock" && option != "--keys" && option != "--steps") || k + 1 >= argc)
+            return "unknown option: " + option;
         const std::string value = argv[++k];
+        if (option == "--steps") {
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.steps);
+            if (error != std::errc() || end != value.data() + value.size() || options.steps < 0 ||
+                options.steps > LINK_MAX_STEPS)
+                return "--steps: a whole number of steps, 0 ... " + std::to_string(LINK_MAX_STEPS) + ", not " + value;
+            continue;
+        }
         if (option == "--clock") {
             const auto time = parseClockText(value);
             if (!time) return "bad clock (want \"YYYY-MM-DD HH:MM:SS\"): " + value;
@@ -64,9 +76,48 @@ std::string readOptions(int argc, char** argv, WebOptions& options) {
     return "";
 }
 
-// The link's query: the rule, and the line by the draw that made it where one did.
-std::string linkQuery(const ProgramState& state, const std::optional<LineDraw>& draw) {
-    return "rule=" + ruleToHex(state.ruleText) + "&line=" + linkLineText(state.cells, draw);
+// The text as a URL's query has it: B3/S23 and the like keep their slash.
+std::string urlEncoded(const std::string& text) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || std::strchr("-._~/", c) != nullptr) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+        }
+    }
+    return out;
+}
+
+// The link's query: the rule by its shortest name, and the line by the draw that made it where one did, with the
+// steps the rule took from it where the ring has evolved since.
+std::string linkQuery(const ProgramState& state, const std::optional<LineDraw>& draw, StepsSinceDraw& stepsSince) {
+    const std::string name = ruleName(state.ruleText);
+    const std::string rule = "rule=" + (name.empty() ? ruleToHex(state.ruleText) : urlEncoded(name));
+    if (draw)
+        if (const auto steps = stepsSince(state.cells, *draw, ruleEntriesOf(state.ruleText)); steps && *steps > 0)
+            return rule + "&line=random:" + std::to_string(draw->density) + ":" + std::to_string(draw->seed) +
+                   "&steps=" + std::to_string(*steps);
+    return rule + "&line=" + linkLineText(state.cells, draw);
+}
+
+// A link's line after its steps, given to the program as its line: the rule and line options
+// as the program reads them (their faults are reported there).
+void takeSteps(WebOptions& options, std::string& error) {
+    if (options.steps == 0) return;
+    if (!options.common.rule || !options.common.line) {
+        error = "--steps: a link's steps need its rule and line";
+        return;
+    }
+    try {
+        const RuleSpec rule = loadRuleArgument(*options.common.rule, "--rule");
+        const RingCells line = loadLineArgument(*options.common.line, "--line");
+        options.common.line = cellsToBits(stepsOfLine(line, ruleEntriesOf(rule.ruleText), options.steps));
+    } catch (const FormatError&) {
+    }
 }
 
 // The draw of a line option random:D:S (D a fraction or thousandths).
@@ -116,6 +167,10 @@ private:
 int run(int argc, char** argv) {
     WebOptions options;
     std::string error = readOptions(argc, argv, options);
+    // The line's draw, while the cells are its line or its rule's steps from it: the
+    // option's, or the last line the program drew (y, start-up) when nothing has drawn since.
+    std::optional<LineDraw> draw = drawOfOption(options.common.line);
+    if (error.empty()) takeSteps(options, error);
     RunFiles files;
     if (error.empty() && !prepareRunFiles(options.common, true, files, error) && error.empty()) error = "cannot start";
     if (!error.empty()) {
@@ -148,13 +203,11 @@ int run(int argc, char** argv) {
     };
     uint64_t keptChanges = ~uint64_t{0};
     browser.setFileTaken([&files] { return files.atLoopKey(); });
-    // The line's draw, while the cells are its line: the option's, or the last line the
-    // program drew (y, start-up) when nothing has drawn since.
-    std::optional<LineDraw> draw = drawOfOption(options.common.line);
+    StepsSinceDraw stepsSinceDraw;
     browser.setWaitHook([&] {
         saved.offerNew();
         if (auto last = lastDrawnLine(session.state.cells, session.random.state(), session.state.pl)) draw = last;
-        page::offerLink(linkQuery(session.state, draw));
+        page::offerLink(linkQuery(session.state, draw, stepsSinceDraw));
         // Kept whenever the screen changed: the page may be closed at any wait.
         if (screen.changes() == keptChanges) return;
         keptChanges = screen.changes();

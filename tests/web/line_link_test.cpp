@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "evolve/generation.h"
+#include "files/rule_format.h"
 #include "line/random_cells.h"
 
 namespace kesh {
@@ -45,6 +47,37 @@ TEST(LineLink, NamesOtherLinesByTheirShortestText) {
     RingCells wide = edited;
     wide[LINE_CELLS - 1] = 2;
     EXPECT_EQ(linkLineText(wide, std::nullopt).size(), static_cast<size_t>(LINE_CELLS));
+}
+
+TEST(LineLink, CountsTheStepsFromTheDrawnLine) {
+    const LineDraw draw{500, 7};
+    Random random(draw.seed);
+    const RingCells line = drawn(random, draw.density);
+    const RuleEntries e110 = ruleEntriesOf(parseRuleText("E110", "t").ruleText);
+    StepsSinceDraw stepsSince;
+    EXPECT_EQ(stepsSince(line, draw, e110), 0);
+    // An evolution display, and another on from where it stopped.
+    EXPECT_EQ(stepsSince(stepsOfLine(line, e110, 1000), draw, e110), 1000);
+    EXPECT_EQ(stepsSince(stepsOfLine(line, e110, 1003), draw, e110), 1003);
+    // Begun again from the line, fewer steps.
+    EXPECT_EQ(stepsSince(stepsOfLine(line, e110, 40), draw, e110), 40);
+    // Another rule, or an edited ring, is no step of this one.
+    const RuleEntries e30 = ruleEntriesOf(parseRuleText("E30", "t").ruleText);
+    EXPECT_EQ(stepsSince(stepsOfLine(line, e30, 5), draw, e110), std::nullopt);
+    EXPECT_EQ(stepsSince(stepsOfLine(line, e30, 5), draw, e30), 5);
+    RingCells edited = stepsOfLine(line, e110, 50);
+    edited[9] ^= 1;
+    EXPECT_EQ(stepsSince(edited, draw, e110), std::nullopt);
+    edited[9] = 2;  // unknown
+    EXPECT_EQ(stepsSince(edited, draw, e110), std::nullopt);
+    // The link's steps give the cells the workbench's own step does.
+    ProgramState state;
+    state.cells = line;
+    state.ruleText = parseRuleText("E110", "t").ruleText;
+    state.dn = state.co = 1;  // the one ring, written in place
+    buildRuleTable(state);
+    for (int k = 0; k < 30; ++k) generationStep(state, RING_SIZE);
+    EXPECT_EQ(stepsOfLine(line, e110, 30), state.cells);
 }
 
 }  // namespace

@@ -236,6 +236,23 @@ def test_f9_names_a_seeded_line_by_its_seed_and_shows_the_link_without_a_clipboa
         saved_lines(kesh, tmp_path / "typed", ["--rule", "E110", "--line", "random:500:7"], "ay")
 
 
+def test_a_link_after_an_evolution_names_its_line_and_the_steps_since(open_page):
+    page = open_page(query(rule="E110", line="random:500:7", keys="ag{Enter}"))
+    page.wait_for_key()
+    link = page.evaluate("window.kesh.link()")
+    parameters = {k: v[0] for k, v in urllib.parse.parse_qs(urllib.parse.urlsplit(link).query).items()}
+    assert parameters["line"] == "random:500:7" and int(parameters["steps"]) > 0 and len(link) <= 300
+    # The link opens on that ring: the page there finds the same line and steps.
+    other = open_page("?" + urllib.parse.urlsplit(link).query + "&" + query(keys="a")[1:])
+    other.wait_for_key()
+    assert other.evaluate("window.kesh.link()") == link
+    # An edited ring is named by its cells.
+    for key in "l0110":
+        other.press(key)
+    other.wait_for_key()
+    assert "steps=" not in other.evaluate("window.kesh.link()")
+
+
 # A key pressed at the page, and whether the page keeps it from the browser.
 KEYS_KEPT = [
     ({"key": "a"}, True), ({"key": "F1"}, True), ({"key": "Escape"}, True), ({"key": "ArrowLeft"}, True),
@@ -265,6 +282,7 @@ def test_the_page_keeps_only_the_programs_keys(open_page):
     ({"rule": "NOPE", "seed": "3"}, "rule=NOPE", "not a rule"),
     ({"seed": "x", "line": "0110"}, "seed=x", "a whole number"),
     ({"line": "012", "rule": "E110"}, "line=012", "not a cell"),
+    ({"steps": "x", "rule": "E110", "line": "random:500:7"}, "steps=x", "a whole number of steps"),
 ])
 def test_a_bad_parameter_is_named_and_the_good_ones_kept(open_page, parameters, bad, words):
     page = open_page("?" + urllib.parse.urlencode(parameters))

@@ -7,7 +7,7 @@
   const STORAGE_KEY = 'kesh.last-session';
   const STATUS_TIME = 4000;
   // URL parameters and the program's options they stand for.
-  const OPTIONS = [['seed', '--seed'], ['rule', '--rule'], ['line', '--line'], ['clock', '--clock'], ['keys', '--keys']];
+  const OPTIONS = [['seed', '--seed'], ['rule', '--rule'], ['line', '--line'], ['clock', '--clock'], ['keys', '--keys'], ['steps', '--steps']];
   // The Ctrl combinations some menu reads (Ctrl-J, K, L move, Ctrl-S saves, Ctrl-Left and
   // Right scale); every other Ctrl, Alt or Meta combination is the browser's.
   const PROGRAM_CTRL_KEYS = new Set(['j', 'k', 'l', 's', 'ArrowLeft', 'ArrowRight']);
