@@ -32,6 +32,67 @@ struct GalleryOptions {
     std::string site = "../index.html";
 };
 
+int runGallery(const GalleryOptions& o) {
+    research::RuleSet set;
+    std::vector<std::string> columns;
+    research::SurveySettings settings = o.run.settings();
+    try {
+        set = research::RuleSet::parse(o.rules);
+        if (o.unique) set = set.unique();
+        columns = research::galleryColumns(o.columns);
+        settings.numbering = set.family();
+        research::checkRing(columns, settings);
+    } catch (const research::RuleSetError& e) {
+        throw BadArgument(e.what());
+    } catch (const std::invalid_argument& e) {
+        throw BadArgument(e.what());
+    }
+    std::optional<research::GalleryFolder> folder;
+    try {
+        folder.emplace(o.output, o.force);
+    } catch (const FormatError& e) {
+        throw BadArgument(e.what());
+    }
+
+    const uint64_t total = set.size();
+    std::vector<RuleText> rules;
+    for (uint64_t place = 0; place < total; ++place) rules.push_back(set.ruleAt(place, o.run.seed));
+    const std::vector<std::string> stems = research::galleryStems(rules);
+    std::vector<research::GalleryCard> cards(total);
+    const StopOnSignal signal;
+    std::atomic<bool> stop{false};
+    uint64_t done = 0;
+    {
+        ProgressBar bar("gallery", "rules", total, 0);
+        done = research::forEachPlace(
+            total, o.run.threadCount(),
+            [&](uint64_t place) {
+                cards[place] = research::galleryCard(rules[place], place, set.numberAt(place), columns,
+                                                     settings, o.picture, folder->pictures(), stems[place]);
+            },
+            stop,
+            [&](uint64_t rulesDone) {
+                bar.update(rulesDone);
+                if (signal.requested()) stop = true;
+            },
+            std::chrono::milliseconds(100));
+        bar.finish(done);
+    }
+    if (done < total) {
+        std::fprintf(stderr, "kesh gallery: stopped after %llu of %llu rules; no page written\n",
+                     static_cast<unsigned long long>(done), static_cast<unsigned long long>(total));
+        return 130;
+    }
+    research::GalleryRun run;
+    run.title = "kesh gallery --rules " + o.rules + (o.unique ? " --unique" : "");
+    run.columns = o.columns;
+    run.survey = settings;
+    run.picture = o.picture;
+    run.site = o.site;
+    folder->commit(cards, research::galleryPage(run, research::rowFields(columns), cards));
+    return 0;
+}
+
 }  // namespace
 
 void addGallery(CLI::App& parent, std::function<int()>& run) {
@@ -57,68 +118,7 @@ void addGallery(CLI::App& parent, std::function<int()>& run) {
     app->add_option("--site", o->site,
                     "the workbench page each card links to, with its rule and line (default ../index.html: the "
                     "gallery's folder inside the web site's)");
-    app->callback([o, &run] {
-        run = [o] {
-            research::RuleSet set;
-            std::vector<std::string> columns;
-            research::SurveySettings settings = o->run.settings();
-            try {
-                set = research::RuleSet::parse(o->rules);
-                if (o->unique) set = set.unique();
-                columns = research::galleryColumns(o->columns);
-                settings.numbering = set.family();
-                research::checkRing(columns, settings);
-            } catch (const research::RuleSetError& e) {
-                throw BadArgument(e.what());
-            } catch (const std::invalid_argument& e) {
-                throw BadArgument(e.what());
-            }
-            std::optional<research::GalleryFolder> folder;
-            try {
-                folder.emplace(o->output, o->force);
-            } catch (const FormatError& e) {
-                throw BadArgument(e.what());
-            }
-
-            const uint64_t total = set.size();
-            std::vector<RuleText> rules;
-            for (uint64_t place = 0; place < total; ++place) rules.push_back(set.ruleAt(place, o->run.seed));
-            const std::vector<std::string> stems = research::galleryStems(rules);
-            std::vector<research::GalleryCard> cards(total);
-            const StopOnSignal signal;
-            std::atomic<bool> stop{false};
-            uint64_t done = 0;
-            {
-                ProgressBar bar("gallery", "rules", total, 0);
-                done = research::forEachPlace(
-                    total, o->run.threadCount(),
-                    [&](uint64_t place) {
-                        cards[place] = research::galleryCard(rules[place], place, set.numberAt(place), columns,
-                                                             settings, o->picture, folder->pictures(), stems[place]);
-                    },
-                    stop,
-                    [&](uint64_t rulesDone) {
-                        bar.update(rulesDone);
-                        if (signal.requested()) stop = true;
-                    },
-                    std::chrono::milliseconds(100));
-                bar.finish(done);
-            }
-            if (done < total) {
-                std::fprintf(stderr, "kesh gallery: stopped after %llu of %llu rules; no page written\n",
-                             static_cast<unsigned long long>(done), static_cast<unsigned long long>(total));
-                return 130;
-            }
-            research::GalleryRun run;
-            run.title = "kesh gallery --rules " + o->rules + (o->unique ? " --unique" : "");
-            run.columns = o->columns;
-            run.survey = settings;
-            run.picture = o->picture;
-            run.site = o->site;
-            folder->commit(cards, research::galleryPage(run, research::rowFields(columns), cards));
-            return 0;
-        };
-    });
+    app->callback([o, &run] { run = [o] { return runGallery(*o); }; });
 }
 
 }  // namespace kesh::cli
