@@ -1,7 +1,8 @@
 // The bit-sliced step of a totalistic rule beside its yardstick, the packed table step of the
 // same rule on the same ring (both make the same generations, tests/research); the sliced step
-// also with at most AVX2 (four words a vector), and with the baseline instructions only. Then
-// whole survey rows of totalistic and born/live rules against a random rule's.
+// also with at most AVX2 (four words a vector), in the interleaved layout, and with the
+// baseline instructions only. Then whole survey rows of totalistic and born/live rules against
+// a random rule's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "bench/cpu_seconds.h"
 #include "bench/random_state.h"
+#include "evolve/interleaved_ring.h"
 #include "evolve/kernel_choice.h"
 #include "evolve/packed_step.h"
 #include "research/rule_set.h"
@@ -24,18 +26,49 @@ RuleEntries totalistic614() {
     return table;
 }
 
+BitRing randomRing() { return BitRing(randomProgramState().cells.data(), RING_SIZE); }
+
+// The yardstick: one generation of the table step, the least of three runs.
+double tableStepSeconds() {
+    static const double best = [] {
+        const PackedRule rule = packedRuleOf(totalistic614());
+        BitRing rings[2] = {randomRing(), BitRing(RING_SIZE)};
+        constexpr int STEPS = 20000;
+        double least = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            const double start = threadSeconds();
+            for (int g = 0; g < STEPS; ++g) tableStepRing(rule, rings[g % 2], rings[1 - g % 2]);
+            benchmark::DoNotOptimize(rings[0].data());
+            least = std::min(least, (threadSeconds() - start) / STEPS);
+        }
+        return least;
+    }();
+    return best;
+}
+
+// Generations made by `step(from, to)` between two rings in turn, counted as cells and as the
+// times the yardstick's time a generation (x_table_step).
+template <class Ring, class Step>
+void timeSteps(benchmark::State& bench, Ring (&rings)[2], Step step) {
+    const double yardstick = tableStepSeconds();
+    int current = 0;
+    const double start = threadSeconds();
+    for (auto _ : bench) {
+        step(rings[current], rings[1 - current]);
+        current = 1 - current;
+        benchmark::DoNotOptimize(rings[current].data());
+    }
+    const double taken = (threadSeconds() - start) / static_cast<double>(bench.iterations());
+    bench.counters["x_table_step"] = yardstick / taken;
+    bench.SetItemsProcessed(bench.iterations() * RING_SIZE);
+}
+
 template <void (*Step)(const PackedRule&, const BitRing&, BitRing&)>
 void steps(benchmark::State& bench, KernelChoice choice) {
     chooseKernels(choice);
     const PackedRule rule = packedRuleOf(totalistic614());
-    BitRing rings[2] = {BitRing(randomProgramState().cells.data(), RING_SIZE), BitRing(RING_SIZE)};
-    int current = 0;
-    for (auto _ : bench) {
-        Step(rule, rings[current], rings[1 - current]);
-        current = 1 - current;
-        benchmark::DoNotOptimize(rings[current].data());
-    }
-    bench.SetItemsProcessed(bench.iterations() * RING_SIZE);
+    BitRing rings[2] = {randomRing(), BitRing(RING_SIZE)};
+    timeSteps(bench, rings, [&](const BitRing& from, BitRing& to) { Step(rule, from, to); });
     chooseKernels(KernelChoice::Widest);
 }
 
@@ -48,18 +81,35 @@ BENCHMARK(TotalisticSlicedStep);
 void TotalisticSlicedStepUpToAvx2(benchmark::State& bench) { steps<stepRing>(bench, KernelChoice::UpToAvx2); }
 BENCHMARK(TotalisticSlicedStepUpToAvx2);
 
+// The sliced step in the interleaved layout, in which a survey row makes the generations
+// before its window.
+void TotalisticInterleavedStep(benchmark::State& bench) {
+    const PackedRule rule = packedRuleOf(totalistic614());
+    InterleavedRing rings[2] = {InterleavedRing(randomRing()), InterleavedRing(BitRing(RING_SIZE))};
+    timeSteps(bench, rings, [&](const InterleavedRing& from, InterleavedRing& to) { slicedStep(*rule.sliced, from, to); });
+}
+BENCHMARK(TotalisticInterleavedStep);
+
+// Into the interleaved layout and back, once each a stretch.
+void InterleaveAndBack(benchmark::State& bench) {
+    BitRing ring = randomRing();
+    for (auto _ : bench) {
+        InterleavedRing interleaved(ring);
+        interleaved.toRing(ring);
+        benchmark::DoNotOptimize(ring.data());
+    }
+    bench.SetItemsProcessed(bench.iterations() * RING_SIZE);
+}
+BENCHMARK(InterleaveAndBack);
+
 // Where the processor has no AVX2, the table step runs: the sliced one's baseline form is slower.
 void TotalisticSlicedStepBaselineOnly(benchmark::State& bench) {
     chooseKernels(KernelChoice::Baseline);
     const PackedRule rule = packedRuleOf(totalistic614());
-    BitRing rings[2] = {BitRing(randomProgramState().cells.data(), RING_SIZE), BitRing(RING_SIZE)};
-    int current = 0;
-    for (auto _ : bench) {
-        slicedStep(*rule.sliced, rings[current].data(), rings[1 - current].data(), rings[0].wordCount());
-        current = 1 - current;
-        benchmark::DoNotOptimize(rings[current].data());
-    }
-    bench.SetItemsProcessed(bench.iterations() * RING_SIZE);
+    BitRing rings[2] = {randomRing(), BitRing(RING_SIZE)};
+    timeSteps(bench, rings, [&](const BitRing& from, BitRing& to) {
+        slicedStep(*rule.sliced, from.data(), to.data(), from.wordCount());
+    });
     chooseKernels(KernelChoice::Widest);
 }
 BENCHMARK(TotalisticSlicedStepBaselineOnly);

@@ -1,5 +1,8 @@
 #include "evolve/packed_step.h"
 
+#include <utility>
+
+#include "evolve/interleaved_ring.h"
 #include "evolve/kernel_choice.h"
 #include "rules/eight_cells.h"
 
@@ -34,6 +37,26 @@ void stepRing(const PackedRule& rule, const BitRing& ring, BitRing& next) {
     if (!slicedStepTaken(rule, ring.length())) return tableStepRing(rule, ring, next);
     if (next.length() != ring.length()) next = BitRing(ring.length());
     slicedStep(*rule.sliced, ring.data(), next.data(), ring.wordCount());
+}
+
+void advanceRing(const PackedRule& rule, BitRing& ring, int generations) {
+    // Into the interleaved layout and back costs about what twenty generations in it save
+    // (bench/sliced_step.cpp): a shorter stretch keeps the ordinary layout.
+    constexpr int INTERLEAVED_STRETCH = 32;
+    if (generations >= INTERLEAVED_STRETCH && slicedStepTaken(rule, ring.length()) &&
+        InterleavedRing::interleaves(ring.length())) {
+        InterleavedRing interleaved(ring), next = interleaved;
+        for (int g = 0; g < generations; ++g) {
+            slicedStep(*rule.sliced, interleaved, next);
+            std::swap(interleaved, next);
+        }
+        return interleaved.toRing(ring);
+    }
+    BitRing next(ring.length());
+    for (int g = 0; g < generations; ++g) {
+        stepRing(rule, ring, next);
+        std::swap(ring, next);
+    }
 }
 
 void tableStepRing(const PackedRule& rule, const BitRing& ring, BitRing& next) {

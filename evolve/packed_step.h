@@ -25,6 +25,10 @@ PackedRule packedRuleOf(const RuleEntries& ruleTable);
 // bit-sliced one for a born/live rule on a ring of whole blocks of 512 cells, the table
 // otherwise); `next` is made the ring's length and must not be `ring`.
 void stepRing(const PackedRule& rule, const BitRing& ring, BitRing& next);
+// `generations` generations of the ring in place, those stepRing would make one by one. A
+// born/live rule makes a long stretch on whole blocks of 4096 cells in the interleaved layout
+// (interleaved_ring.h), with AVX2 or more.
+void advanceRing(const PackedRule& rule, BitRing& ring, int generations);
 // The same by the sixteen-cell table alone, whatever form the rule has.
 void tableStepRing(const PackedRule& rule, const BitRing& ring, BitRing& next);
 

@@ -65,11 +65,13 @@ Behaviour behaviourOf(const RuleEntries& ruleTable, const BitRing& line, const E
     if (parts.lasting && b.period.kind == Settling::Neither && looksComplex(b.particles) &&
         b.damage.spread >= CLASS_COMPLEX_SPREAD) {
         const int until = lastingGenerations(settings);
+        const int firstKept = std::max(settings.generations, until - CLASS_LASTING_WINDOW) + 1;
+        advanceRing(rule, ring, firstKept - 1 - settings.generations);
         rows.clear();
-        for (int generation = settings.generations + 1; generation <= until; ++generation) {
+        for (int generation = firstKept; generation <= until; ++generation) {
             stepRing(rule, ring, next);
             std::swap(ring, next);
-            if (generation > until - CLASS_LASTING_WINDOW) rows.push_back(ring);
+            rows.push_back(ring);
         }
         b.lasting = particleReport(rows, reach, nullptr, backgroundLasts);
     }

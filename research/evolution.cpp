@@ -44,11 +44,15 @@ EvolutionMeasures evolveAndMeasure(const RuleEntries& ruleTable, BitRing& line, 
                                    const std::function<void(const GenerationMeasures&)>& each) {
     const PackedRule rule = packedRuleOf(ruleTable);
     EvolutionMeasurer measurer(settings, line.length(), each);
+    // The generations before the window are stepped in one stretch, which a born/live rule
+    // makes faster in a layout the measures cannot read.
+    const int first = std::min(firstMeasured(settings), settings.generations + 1);
+    advanceRing(rule, line, first - 1);
     BitRing next(line.length());
-    for (int generation = 1; generation <= settings.generations; ++generation) {
+    for (int generation = first; generation <= settings.generations; ++generation) {
         stepRing(rule, line, next);
         std::swap(line, next);
-        if (generation >= firstMeasured(settings)) measurer.add(generation, line);
+        measurer.add(generation, line);
     }
     return measurer.finish();
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "evolve/generation.h"
+#include "evolve/interleaved_ring.h"
 #include "evolve/kernel_choice.h"
 #include "measure/ring_census.h"
 #include "measure/window_sums.h"
@@ -111,6 +114,58 @@ TEST(SlicedStep, EveryInstructionSetMakesTheTableStepsGenerations) {
     chooseKernels(KernelChoice::Widest);
 }
 
+// The sliced step's form of a rule is the exclusive-or of the forms of its entries, so rules
+// with a single born/live entry 1, from a line with every count beside a 0 and a 1, check
+// every rule. Both layouts, on the workbench's ring and on three blocks of 4096 cells.
+TEST(SlicedStep, EveryBornLiveEntryAloneInBothLayouts) {
+    for (KernelChoice choice : {KernelChoice::Widest, KernelChoice::UpToAvx2, KernelChoice::Baseline}) {
+        chooseKernels(choice);
+        for (int entry = 0; entry < 18; ++entry)
+            for (auto [length, density] : {std::pair{RING_SIZE, 500}, std::pair{RING_SIZE, 900}, std::pair{3 * 4096, 500}}) {
+                SCOPED_TRACE("entry " + std::to_string(entry) + ", " + std::to_string(length) + " cells, density " +
+                             std::to_string(density) + ", kernel choice " + std::to_string(static_cast<int>(choice)));
+                RuleEntries single;
+                for (int k = 0; k < RULE_SIZE; ++k)
+                    single[k] = static_cast<uint8_t>(std::popcount(k & ~16u) + (k & 16 ? 9 : 0) == entry);
+                const PackedRule rule = packedRuleOf(single);
+                ASSERT_TRUE(rule.sliced);
+                BitRing table = BitRing(randomCells(13, density, false).data(), length), sliced = table, next;
+                InterleavedRing interleaved(table), interleavedNext = interleaved;
+                for (int g = 0; g < 3; ++g) {
+                    tableStepRing(rule, table, next);
+                    table = next;
+                    slicedStep(*rule.sliced, sliced.data(), next.data(), sliced.wordCount());
+                    sliced = next;
+                    ASSERT_EQ(sliced, table) << "generation " << g + 1;
+                    slicedStep(*rule.sliced, interleaved, interleavedNext);
+                    std::swap(interleaved, interleavedNext);
+                    interleaved.toRing(next);
+                    ASSERT_EQ(next, table) << "interleaved, generation " << g + 1;
+                }
+            }
+    }
+    chooseKernels(KernelChoice::Widest);
+}
+
+// A stretch of generations, made in the interleaved layout for a born/live rule on whole
+// blocks of 4096 cells (and by the ordinary steps otherwise), ends where stepping one by one does.
+TEST(PackedStep, AStretchOfGenerationsEqualsItsSteps) {
+    for (const RuleCase& rule : rules())
+        for (int length : {RING_SIZE, 1536, 1000})
+            for (int generations : {0, 5, 40}) {
+                SCOPED_TRACE(rule.name + std::string(", ") + std::to_string(length) + " cells, " +
+                             std::to_string(generations) + " generations");
+                const PackedRule packedRule = packedRuleOf(rule.table);
+                BitRing stepped(randomCells(17, 400, false).data(), length), advanced = stepped, next;
+                for (int g = 0; g < generations; ++g) {
+                    stepRing(packedRule, stepped, next);
+                    std::swap(stepped, next);
+                }
+                advanceRing(packedRule, advanced, generations);
+                ASSERT_EQ(advanced, stepped);
+            }
+}
+
 // Only the tables that depend on the cell and its number of 1 neighbours alone have a
 // born/live form; an entry other than 1 counts as 0.
 TEST(SlicedStep, TakesExactlyTheRulesOfBornLiveForm) {
@@ -132,36 +187,40 @@ TEST(SlicedStep, TakesExactlyTheRulesOfBornLiveForm) {
 // write-back that is the same permutation as in place: none is, so compare with the
 // measurements made by hand from the byte step.
 TEST(Evolution, PackedMeasurementsEqualTheByteStepsToTheLastBit) {
-    const RuleEntries table = rules()[0].table;
-    std::vector<uint8_t> line = randomCells(5, 500, false);
-    EvolutionSettings settings;
-    settings.generations = 60;
-    settings.window = 25;
-    std::vector<int> seen;
-    const EvolutionMeasures m =
-        evolveAndMeasure(table, line.data(), RING_SIZE, settings, [&](const GenerationMeasures& g) { seen.push_back(g.generation); });
+    // A random rule, and a born/live one, whose generations before the window are interleaved.
+    for (const RuleCase& rule : {rules()[0], rules()[9]}) {
+        SCOPED_TRACE(rule.name);
+        const RuleEntries& table = rule.table;
+        std::vector<uint8_t> line = randomCells(5, 500, false);
+        EvolutionSettings settings;
+        settings.generations = 60;
+        settings.window = 25;
+        std::vector<int> seen;
+        const EvolutionMeasures m =
+            evolveAndMeasure(table, line.data(), RING_SIZE, settings, [&](const GenerationMeasures& g) { seen.push_back(g.generation); });
 
-    std::vector<uint8_t> bytes = randomCells(5, 500, false), next(RING_SIZE);
-    DensityMoments moments;
-    std::array<uint64_t, WINDOW_SUM_BINS> sums{};
-    for (int g = 1; g <= 60; ++g) {
-        generationStep(table, bytes.data(), next.data(), RING_SIZE, 1, 1);
-        if (g <= 35) continue;
-        Ring ring;
-        std::copy(bytes.begin(), bytes.end(), ring.begin());
-        moments.add(censusFrequencies(takeCensus(ring)));
-        uint16_t hist[WINDOW_SUM_BINS];
-        countWindowSums(ring, RING_SIZE, WINDOW_SUM_BINS, hist);
-        for (int k = 0; k < WINDOW_SUM_BINS; ++k) sums[k] += hist[k];
+        std::vector<uint8_t> bytes = randomCells(5, 500, false), next(RING_SIZE);
+        DensityMoments moments;
+        std::array<uint64_t, WINDOW_SUM_BINS> sums{};
+        for (int g = 1; g <= 60; ++g) {
+            generationStep(table, bytes.data(), next.data(), RING_SIZE, 1, 1);
+            if (g <= 35) continue;
+            Ring ring;
+            std::copy(bytes.begin(), bytes.end(), ring.begin());
+            moments.add(censusFrequencies(takeCensus(ring)));
+            uint16_t hist[WINDOW_SUM_BINS];
+            countWindowSums(ring, RING_SIZE, WINDOW_SUM_BINS, hist);
+            for (int k = 0; k < WINDOW_SUM_BINS; ++k) sums[k] += hist[k];
+        }
+        ASSERT_EQ(seen.size(), 25u);
+        EXPECT_EQ(seen.front(), 36);
+        EXPECT_EQ(seen.back(), 60);
+        EXPECT_EQ(m.measured, 25);
+        EXPECT_EQ(m.moments.mean(1), moments.mean(1));
+        EXPECT_EQ(m.moments.deviation(1), moments.deviation(1));
+        for (int k = 0; k < WINDOW_SUM_BINS; ++k) EXPECT_EQ(m.windowSums[k], static_cast<double>(sums[k]) / (25.0 * RING_SIZE));
+        EXPECT_EQ(line, bytes);
     }
-    ASSERT_EQ(seen.size(), 25u);
-    EXPECT_EQ(seen.front(), 36);
-    EXPECT_EQ(seen.back(), 60);
-    EXPECT_EQ(m.measured, 25);
-    EXPECT_EQ(m.moments.mean(1), moments.mean(1));
-    EXPECT_EQ(m.moments.deviation(1), moments.deviation(1));
-    for (int k = 0; k < WINDOW_SUM_BINS; ++k) EXPECT_EQ(m.windowSums[k], static_cast<double>(sums[k]) / (25.0 * RING_SIZE));
-    EXPECT_EQ(line, bytes);
 }
 
 }  // namespace
