@@ -98,9 +98,7 @@ struct Period {
     int period = 0, shift = 0;
 };
 
-// The least period of the track: generation i + p has the shape of generation i moved the
-// same s cells for at least PERIOD_MATCHES of the pairs. A particle passing other defects
-// (a wall, another particle) is joined to them for a few generations: those pairs differ.
+// A period's share of a track's pairs of generations: see trackPeriod.
 constexpr double PERIOD_MATCHES = 0.6;
 
 // Shifts seen, each with how often; few differ, so a short list searched in turn.
@@ -138,6 +136,10 @@ struct Workspace {
     bool chained(int a) const { return successors[a] == 1 && predecessors[onlyNext[a]] == 1; }
 };
 
+// The least period of the track: generation i + p has the shape of generation i moved the
+// same s cells for at least PERIOD_MATCHES of the pairs. A particle passing other defects
+// (a wall, another particle) is joined to them for a few generations: those pairs differ.
+// The shapes of the track's runs are hashed here, the only place that reads them.
 Period trackPeriod(const Track& track, Workspace& w, std::span<const BitRing> rows, int n) {
     const int lifetime = track.length;
     const int* at = w.trackRuns.data() + track.begin;
