@@ -84,10 +84,12 @@ std::optional<int> StepsSinceDraw::search(const BitRing& target, int until) {
 }
 
 std::optional<int> StepsSinceDraw::operator()(const RingCells& cells, const LineDraw& draw, const RuleEntries& rule) {
-    const bool sameRun = steps_ >= 0 && draw.seed == draw_.seed && draw.density == draw_.density && rule == rule_;
+    const bool sameDraw = steps_ >= 0 && draw.seed == draw_.seed && draw.density == draw_.density;
+    const bool sameRun = sameDraw && rule == rule_;
     if (sameRun && cells == looked_) return answer_;
+    // Cells a few changed, or none with the rule changed (the rule editor): no long search.
     int changed = LINE_CELLS;
-    if (sameRun) {
+    if (sameDraw) {
         changed = 0;
         for (int i = 0; i < LINE_CELLS; ++i) changed += cells[i] != looked_[i];
     }

@@ -38,8 +38,9 @@ RingCells stepsOfLine(const RingCells& cells, const RuleEntries& rule, int steps
 // How many steps of the rule (dn 1, co 1) took a drawn line to the cells. Asked at every
 // wait for keys, it answers at once for cells it has seen, and looks forward from its last
 // answer: an evolution display goes on from where the last one stopped. A few cells changed
-// since the last look are an edit, after which no step leads back to the cells: it looks a
-// little way on only. Past that it searches up to FAR_STEPS from the line.
+// since the last look are an edit, and the same cells under an edited rule are no evolution
+// either: then it looks a little way on only. Past that it searches up to FAR_STEPS from the
+// line.
 class StepsSinceDraw {
 public:
     static constexpr int NEAR_STEPS = 256, FAR_STEPS = 1 << 15;

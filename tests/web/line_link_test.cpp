@@ -65,6 +65,9 @@ TEST(LineLink, CountsTheStepsFromTheDrawnLine) {
     const RuleEntries e30 = ruleEntriesOf(parseRuleText("E30", "t").ruleText);
     EXPECT_EQ(stepsSince(stepsOfLine(line, e30, 5), draw, e110), std::nullopt);
     EXPECT_EQ(stepsSince(stepsOfLine(line, e30, 5), draw, e30), 5);
+    // The line itself under a rule being edited.
+    EXPECT_EQ(stepsSince(line, draw, e110), 0);
+    EXPECT_EQ(stepsSince(line, draw, e30), 0);
     RingCells edited = stepsOfLine(line, e110, 50);
     edited[9] ^= 1;
     EXPECT_EQ(stepsSince(edited, draw, e110), std::nullopt);
