@@ -21,10 +21,11 @@ struct ParticlesOptions {
     std::string picture;
 };
 
-void particleFields(Record& r, const research::ParticleReport& report) {
-    for (const research::ParticleField& field : research::particleFields(report)) {
+void addFields(Record& r, const std::vector<research::ParticleField>& fields) {
+    for (const research::ParticleField& field : fields) {
         if (const auto* whole = std::get_if<long long>(&field.value)) r.integer(field.name, *whole);
         else if (const auto* number = std::get_if<double>(&field.value)) r.number(field.name, *number);
+        else if (const auto* text = std::get_if<std::string>(&field.value)) r.text(field.name, *text);
         else r.raw(field.name, "null", "");
     }
 }
@@ -64,18 +65,11 @@ int runParticles(const ParticlesOptions& o) {
     Record first;
     first.integer("generations", o.generations);
     first.integer("measured", report.analysed);
-    particleFields(first, report);
+    addFields(first, research::particleFields(report));
     out.write(first.json());
     for (const research::ParticleKind& kind : report.particles.kinds) {
         Record r;
-        r.text("speed", research::speedText(kind));
-        r.number("velocity", static_cast<double>(kind.shift) / kind.period);
-        r.integer("period", kind.period);
-        r.integer("shift", kind.shift);
-        r.integer("count", kind.count);
-        r.integer("at_start", kind.atStart);
-        r.integer("at_end", kind.atEnd);
-        r.number("lifetime", kind.lifetime);
+        addFields(r, research::kindFields(kind));
         out.write(r.json());
     }
     out.finish();

@@ -33,6 +33,7 @@ void pushParticleFields(std::vector<std::string>& row, const ParticleReport& r) 
     for (const ParticleField& field : particleFields(r)) {
         if (const auto* whole = std::get_if<long long>(&field.value)) row.push_back(std::to_string(*whole));
         else if (const auto* number = std::get_if<double>(&field.value)) row.push_back(real(*number));
+        else if (const auto* text = std::get_if<std::string>(&field.value)) row.push_back(*text);
         else row.push_back("");
     }
 }

@@ -56,6 +56,17 @@ std::vector<ParticleField> particleFields(const ParticleReport& report) {
             {"particles_end", whole(p.atEnd)}};
 }
 
+std::vector<ParticleField> kindFields(const ParticleKind& kind) {
+    return {{"speed", speedText(kind)},
+            {"velocity", static_cast<double>(kind.shift) / kind.period},
+            {"period", static_cast<long long>(kind.period)},
+            {"shift", static_cast<long long>(kind.shift)},
+            {"count", static_cast<long long>(kind.count)},
+            {"at_start", static_cast<long long>(kind.atStart)},
+            {"at_end", static_cast<long long>(kind.atEnd)},
+            {"lifetime", kind.lifetime}};
+}
+
 Diagram evolveDiagram(const RuleEntries& ruleTable, const BitRing& line, int generations, int kept) {
     const PackedRule rule = packedRuleOf(ruleTable);
     kept = std::clamp(kept, 1, generations + 1);

@@ -2,6 +2,7 @@
 // The background and particles of a rule's evolution, in one report: what `kesh particles`,
 // the survey's particles column, the class and the Python module read. Pure.
 #include <cstdint>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -39,9 +40,11 @@ struct ParticleReport {
 // fields of the background's lattice and of its particles have no value.
 struct ParticleField {
     const char* name;
-    std::variant<std::monostate, long long, double> value;
+    std::variant<std::monostate, long long, double, std::string> value;
 };
 std::vector<ParticleField> particleFields(const ParticleReport& report);
+// A particle kind's fields, as kesh particles writes them a record a kind and the module a row.
+std::vector<ParticleField> kindFields(const ParticleKind& kind);
 
 // The report of a diagram of a rule of `reach` (background.h); `map`, when given, receives
 // where its tracks lie. A caller that needs the particles only on some backgrounds passes

@@ -222,22 +222,19 @@ py::dict particles(const Rule& rule, const py::object& line, const py::handle& g
     py::dict d;
     d["generations"] = g;
     d["measured"] = report.analysed;
-    for (const research::ParticleField& field : research::particleFields(report)) {
-        if (const auto* whole = std::get_if<long long>(&field.value)) d[field.name] = *whole;
-        else if (const auto* number = std::get_if<double>(&field.value)) d[field.name] = *number;
-        else d[field.name] = py::none();
-    }
+    auto addFields = [](py::dict& to, const std::vector<research::ParticleField>& fields) {
+        for (const research::ParticleField& field : fields) {
+            if (const auto* whole = std::get_if<long long>(&field.value)) to[field.name] = *whole;
+            else if (const auto* number = std::get_if<double>(&field.value)) to[field.name] = *number;
+            else if (const auto* text = std::get_if<std::string>(&field.value)) to[field.name] = *text;
+            else to[field.name] = py::none();
+        }
+    };
+    addFields(d, research::particleFields(report));
     py::list kinds;
     for (const research::ParticleKind& k : report.particles.kinds) {
         py::dict kind;
-        kind["speed"] = research::speedText(k);
-        kind["velocity"] = static_cast<double>(k.shift) / k.period;
-        kind["period"] = k.period;
-        kind["shift"] = k.shift;
-        kind["count"] = k.count;
-        kind["at_start"] = k.atStart;
-        kind["at_end"] = k.atEnd;
-        kind["lifetime"] = k.lifetime;
+        addFields(kind, research::kindFields(k));
         kinds.append(kind);
     }
     d["kinds"] = kinds;
