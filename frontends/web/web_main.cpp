@@ -1,8 +1,6 @@
 // The program in a browser page: started by page/kesh-worker.js in a Web Worker with the
 // page's URL parameters as options (--seed, --rule, --line, --clock, --keys, --resume).
-#include <cctype>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <map>
@@ -76,27 +74,12 @@ std::string readOptions(int argc, char** argv, WebOptions& options) {
     return "";
 }
 
-// The text as a URL's query has it: B3/S23 and the like keep their slash.
-std::string urlEncoded(const std::string& text) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || std::strchr("-._~/", c) != nullptr) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
-        }
-    }
-    return out;
-}
-
 // The link's query: the rule by its shortest name, and the line by the draw that made it where one did, with the
 // steps the rule took from it where the ring has evolved since.
 std::string linkQuery(const ProgramState& state, const std::optional<LineDraw>& draw, StepsSinceDraw& stepsSince) {
     const std::string name = ruleName(state.ruleText);
-    const std::string rule = "rule=" + (name.empty() ? ruleToHex(state.ruleText) : urlEncoded(name));
+    // E110, T-992, B3/S23: letters, digits, '-', '/' and ',', all at home in a query.
+    const std::string rule = "rule=" + (name.empty() ? ruleToHex(state.ruleText) : name);
     if (draw)
         if (const auto steps = stepsSince(state.cells, *draw, ruleEntriesOf(state.ruleText)); steps && *steps > 0)
             return rule + "&line=random:" + std::to_string(draw->density) + ":" + std::to_string(draw->seed) +
