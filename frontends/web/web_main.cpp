@@ -187,10 +187,23 @@ int run(int argc, char** argv) {
     uint64_t keptChanges = ~uint64_t{0};
     browser.setFileTaken([&files] { return files.atLoopKey(); });
     StepsSinceDraw stepsSinceDraw;
+    // What the link is made of: it is made again, and offered, only when one of them changed.
+    struct LinkInputs {
+        RingCells cells;
+        RuleText rule;
+        uint32_t randomState;
+        int density;
+        bool operator==(const LinkInputs&) const = default;
+    };
+    std::optional<LinkInputs> linked;
     browser.setWaitHook([&] {
         saved.offerNew();
-        if (auto last = lastDrawnLine(session.state.cells, session.random.state(), session.state.pl)) draw = last;
-        page::offerLink(linkQuery(session.state, draw, stepsSinceDraw));
+        const LinkInputs now{session.state.cells, session.state.ruleText, session.random.state(), session.state.pl};
+        if (now != linked) {
+            linked = now;
+            if (auto last = lastDrawnLine(now.cells, now.randomState, now.density)) draw = last;
+            page::offerLink(linkQuery(session.state, draw, stepsSinceDraw));
+        }
         // Kept whenever the screen changed: the page may be closed at any wait.
         if (screen.changes() == keptChanges) return;
         keptChanges = screen.changes();
